@@ -1775,7 +1775,6 @@ void TFormAdr::ProgramStateSave()
 {
     if (!m_query.Active())
         return;
-    ProgramState.Tabname = Globals().Current.stream;
     ProgramState.QueryMainFilter = m_query.Filter();
     ProgramState.QueryMainFiltered = m_query.Filtered();
     ProgramState.QueryMainRecno = m_query.RecNo();

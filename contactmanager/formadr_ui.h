@@ -255,7 +255,6 @@ public:
     struct TProgramState
     {
         QString Prnr;
-        QString Tabname;
         int QueryMainRecno = -1;
         QString QueryMainFilter;
         bool QueryMainFiltered = false;

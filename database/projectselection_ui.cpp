@@ -23,6 +23,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
@@ -43,10 +44,10 @@ TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& dat
                                      StreamServices& services, ProjectServices& project,
                                      StatusServices& status, RecordFileServices& files,
                                      BrowserServices& browser, PortalServices& portal, TStreams& streams,
-                                     TGridPage* gridPage, QObject* parent)
+                                     TCurrentProject& current, TGridPage* gridPage, QObject* parent)
     : QObject(parent), m_box(box), m_dm(datamodule), m_services(services), m_project(project),
       m_status(status), m_files(files), m_browser(browser), m_portal(portal), m_streams(streams),
-      m_page(gridPage)
+      m_current(current), m_page(gridPage)
 {
     TimerPrnrChange.setInterval(500);
     TimerPrnrChange.setSingleShot(true);
@@ -97,7 +98,7 @@ bool TProjectSelection::ProjectFolderFound() const
     else
         folder = cloud.drive + QStringLiteral("\\");
     return QFileInfo(LocalPath(folder)).isDir() &&
-           cloud.StreamExists(GetCurrentPrnr(), QStringLiteral("publ"));
+           cloud.StreamExists(m_current.Prnr(), QStringLiteral("publ"));
 }
 
 void TProjectSelection::TimerPrnrChangeTimer()
@@ -114,7 +115,7 @@ void TProjectSelection::TimerPrnrChangeTimer()
             m_box->Refill(false);
         }
         const QString text = m_box ? m_box->currentText() : QString();
-        Globals().MyClouds.SetBestCloud(FirstWord(text), m_streams.GetCurrentStream());
+        m_current.ChooseStorage(FirstWord(text), m_streams.GetCurrentStream());
         if (!text.isEmpty() && !ProjectFolderFound())
             m_status.Userinfo(QStringLiteral("Directory (%1) Onbekend in <%2>").arg(text, GetRootIndex()));
     } catch (const std::exception& e) {
@@ -151,7 +152,7 @@ void TProjectSelection::ComboBoxListPrnrExit()
     try {
         ShowTimedMessage(QString::fromLatin1(kNoProjectChosen));
         m_box->Refill(false);
-        const QString last = ProgramSettings().ThisUser.Get().MyLastProject;
+        const QString last = m_current.ProjectText();
         {
             // The box's own item stays current, so that the edit's focus-out
             // does not take the text for a new pick of the project.
@@ -263,36 +264,35 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
         const QSignalBlocker block(m_box);
         m_box->setEditText(item);
     }
-    // The chosen project's number goes on as an argument; the user's last
-    // project and the current number are kept for the other features.
+    // The chosen project's number goes on as an argument; the other features
+    // follow the current project.
     const QString prnr = PrnrOfProjectText(item);
-    ProgramSettings().ThisUser.Edit()->MyLastProject = item;
-    g.Current.prnr = prnr;
-    g.MyClouds.SetBestCloud(prnr, m_streams.GetCurrentStream());
+    m_current.SetProject(item);
+    m_current.ChooseStorage(prnr, m_streams.GetCurrentStream());
     g.MyClouds.CloudsStreamsEvaluate(prnr);
     if (m_box->VisibleItems().contains(m_box->currentText()))
-        ProgramSettings().ThisUser.Edit()->MyLastProject = m_box->currentText();
+        m_current.SetProject(m_box->currentText());
 
     m_portal.VTnewsFileOpen2BeforeExecute();
     openContacts(prnr);
     m_project.SetLabelZoek(m_box->currentText());
-    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + ProgramSettings().ThisUser.Get().MyLastProject);
+    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + m_current.ProjectText());
     LogLine(Research().Tell());
 
     // The fetch lists the files of its first record (after its scroll) from
     // the location chosen above; unless it did, the location set after the
     // opening lists them.
-    const int cloud = g.MyClouds.CurrentCloudIndex;
+    const int cloud = m_current.Storage();
     const int listings = m_files.RecordFilesListings();
     runStreamAction(prnr);
-    projectAfterOpen(m_files.RecordFilesListings() != listings && g.MyClouds.CurrentCloudIndex == cloud);
+    projectAfterOpen(m_files.RecordFilesListings() != listings && m_current.Storage() == cloud);
 
     if (!m_dm.QueryLeft.Active())
         m_services.LeftTabSet(0);
     if (m_project.ContactOnlyThisProject())
         m_project.CheckBoxContactClick();
 
-    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + ProgramSettings().ThisUser.Get().MyLastProject);
+    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + m_current.ProjectText());
     if (m_project.PageControlMainVisible() && !m_project.FocusPageControlMain())
         LogLine(QStringLiteral("Exception :PageControlMain.SetFocus bookmark-------------------"));
     LogLine(QStringLiteral("Now goto bookmark-------------------"));
@@ -303,7 +303,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     } else if (!m_browser.BrowserIsVisible()) {
         m_project.CloudsSetEnabled();
         if (TabIsDocuments(m_services.StreamLabel()) && hooks.RecordPanelSetPrnrCell)
-            hooks.RecordPanelSetPrnrCell(GetCurrentPrnr());
+            hooks.RecordPanelSetPrnrCell(m_current.Prnr());
     }
     LogLine(QStringLiteral("SelectedProjectOk ") + m_box->currentText());
 
@@ -369,17 +369,17 @@ void TProjectSelection::projectAfterOpen(bool filesListed)
 {
     TSettingsGlobals& g = Globals();
     if (m_box)
-        ProgramSettings().ThisUser.Edit()->MyLastProject = m_box->currentText();
+        m_current.SetProject(m_box->currentText());
     FillProjectVars(m_dm.MyConnection1.Database());
 
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_current.Prnr();
     const Tcloud& cloud = g.MyClouds.CurrentCloud();
     if (cloud.findbestDrivePrnrStream(prnr, m_streams.GetCurrentStream()).isEmpty())
         m_project.PopupServerMenu();
     if (filesListed)
-        m_project.ThisUserSetCloudListed(g.MyClouds.CurrentCloudIndex);
+        m_project.ThisUserSetCloudListed(m_current.Storage());
     else
-        m_project.ThisUserSetCloud(g.MyClouds.CurrentCloudIndex);
+        m_project.ThisUserSetCloud(m_current.Storage());
 
     // The trees live in the project's text-stream folder; without that folder
     // there is nothing to load (a bare file name would be looked for

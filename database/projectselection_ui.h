@@ -24,6 +24,7 @@ class RecordFileServices;
 class StreamServices;
 class TDatamoduleTavo;
 class TGridPage;
+class TCurrentProject;
 class TStreams;
 class TVekComboboxList;
 
@@ -85,7 +86,7 @@ public:
     TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
                       ProjectServices& project, StatusServices& status, RecordFileServices& files,
                       BrowserServices& browser, PortalServices& portal, TStreams& streams,
-                      TGridPage* gridPage, QObject* parent = nullptr);
+                      TCurrentProject& current, TGridPage* gridPage, QObject* parent = nullptr);
 
     TProjectSelectionHooks hooks;
     // Runs once, 500 ms after the last change of the box.
@@ -157,6 +158,7 @@ private:
     BrowserServices& m_browser;
     PortalServices& m_portal;
     TStreams& m_streams;
+    TCurrentProject& m_current;
     TGridPage* m_page;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 
@@ -351,7 +352,7 @@ bool TReportsUi::SelectionTable(QStringList& lines)
 TMacroValues TReportsUi::macroValues() const
 {
     TMacroValues v;
-    v.prnr = GetCurrentPrnr();
+    v.prnr = m_services.project.Prnr();
     v.promschr = ProjectVars().promschr;
     v.pers = ProgramSettings().ThisUser.Get().MyInitials;
     if (m_period) {

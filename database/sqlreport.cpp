@@ -16,6 +16,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 
@@ -325,7 +326,7 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         TReportCommandLine save = cmd;
         QString folder;
         if (cmd.command == ReportCommand::ChartSaveToProject) {
-            save.argument.replace(QLatin1String("#PRNR#"), GetCurrentPrnr());
+            save.argument.replace(QLatin1String("#PRNR#"), m_services.project.Prnr());
             folder = GetChartProjectDir();
         } else if (cmd.command == ReportCommand::ChartSaveToPublic) {
             folder = GetChartPublicDir();

@@ -14,6 +14,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -355,7 +356,7 @@ bool TStreamQuery::settlePendingEdit()
 
 void TStreamQuery::research(const QString& vraag)
 {
-    research(vraag, GetCurrentPrnr());
+    research(vraag, m_services.project.Prnr());
 }
 
 void TStreamQuery::research(const QString& vraag, const QString& prnr)
@@ -627,7 +628,7 @@ void TStreamQuery::fillFolderBox(FolderBoxSource source, const QString& prnr)
     } else {
         const QString root = source == FolderBoxSource::Incoming ? GetRootIngekomen() : GetRootSearch();
         if (!root.isEmpty())
-            folder = GetCloudStreamPath(Globals().MyClouds, Globals().Current.stream, root, prnr);
+            folder = m_services.project.StreamPath(root, prnr);
     }
     if (!folder.isEmpty()) {
         QStringList subdirs;

@@ -10,6 +10,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/pathdelimiters.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 
@@ -82,12 +83,9 @@ QString FindStream(const QString& Alink)
     return QString::fromLatin1(kStreamUitgegaan);
 }
 
-QString GetCurrentStream(const QString& label)
+QString StorageStreamOf(const QString& label)
 {
-    const QString stream =
-        label == QLatin1String(kStreamUitgegaan) ? QString::fromLatin1(kStorageStreamTekst) : label;
-    Globals().Current.stream = stream;
-    return stream;
+    return label == QLatin1String(kStreamUitgegaan) ? QString::fromLatin1(kStorageStreamTekst) : label;
 }
 
 // ---- TStreams -----------------------------------------------------------------------
@@ -116,7 +114,9 @@ QString TStreams::Tabname() const
 
 QString TStreams::GetCurrentStream() const
 {
-    return tavo::GetCurrentStream(Tabname());
+    const QString stream = StorageStreamOf(Tabname());
+    m_services.project.SetStream(stream);
+    return stream;
 }
 
 QString TStreams::FootTabname() const
@@ -446,7 +446,7 @@ void TStreams::ActionWebsite(StreamKeys keys)
         const QString prnr = url.section(QLatin1Char('/'), 0, 0);
         const QString search =
             url.count(QLatin1Char('/')) >= 2 ? url.section(QLatin1Char('/'), 2) : QString();
-        if (!prnr.isEmpty() && prnr != GetCurrentPrnr()) {
+        if (!prnr.isEmpty() && prnr != m_services.project.Prnr()) {
             if (hooks.ProjectSelect)
                 hooks.ProjectSelect(prnr);
             m_services.window.SetTextSearchText(search);

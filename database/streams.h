@@ -77,8 +77,8 @@ void SetPicklistRO(StreamGrid& grid, const QString& stream);
 QString FindStream(const QString& Alink);
 
 // The storage stream of a stream label: "Tekst" for "Uitgegaan", else the
-// label; also stored as the current work's stream.
-QString GetCurrentStream(const QString& label);
+// label.
+QString StorageStreamOf(const QString& label);
 
 // Keys held while a stream action runs.
 enum StreamKey : unsigned { skNone = 0, skAlt = 1, skCtrl = 2, skShift = 4 };
@@ -126,7 +126,8 @@ public:
 
     // The stream label's text.
     QString Tabname() const;
-    // The storage stream of the current tab (and Current.stream).
+    // The storage stream of the current tab, kept as the current project's
+    // stream.
     QString GetCurrentStream() const;
     // The caption of the active page of the main page control.
     QString FootTabname() const;

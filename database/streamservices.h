@@ -21,6 +21,7 @@
 namespace tavo {
 
 class Dataset;
+class TCurrentProject;
 
 class StreamServices
 {
@@ -79,6 +80,8 @@ struct StreamWindowParts
     StatusServices& status;
     RecordFileServices& files;
     BrowserServices& browser;
+    // The project the window works on (number, stream, storage location).
+    TCurrentProject& project;
 };
 
 } // namespace tavo

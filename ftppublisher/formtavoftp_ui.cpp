@@ -641,7 +641,7 @@ void TFormTavoFTP::showEvent(QShowEvent* event)
                                      : QStringLiteral("Tavopubl staat niet in de map van dit programma"));
     raise();
     setWindowTitle(QStringLiteral("Publiceren:%1 (UTCtime=%2)")
-                       .arg(Globals().Current.prnr, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+                       .arg(GetCurrentPrnr(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
     Uploadinit();
 }
 

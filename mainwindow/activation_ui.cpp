@@ -201,7 +201,7 @@ void TFormPIndex::AllActivate()
         ShowTimedMessage(QStringLiteral(
             "Geen Tavodrive gevonden\r\ntip: Controleer of je met het bedrijfsnetwerk verbonden bent"));
     // The current project's folder on the storage location in use.
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_project.Prnr();
     const QString stream = m_streams ? m_streams->GetCurrentStream() : QString();
     if (!prnr.isEmpty()) {
         const QString path = g.MyClouds.CurrentCloud().findbestDrivePrnrStream(prnr, stream);
@@ -220,7 +220,7 @@ void TFormPIndex::AllActivate()
 void TFormPIndex::ProgramStateSave()
 {
     TProgramState& state = ProgramState();
-    state.Prnr = GetCurrentPrnr();
+    state.Prnr = m_project.Prnr();
     state.Tabname = LabelMenu->text();
     if (m_datamodule) {
         const Dataset& tavo = m_datamodule->QueryTavo;
@@ -243,7 +243,7 @@ void TFormPIndex::ProgramStateRestore()
         const bool wasActive = tavo.Active();
         m_datamodule->Reconnect();
         if (!wasActive && m_streamQuery && DatabaseConnected() && !LabelMenu->text().isEmpty() &&
-            !GetCurrentPrnr().isEmpty()) {
+            !m_project.Prnr().isEmpty()) {
             m_streamQuery->research(LabelMenu->text());
             if (tavo.Active()) {
                 if (!state.QueryTavoFilter.isEmpty())
@@ -266,7 +266,7 @@ void TFormPIndex::ProgramStateRestore()
         }
     }
     ProgramStateInit();
-    Globals().MyClouds.SetBestCloud(GetCurrentPrnr(), m_streams ? m_streams->GetCurrentStream() : QString());
+    m_project.ChooseStorage(m_project.Prnr(), m_streams ? m_streams->GetCurrentStream() : QString());
     state.StateInfo = state.Info(QStringLiteral("Restored"));
     m_status.Userinfo(state.StateInfo);
 }

@@ -13,6 +13,7 @@
 #include "mainwindow/windowstatus_ui.h"
 #include "platform/localpath.h"
 #include "settings/clouds.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
@@ -418,12 +419,12 @@ void TBrowserPage::BrowseMemoAsLocalPage(const QStringList& lines)
 void TBrowserPage::WebbrowserMainBrowseStream(const QString& stream)
 {
     const QString root = TrimTrailingChar(ProgramSettings().ThisSystem.Get().HttpWWWroot, QLatin1Char('/'));
-    WebBrowserMainBrowseUrl(QStringLiteral("%1/%2/%3").arg(root, GetCurrentPrnr(), stream.toLower()));
+    WebBrowserMainBrowseUrl(QStringLiteral("%1/%2/%3").arg(root, m_project.Prnr(), stream.toLower()));
 }
 
 void TBrowserPage::WebbrowserMainBrowseLocalStream(const QString& stream)
 {
-    const QString folder = GetCloudStreamPath(GetrootPubl(), GetCurrentPrnr());
+    const QString folder = m_project.StreamPath(GetrootPubl(), m_project.Prnr());
     const QString file = PathJoin(folder, stream.toLower() + QStringLiteral("$index.html"));
     if (LocalFileExists(file))
         WebBrowserMainBrowseLocalPage(file);
@@ -480,7 +481,7 @@ void TBrowserPage::SetUrlToPrnr()
     QString address = favoriteAddress(m_favorites->currentIndex());
     if (address.isEmpty())
         return;
-    FillNextParam(address, CurrentPrnr ? CurrentPrnr() : GetCurrentPrnr());
+    FillNextParam(address, m_project.Prnr());
     userinfo(QStringLiteral("browse:") + address);
     SetUrlBox(address);
 }

@@ -27,13 +27,14 @@ class QWidget;
 
 namespace tavo {
 
+class TCurrentProject;
 class TWindowStatus;
 
 class TBrowserPage : public QObject, public BrowserServices
 {
     Q_OBJECT
 public:
-    TBrowserPage() = default;
+    explicit TBrowserPage(TCurrentProject& project) : m_project(project) {}
     TBrowserPage(const TBrowserPage&) = delete;
     TBrowserPage& operator=(const TBrowserPage&) = delete;
 
@@ -51,7 +52,6 @@ public:
     std::function<bool(const QString& url)> UrlIsSqlCheck;
     // A project logo was clicked: the name of the folder holding it.
     std::function<void(const QString& folder)> ProjectSetPrnr;
-    std::function<QString()> CurrentPrnr;
     // The HTML of the page, asked for by script, arrives in Memo1.
     std::function<void(const QString& text)> SetMemo1;
     // The address of the web index's first node whose link holds the stream
@@ -167,6 +167,7 @@ private:
     QPointer<QComboBox> m_params;
     QPointer<QWidget> m_paramsPanel;
     QPointer<TWebBrowser> m_view;
+    TCurrentProject& m_project;
     TWindowStatus* m_status = nullptr;
     QStringList m_links; // the web-links lines, name=address
     int m_stopImage = 4;

@@ -12,6 +12,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
+#include "settings/currentproject.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
@@ -792,7 +793,7 @@ bool TDocumentList::DocMoveToCurrentCLoud(const QString& source)
 {
     const TMyclouds& clouds = Globals().MyClouds;
     const Tcloud& cloud = clouds.CurrentCloud();
-    const QString folder = cloud.findbestDrivePrnrStream(GetCurrentPrnr(), m_files.Stream());
+    const QString folder = cloud.findbestDrivePrnrStream(m_files.Project().Prnr(), m_files.Stream());
     const QString target = DocMoveToFolderTarget(source, folder);
     if (target.isEmpty()) {
         // Never a bare name at the root of a drive.
@@ -839,7 +840,7 @@ void TDocumentList::ThisUserSetCloud(int index)
     if (SetCloud)
         SetCloud(index);
     else
-        Globals().MyClouds.CurrentCloudIndex = index;
+        m_files.Project().SetStorage(index);
     if (!item)
         return;
     const QString file = item->data(0, kRoleFile).toString();

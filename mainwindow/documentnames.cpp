@@ -7,6 +7,7 @@
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
+#include "settings/currentproject.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -62,7 +63,7 @@ QString SelectFolderDialog(const QString& Atitle)
     return CurrentUserInteraction().SelectFolder(Atitle, QString());
 }
 
-QString ProjectFolderFromDirsList(const QString& Aname,
+QString ProjectFolderFromDirsList(TCurrentProject& project, const QString& Aname,
                                   const std::function<bool(const QString& key, QString& value)>& lookup)
 {
     QString value;
@@ -71,10 +72,13 @@ QString ProjectFolderFromDirsList(const QString& Aname,
     const qsizetype percent = value.indexOf(QLatin1Char('%'));
     if (percent >= 0)
         value.truncate(percent);
-    return GetCloudStreamPath(value, GetCurrentPrnr());
+    return project.StreamPath(value, project.Prnr());
 }
 
-TDocumentNames::TDocumentNames(TDocumentNameServices& services) : m_services(services) {}
+TDocumentNames::TDocumentNames(TDocumentNameServices& services, const TCurrentProject& project)
+    : m_services(services), m_project(project)
+{
+}
 
 bool TDocumentNames::checkStream() const
 {
@@ -144,7 +148,7 @@ QString TDocumentNames::GetThisDocFilename(const QString& prnr, const QString& l
 
 QString TDocumentNames::GetThisDocFilenameExt(const QString& lt, const QString& descr, const QString& ext)
 {
-    const QString name = GetThisDocFilename(m_services.CurrentPrnr(), lt, descr);
+    const QString name = GetThisDocFilename(m_project.Prnr(), lt, descr);
     return name.isEmpty() ? QString() : name + ext;
 }
 
@@ -163,7 +167,7 @@ QString TDocumentNames::GetCurrentDocFilename(const QString& subject)
         return QString();
     const QString prnr = gridField(QStringLiteral("prnr"));
     const QString nummer = gridField(QStringLiteral("nummer"));
-    const QString folder = m_services.ProjectSubdir(m_services.CurrentPrnr());
+    const QString folder = m_services.ProjectSubdir(m_project.Prnr());
     if (prnr.isEmpty() || nummer.isEmpty() || folder.isEmpty()) {
         LogLine(QStringLiteral("GetCurrentDocFilename: geen huidig record of projectmap"));
         return QString();
@@ -197,9 +201,8 @@ QString TDocumentNames::LastDocumentNumberStr(const QString& ADatabasename, cons
 bool TDocumentNames::ForceDocumentData()
 {
     QString prnr = FirstWord(m_services.PanelValue(kPanelRowPrnr));
-    if (prnr.isEmpty() || !IsNormalPrnr(prnr) ||
-        prnr.size() != ProgramSettings().ThisSystem.Get().Def_prnrbr) {
-        const QString current = m_services.CurrentPrnr();
+    if (prnr.isEmpty() || !IsNormalPrnr(prnr) || prnr.size() != ProgramSettings().ThisSystem.Get().Def_prnrbr) {
+        const QString current = m_project.Prnr();
         ShowTimedMessage(
             QStringLiteral("Geen Projectnr \"%1\" opgegeven, nu op %2 gezet").arg(prnr, current));
         prnr = current;

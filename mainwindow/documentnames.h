@@ -22,6 +22,7 @@
 namespace tavo {
 
 class Dataset;
+class TCurrentProject;
 
 // The rows of the record panel for a document register (i_nrs, w_nrs).
 enum TDocPanelRow : int {
@@ -41,8 +42,6 @@ public:
     virtual QString Tabname() const = 0;
     // The connection of the database module.
     virtual QSqlDatabase Database() const = 0;
-    // The current project number (GetCurrentPrnr).
-    virtual QString CurrentPrnr() const = 0;
     // The folder into which a document of the current record is filed for
     // the project, with a trailing delimiter; "" when there is none.
     virtual QString ProjectSubdir(const QString& Aprnr) = 0;
@@ -78,17 +77,20 @@ QString SelectFolderDialog(const QString& Atitle);
 
 // The folder of a named entry of the settings dialog's folder list: the
 // value up to its first "%" resolved as a stream path of the current
-// project (GetCloudStreamPath). `lookup` gives the value of a key (ignoring
-// case) and false when it is missing; then the result is
+// project (TCurrentProject::StreamPath). `lookup` gives the value of a key
+// (ignoring case) and false when it is missing; then the result is
 // "<> niet gevonden in Drive:Nodrive".
-QString ProjectFolderFromDirsList(const QString& Aname,
+QString ProjectFolderFromDirsList(TCurrentProject& project, const QString& Aname,
                                   const std::function<bool(const QString& key, QString& value)>& lookup);
 
 // The document-name operations of the main window.
 class TDocumentNames
 {
 public:
-    explicit TDocumentNames(TDocumentNameServices& services);
+    TDocumentNames(TDocumentNameServices& services, const TCurrentProject& project);
+
+    // The project whose documents are named.
+    const TCurrentProject& Project() const { return m_project; }
 
     // Names carry "__" + subject while this is on (the save-with-description
     // switch; always on).
@@ -142,6 +144,7 @@ private:
     QString gridField(const QString& name) const;
 
     TDocumentNameServices& m_services;
+    const TCurrentProject& m_project;
 };
 
 } // namespace tavo

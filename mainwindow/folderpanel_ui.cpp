@@ -3,6 +3,7 @@
 #include "mainwindow/streamfolders.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
@@ -21,7 +22,8 @@
 
 namespace tavo {
 
-TFolderPanel::TFolderPanel(QWidget* parent) : QWidget(parent)
+TFolderPanel::TFolderPanel(const TCurrentProject& project, QWidget* parent)
+    : QWidget(parent), m_project(project)
 {
     setObjectName(QStringLiteral("FolderPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -158,7 +160,7 @@ void TFolderPanel::CmbBoxFolderSourceChange()
     // Typed text that is no item acts as no choice.
     if (index >= 0 && CmbBoxFolderSource->currentText() != CmbBoxFolderSource->itemText(index))
         index = -1;
-    const QString folder = SourceFolder(index);
+    const QString folder = SourceFolder(index, m_project);
     LogLine(QStringLiteral("Voor select folder %1/%2")
                 .arg(RzShellComboFolders->currentIndex())
                 .arg(RzShellComboFolders->count()));
@@ -168,10 +170,10 @@ void TFolderPanel::CmbBoxFolderSourceChange()
                 .arg(RzShellComboFolders->count()));
 }
 
-QString TFolderPanel::SourceFolder(int index)
+QString TFolderPanel::SourceFolder(int index, const TCurrentProject& project)
 {
     ProgramSettings().ThisUser.Edit()->MyFolderindex = index;
-    return FolderSourceFolder(index, GetCurrentPrnr());
+    return FolderSourceFolder(index, project.Prnr(), project.Stream());
 }
 
 void TFolderPanel::SelectFolder(const QString& path)

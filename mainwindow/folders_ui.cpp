@@ -40,10 +40,10 @@ TStreamFolderState TFormPIndex::streamFolderState() const
 {
     TStreamFolderState state;
     state.tabname = LabelMenu->text();
-    state.stream = Globals().Current.stream;
-    state.prnr = GetCurrentPrnr();
+    state.stream = m_project.Stream();
+    state.prnr = m_project.Prnr();
     state.aan = RecordPanel ? RecordPanel->Cell(kPanelRowAan) : QString();
-    state.cloudIndex = Globals().MyClouds.CurrentCloudIndex;
+    state.cloudIndex = m_project.Storage();
     return state;
 }
 
@@ -72,7 +72,7 @@ void TFormPIndex::createFolderCommands()
 // asked to show meanwhile shows now.
 void TFormPIndex::buildFolderPane(QWidget* page)
 {
-    FolderPanel = new TFolderPanel(page);
+    FolderPanel = new TFolderPanel(m_project, page);
     if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
         box->addWidget(FolderPanel, 1);
 

@@ -202,7 +202,7 @@ void ApplyDatasetFormatSettings()
 // ---- construction and layout ----
 
 TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
-    : QMainWindow(parent), m_datamodule(datamodule)
+    : QMainWindow(parent), m_datamodule(datamodule), m_project(ProgramSettings().ThisUser, Globals().MyClouds)
 {
     ExeLogLine(QStringLiteral("FormPIndex creating"));
     setObjectName(QStringLiteral("FormPIndex"));
@@ -280,7 +280,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createStorageLocations();
     createFolderCommands();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
-    m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
+    m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter, m_project);
     createImportList();
     createMenuForwards();
     createDocumentMarkCommands();
@@ -323,9 +323,9 @@ void TFormPIndex::createDatabaseFeatures()
         connectRecordPanel();
         connectMainGrid();
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
-        m_selection =
-            std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status,
-                                                m_recordFiles, m_browser, m_portal, *m_streams, GridPage);
+        m_selection = std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, m_panels, m_panels,
+                                                          m_status, m_recordFiles, m_browser, m_portal,
+                                                          *m_streams, m_project, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
         // The project's contacts include the owner's colleagues.
@@ -617,7 +617,6 @@ public:
     {
         return m_form.m_datamodule ? m_form.m_datamodule->MyConnection1.Database() : QSqlDatabase();
     }
-    QString CurrentPrnr() const override { return GetCurrentPrnr(); }
     // The incoming documents are filed in the project's Ingekomen folder,
     // all others in its Tekst folder (or the stream's folder on the storage
     // location in use), in the correspondent's own subfolder when there is
@@ -1111,7 +1110,7 @@ void TFormPIndex::buildTopBars()
         const auto run = b.run;
         connect(action, &QAction::triggered, this, [this, run] {
             if (m_streams)
-                (m_streams.get()->*run)(streamKeys(), GetCurrentPrnr());
+                (m_streams.get()->*run)(streamKeys(), m_project.Prnr());
         });
         ToolBarProject->addAction(action);
         m_streamActions << action;
@@ -1756,7 +1755,7 @@ bool TFormPIndex::ConfigurationCheck()
 
 QString TFormPIndex::CheckGetfunctionsOK()
 {
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_project.Prnr();
     if (prnr.isEmpty())
         return {};
     const QList<QPair<QString, QString>> values = {
@@ -1865,9 +1864,8 @@ void TFormPIndex::FormShow()
         CheckDirectoriesIntoMemo();
         // The last project and stream.
         ComboBoxListPrnr->setEditText(ProgramSettings().ThisUser.Get().MyLastProject);
-        LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") +
-                ProgramSettings().ThisUser.Get().MyLastProject);
-        LabelMenu->setText(ProgramSettings().ThisUser.Get().MyLastTabStr);
+        LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + ProgramSettings().ThisUser.Get().MyLastProject);
+        m_panels.SetStreamLabel(ProgramSettings().ThisUser.Get().MyLastTabStr);
         ProjectSelectedOK(ComboBoxListPrnr->currentText());
         // The storage location in use, for the expert; the record panel at
         // its full width.

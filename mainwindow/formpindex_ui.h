@@ -17,6 +17,7 @@
 #include "mainwindow/statusline.h"
 #include "mainwindow/windowpanels_ui.h"
 #include "mainwindow/windowstatus_ui.h"
+#include "settings/currentproject.h"
 #include "webportal/treepanels_ui.h"
 
 #include <QMainWindow>
@@ -466,23 +467,10 @@ public:
     // project selection see it; with the status, the record's files and the
     // browser page, what the stream features talk to.
     TWindowPanels& Panels() { return m_panels; }
-    // The panes of the navigation bar, in their order.
-    enum NavPane {
-        kNavContacts,
-        kNavCollection,
-        kNavWebIndex,
-        kNavFolders,
-        kNavPreview,
-        kNavCalendar,
-        kNavChart
-    };
-    static constexpr int kNavPaneCount = kNavChart + 1;
-    // The reports and the portal's publishing commands, made by their
-    // installers (null until then).
-    class TReportsUi* Reports() const { return m_reports; }
-    class TPortalPublishing* Publishing() const { return m_publishing; }
-    class THtmlTools* HtmlTools() const { return m_htmlTools; }
-    StreamWindowParts Parts() { return {m_panels, m_status, m_recordFiles, m_browser}; }
+    StreamWindowParts Parts() { return {m_panels, m_status, m_recordFiles, m_browser, m_project}; }
+    // The project the window works on; the parts that follow a project
+    // change connect to it.
+    TCurrentProject& CurrentProject() { return m_project; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -614,7 +602,7 @@ private:
     class TFolderPanel* FolderPanel = nullptr; // made with its pane (Folders)
     class TLazyPage* m_foldersPage = nullptr;
     // The folder pane's source box, answered also while the pane is not made.
-    TFolderSource m_folderSource;
+    TFolderSource m_folderSource{m_project};
     class TContactPanel* ContactPanel = nullptr;
     QCheckBox* CheckBoxShowrecord = nullptr;
     class TLazyPage* PanelDBmemo = nullptr;
@@ -638,9 +626,10 @@ private:
     QWidget* PanelExpertTools = nullptr;             // made with the expert page
 
     TDatamoduleTavo* m_datamodule;
+    TCurrentProject m_project;
     TWindowStatus m_status{this};
-    TRecordFileList m_recordFiles{m_datamodule, m_status};
-    TBrowserPage m_browser;
+    TRecordFileList m_recordFiles{m_datamodule, m_status, m_project};
+    TBrowserPage m_browser{m_project};
     TPreviewBrowser m_preview{m_browser, m_status};
     TTreePanels m_portal;
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none

@@ -19,6 +19,7 @@
 #include "platform/localpath.h"
 #include "platform/pathdelimiters.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -551,7 +552,7 @@ void TImportList::ListViewDropSelect()
 bool TImportList::DatabaseSetToTavoDoc(const QString& file)
 {
     const TDocnrParts parts = TTavoDocFile::FileExtractDocnr(file);
-    if (parts.Aprnr != GetCurrentPrnr()) {
+    if (parts.Aprnr != m_names.Project().Prnr()) {
         ShowTimedMessage(QStringLiteral("Dit is een ander projectnummer"));
         return false;
     }
@@ -687,7 +688,7 @@ bool TImportList::prepare()
         p = incoming ? QStringLiteral("X") : QStringLiteral("P");
     if (!ds->Append())
         return false;
-    if (!m_names.NewDocumentIs(GetCurrentPrnr(), next, thema, betr,
+    if (!m_names.NewDocumentIs(m_names.Project().Prnr(), next, thema, betr,
                                QDate::currentDate().toString(DatasetFormatSettings().dateFormat), aan,
                                user.MyInitials, QString(), p,
                                incoming ? QStringLiteral("i") : QStringLiteral("o"))) {
@@ -706,7 +707,7 @@ void TImportList::propose(const QString& file)
     m_panel.StringGridDBPutFilename(file);
     QTreeWidgetItem* current = m_list->currentItem();
     if (m_decomposing) {
-        const TDecomposedValues v = FileDecompose(file, m_indexes, m_tree, GetCurrentPrnr());
+        const TDecomposedValues v = FileDecompose(file, m_indexes, m_tree, m_names.Project().Prnr());
         if (v.write) {
             for (auto [row, value] :
                  {std::pair{kRowPrnr, v.prnr}, std::pair{kRowAan, v.aan}, std::pair{kRowDatum, v.datum},
@@ -718,7 +719,7 @@ void TImportList::propose(const QString& file)
         }
     }
     if (m_panel.Cell(kRowPrnr).trimmed().isEmpty())
-        m_panel.SetCell(kRowPrnr, GetCurrentPrnr());
+        m_panel.SetCell(kRowPrnr, m_names.Project().Prnr());
     // A caption the user changed (through "Zoek en vervang") is the
     // subject; the file's own name gives its subject by the name rules.
     if (current && current->data(0, kRoleFile).toString() == file &&
@@ -859,7 +860,7 @@ void TImportList::fileSelected()
     }
     // What the user typed in the panel goes into the record's fields first.
     m_panel.StringGridDBToDataset(*ds, QStringLiteral("ABCDEFGHIJKLM"));
-    const TPreparedRecord prepared = PreparedRecordValues(*ds, GetCurrentPrnr());
+    const TPreparedRecord prepared = PreparedRecordValues(*ds, m_names.Project().Prnr());
     const QString& prnr = prepared.prnr;
     const QString& lt = prepared.lt;
     const QString& betr = prepared.betr;

@@ -116,10 +116,9 @@ void TFormPIndex::createStorageLocations()
     TStorageLocationServices services;
     services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
     services.Tabname = [this] { return m_panels.StreamLabel(); };
-    services.Stream = [this] { return m_streams ? m_streams->GetCurrentStream() : QString(); };
     services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
     services.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    m_storage = new TStorageLocations(this, BtnCloud, std::move(services));
+    m_storage = new TStorageLocations(this, BtnCloud, m_project, std::move(services));
     m_menuTools->addAction(m_storage->ActionCloudPopup);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
@@ -123,7 +124,7 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
         ds->Cancel();
     if (!ds->Append())
         return;
-    if (!m_names.NewDocumentIs(GetCurrentPrnr(), next, QString(), QString(),
+    if (!m_names.NewDocumentIs(m_names.Project().Prnr(), next, QString(), QString(),
                                QDate::currentDate().toString(DatasetFormatSettings().dateFormat), aan,
                                user.MyInitials, QString(), p, lt)) {
         ds->Cancel();
@@ -153,7 +154,7 @@ void TNewDocument::BitBtnCreateDocClick()
         return;
     }
     m_record.StringGridDBToDataset(*ds, QStringLiteral("ABCDEFGHIJKLM"));
-    const TPreparedRecord prepared = PreparedRecordValues(*ds, GetCurrentPrnr());
+    const TPreparedRecord prepared = PreparedRecordValues(*ds, m_names.Project().Prnr());
     const QString& betr = prepared.betr;
     if (betr.isEmpty()) {
         MessageDlg(QStringLiteral("Onderwerp invullen svp"), MsgDlgType::mtInformation, mbOK);

@@ -225,7 +225,7 @@ int TPublishActions::ActionUnPublishExecute()
         ShowTimedMessage(QStringLiteral("Geen publicatievenster"));
         return 0;
     }
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_form.CurrentProject().Prnr();
     ftp->PageControl1->show();
     ftp->PageControl1->setCurrentIndex(1);
     ftp->FtpPrnrSet(prnr);
@@ -262,7 +262,7 @@ int TPublishActions::ActionUnPublishExecute()
 
 QStringList TPublishActions::ActionWebVTnavCreateDirsExecute()
 {
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_form.CurrentProject().Prnr();
     TFormTavoFTP* ftp = PortalPublisher(m_form);
     if (!ftp || prnr.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen project of publicatievenster"));
@@ -295,7 +295,7 @@ QString TPublishActions::ActionFtpDirPrnr2Execute()
         ShowTimedMessage(QStringLiteral("Geen FTP-server ingesteld"));
         return {};
     }
-    const QString address = FtpDirectoryUrl(user, host, dir, GetCurrentPrnr());
+    const QString address = FtpDirectoryUrl(user, host, dir, m_form.CurrentProject().Prnr());
     m_form.Status().Userinfo(address);
     // The web engine has no FTP: the desktop's file manager opens the
     // address and asks for the password itself.
@@ -316,7 +316,7 @@ void TPublishActions::ActionFtpInfoExecute()
     QString dir = ftp->FtpServerDir.isEmpty() ? GetFtpRoot() : ftp->FtpServerDir;
     if (!dir.endsWith(u'/'))
         dir += u'/';
-    ftp->EditFTPdir->setText(dir + GetCurrentPrnr());
+    ftp->EditFTPdir->setText(dir + m_form.CurrentProject().Prnr());
     ftp->LabelFTP->setText(ftp->FtpServerDir);
     const QString account = QStringLiteral("FTP: %1 (%2)").arg(ftp->FtpHost, ftp->FtpUser);
     if (ExpertMode())
@@ -369,7 +369,7 @@ int TPublishActions::DBGridPublishSource(const QString& value)
 
 QString TPublishActions::ActionPublishSiteMapExecute()
 {
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_form.CurrentProject().Prnr();
     const QString folder = TPortalPublishing::LocalWebFolder();
     QStandardItemModel menu;
     if (prnr.isEmpty() || folder.isEmpty() ||
@@ -404,7 +404,7 @@ bool TPublishActions::PublishAskPermission(const QString& file)
                                 MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
     if (!ftp)
         return false;
-    ftp->FtpPrnrSet(GetCurrentPrnr());
+    ftp->FtpPrnrSet(m_form.CurrentProject().Prnr());
     if (!yes)
         return false;
     ftp->list.UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
@@ -442,7 +442,7 @@ QString TPublishActions::ActionPublishXMLExecute()
     TFormTavoFTP* ftp = PortalPublisher(m_form);
     if (!ftp)
         return file;
-    PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
+    PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), m_form.CurrentProject().Prnr());
     return file;
 }
 
@@ -470,7 +470,7 @@ QString TPublishActions::ActionPublishContactsExecute()
     TDatamoduleTavo* datamodule = m_form.Datamodule();
     TStreamQuery* stream = m_form.StreamQuery();
     const QString folder = TPortalPublishing::LocalWebFolder();
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_form.CurrentProject().Prnr();
     if (!datamodule || !stream || !m_form.Streams() || folder.isEmpty() || prnr.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return {};

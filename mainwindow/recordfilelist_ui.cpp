@@ -17,6 +17,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
@@ -32,8 +33,8 @@ namespace {
 
 } // namespace
 
-TRecordFileList::TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status)
-    : m_datamodule(datamodule), m_status(status), m_index(std::make_unique<TFileIndex>())
+TRecordFileList::TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status, TCurrentProject& project)
+    : m_datamodule(datamodule), m_status(status), m_project(project), m_index(std::make_unique<TFileIndex>())
 {
     m_index->LogProcedure = [](const QString& text) { LogLine(text); };
     m_index->ProgramLog = [](const QString& text) { LogLine(text); };
@@ -158,7 +159,7 @@ void TRecordFileList::TreeviewfilesDeleteFile(const QString& fileName)
 
 QString TRecordFileList::TreeviewFilesHistoryRoot() const
 {
-    return GetCloudStreamPath(GetRootHistory(), GetCurrentPrnr());
+    return m_project.StreamPath(GetRootHistory(), m_project.Prnr());
 }
 
 void TRecordFileList::FindHistoryInTreeviewfiles(const QString& author, const QString& guid,
@@ -179,7 +180,7 @@ void TRecordFileList::TreeviewFilesReread(bool)
 {
     m_index->ExpertMode = Globals().ExpertMode;
     const QString stream = m_streams ? m_streams->GetCurrentStream() : QString();
-    m_index->Reread(Globals().MyClouds, stream, GetCurrentPrnr());
+    m_index->Reread(Globals().MyClouds, stream, m_project.Prnr());
 }
 
 // ---- the record's files ----

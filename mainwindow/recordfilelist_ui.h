@@ -16,6 +16,7 @@
 
 namespace tavo {
 
+class TCurrentProject;
 class TDatamoduleTavo;
 class TDocumentList;
 class TTavoDoc;
@@ -29,8 +30,9 @@ class TRecordFileList : public RecordFileServices
 {
 public:
     // `datamodule` (may be null) holds the main query whose current row is
-    // the record; `status` shows the index's progress.
-    TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status);
+    // the record; `status` shows the index's progress; `project` is the
+    // project whose files they are.
+    TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status, TCurrentProject& project);
     ~TRecordFileList() override;
     TRecordFileList(const TRecordFileList&) = delete;
     TRecordFileList& operator=(const TRecordFileList&) = delete;
@@ -45,6 +47,8 @@ public:
     std::function<void()> ShowDemoVideos;
 
     TFileIndex& Index() const { return *m_index; }
+    // The project whose files are listed.
+    TCurrentProject& Project() const { return m_project; }
     TDocumentList* DocumentList() const { return m_list; }
     // The current stream's name (its label) and the stream of its folders.
     QString Tab() const { return tabname(); }
@@ -113,6 +117,7 @@ private:
 
     TDatamoduleTavo* m_datamodule;
     TWindowStatus& m_status;
+    TCurrentProject& m_project;
     TStreams* m_streams = nullptr;
     TGridSelection* m_selection = nullptr; // owned by the window
     TDocumentList* m_list = nullptr;       // owned by the window

@@ -1,6 +1,7 @@
 #include "mainwindow/storagelocations_ui.h"
 
 #include "database/streamtests.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
@@ -43,8 +44,9 @@ const char* const kImageProperty = "imageIndex";
 
 } // namespace
 
-TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TStorageLocationServices services)
-    : QObject(window), m_window(window), m_button(button), m_services(std::move(services))
+TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurrentProject& project,
+                                     TStorageLocationServices services)
+    : QObject(window), m_window(window), m_button(button), m_project(project), m_services(std::move(services))
 {
     PopupMenuServer = new QMenu(window);
     PopupMenuServer->setObjectName(QStringLiteral("PopupMenuServer"));
@@ -103,7 +105,7 @@ void TStorageLocations::ThisUserSetCloud(int index, bool listFiles)
     if (m_button)
         m_button->setIcon(ActionDoc[index]->icon());
     ThisSystemReadcloudRoots(clouds.Mycloud[index]);
-    clouds.CurrentCloudIndex = index;
+    m_project.SetStorage(index);
     tellCloud();
     if (m_button)
         m_button->setToolTip(QStringLiteral("Opslaglocatie: ") + ActionDoc[index]->text());
@@ -116,7 +118,7 @@ void TStorageLocations::ThisUserSetCloud(int index, bool listFiles)
 
 void TStorageLocations::ThisUserKeepCloud(int index)
 {
-    if (index >= 0 && index < kCount && index == Globals().MyClouds.CurrentCloudIndex)
+    if (index >= 0 && index < kCount && index == m_project.Storage())
         tellCloud();
     else
         ThisUserSetCloud(index);
@@ -135,7 +137,7 @@ void TStorageLocations::tellCloud()
 void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)
 {
     auto system = ProgramSettings().ThisSystem.Edit();
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_project.Prnr();
     const QString best = cloud.bestdrive.isEmpty() ? cloud.drive : cloud.bestdrive;
     system->IndexRoot = cloud.PrnrStream.contains(QLatin1String("\\#PRNR#\\#STREAM#"), Qt::CaseInsensitive)
                             ? best
@@ -151,9 +153,9 @@ void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)
 void TStorageLocations::CloudsSetEnabled()
 {
     DebugMessage(QStringLiteral("---CloudsSetEnabled"));
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_project.Prnr();
     const QString tab = m_services.Tabname ? m_services.Tabname() : QString();
-    const QString stream = m_services.Stream ? m_services.Stream() : QString();
+    const QString stream = m_project.Stream();
     if (!prnr.isEmpty() && !stream.isEmpty() &&
         (TabIsIngekomen(tab) || TabIsUItgegaan(tab) || TabIsDrawings(tab))) {
         const TMyclouds& clouds = Globals().MyClouds;

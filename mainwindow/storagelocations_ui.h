@@ -18,14 +18,14 @@ class QToolButton;
 namespace tavo {
 
 class Tcloud;
+class TCurrentProject;
 
 // What the storage locations need of the window.
 struct TStorageLocationServices
 {
     std::function<void(const QString&)> Userinfo;
-    // The caption of the current stream ("Ingekomen", ...), and its storage stream.
+    // The caption of the current stream ("Ingekomen", ...).
     std::function<QString()> Tabname;
-    std::function<QString()> Stream;
     // The record's files, listed again on the new location.
     std::function<void()> ShowRecordFiles;
     std::function<void(const QString&)> SetCaption;
@@ -39,7 +39,8 @@ public:
     // Each location's button image is this plus its index.
     static constexpr int kButtonImageBase = 140;
 
-    TStorageLocations(QWidget* window, QToolButton* button, TStorageLocationServices services);
+    TStorageLocations(QWidget* window, QToolButton* button, TCurrentProject& project,
+                      TStorageLocationServices services);
 
     // ActionDoc0Local ... ActionDoc9Archief, in location order.
     std::array<QAction*, kCount> ActionDoc{};
@@ -56,7 +57,7 @@ public:
     // and the record's files listed from it stay as they are.
     void ThisUserKeepCloud(int index);
     // The roots of ThisSystem for the current project on one location.
-    static void ThisSystemReadcloudRoots(const Tcloud& cloud);
+    void ThisSystemReadcloudRoots(const Tcloud& cloud);
     // Enables the locations that hold the current project's stream (on the
     // incoming, outgoing and drawings streams only).
     void CloudsSetEnabled();
@@ -73,6 +74,7 @@ private:
 
     QWidget* m_window;
     QToolButton* m_button;
+    TCurrentProject& m_project;
     TStorageLocationServices m_services;
 };
 

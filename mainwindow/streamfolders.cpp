@@ -94,7 +94,7 @@ QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& st
     QString root = streamRoot;
     if (root.isEmpty())
         root = IsIncomingStream(state.tabname, Qt::CaseInsensitive) ? GetRootIngekomen() : GetRootSearch();
-    return CorrespondentSubdir(GetCloudStreamPath(root, prnr), state.aan);
+    return CorrespondentSubdir(GetCloudStreamPath(Globals().MyClouds, state.stream, root, prnr), state.aan);
 }
 
 QStringList FolderSourceItems()
@@ -111,13 +111,13 @@ QStringList FolderSourceItems()
             QStringLiteral("Werk")};
 }
 
-QString PerhapsSubdir(const QString& root, const QString& prnr)
+QString PerhapsSubdir(const QString& root, const QString& prnr, const QString& stream)
 {
-    const QString folder = GetCloudStreamPath(root, prnr);
+    const QString folder = GetCloudStreamPath(Globals().MyClouds, stream, root, prnr);
     return folder.isEmpty() ? root : folder;
 }
 
-QString FolderSourceFolder(int index, const QString& prnr)
+QString FolderSourceFolder(int index, const QString& prnr, const QString& stream)
 {
     TSettingsGlobals& g = Globals();
     switch (index) {
@@ -142,7 +142,7 @@ QString FolderSourceFolder(int index, const QString& prnr)
     case 9:
         return FindSubdirByPrefix(QStringLiteral("k:\\werk"), prnr);
     default:
-        return PerhapsSubdir(ProgramSettings().ThisSystem.Get().IndexRoot, prnr);
+        return PerhapsSubdir(ProgramSettings().ThisSystem.Get().IndexRoot, prnr, stream);
     }
 }
 

@@ -29,7 +29,7 @@ QString CorrespondentSubdir(const QString& folder, const QString& aan);
 struct TStreamFolderState
 {
     QString tabname;    // the stream label ("Ingekomen", "Uitgegaan", ...)
-    QString stream;     // the current stream (Current.stream)
+    QString stream;     // the current project's stream
     QString prnr;       // the current project number
     QString aan;        // the record panel's `aan` value
     int cloudIndex = 0; // the cloud in use; 0 or less: the default cloud
@@ -51,13 +51,13 @@ inline constexpr int kFolderSourceCount = 10;
 // The ten items, in order.
 QStringList FolderSourceItems();
 
-// The index root resolved for the current project (GetCloudStreamPath); the
-// root itself when that is empty.
-QString PerhapsSubdir(const QString& root, const QString& prnr);
+// The index root resolved for the project with the stream in use
+// (GetCloudStreamPath); the root itself when that is empty.
+QString PerhapsSubdir(const QString& root, const QString& prnr, const QString& stream);
 
 // The folder of item `index` for the project; -1 (or any index out of range)
 // acts as item 0. Item 4 raises what GetDownloadsFolder raises.
-QString FolderSourceFolder(int index, const QString& prnr);
+QString FolderSourceFolder(int index, const QString& prnr, const QString& stream);
 
 // "Create MyProjects": shows "Map \"<path>\" bestaat al" when the folder
 // exists; otherwise asks, creates it and its parents on Yes and shows a

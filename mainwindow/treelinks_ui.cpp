@@ -201,7 +201,7 @@ bool TTreeLinks::FindLinkedDoc(const QString& link)
     // limited to this one.
     const qsizetype docs = link.indexOf(QLatin1String("/docs/"));
     const QString project = docs >= 0 ? link.left(docs).section(u'/', -1) : QString();
-    if (project != GetCurrentPrnr() && streams && streams->IsOnlyThisPrnr())
+    if (project != m_form.CurrentProject().Prnr() && streams && streams->IsOnlyThisPrnr())
         streams->ActionOnlyThisPrnr();
     if (QComboBox* box = m_form.Panels().TextSearchBox()) {
         const QSignalBlocker quiet(box);

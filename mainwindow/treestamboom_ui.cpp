@@ -36,7 +36,7 @@ bool TTreeLinks::VTnewsSearchLocalDocumentByLink(const QString& given)
     TStreams* streams = m_form.Streams();
     TDatamoduleTavo* datamodule = m_form.Datamodule();
     if (!prnr.isEmpty() && streams && datamodule) {
-        if (prnr != GetCurrentPrnr() && m_form.ProjectSelection())
+        if (prnr != m_form.CurrentProject().Prnr() && m_form.ProjectSelection())
             m_form.ProjectSelection()->ProjectSetPrnr(prnr);
         streams->SetTab(QStringLiteral("Uitgegaan"));
         Dataset& q = datamodule->QueryTavo;

@@ -198,7 +198,7 @@ bool TWebIndexServer::webIndexMenu(QStandardItemModel& menu)
 {
     VTToTreeView(m_form.Portal().WebIndex().tree, menu);
     RemoveHiddenLeaves(menu);
-    if (GetCurrentPrnr().isEmpty() || menu.rowCount() == 0) {
+    if (m_form.CurrentProject().Prnr().isEmpty() || menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return false;
     }
@@ -210,7 +210,7 @@ QStringList TWebIndexServer::makeFolders(const QStandardItemModel& menu)
     TFormTavoFTP* ftp = PortalPublisher(m_form);
     if (!ftp)
         return {};
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_form.CurrentProject().Prnr();
     ftp->FtpPrnrSet(prnr);
     const QStringList folders = PublishCreateTreeDirs(withSlash(GetFtpRoot()) + prnr + u'/', menu);
     ftp->PublishDirlist(ftp->EditFTPdir->text(), folders);
@@ -227,7 +227,7 @@ QStringList TWebIndexServer::publishMenuPages(QStandardItemModel& menu)
     if (files.isEmpty())
         return {};
     ftp->ListViewFilenamesRefresh();
-    ftp->FtpPrnrSet(GetCurrentPrnr());
+    ftp->FtpPrnrSet(m_form.CurrentProject().Prnr());
     if (!ftp->PublishAuto())
         return {};
     return files;
@@ -302,14 +302,14 @@ QStringList TWebIndexServer::BtnCreateWebmenuClick()
     if (files.isEmpty())
         return {};
     ftp->ListViewFilenamesRefresh();
-    ftp->FtpPrnrSet(GetCurrentPrnr());
+    ftp->FtpPrnrSet(m_form.CurrentProject().Prnr());
     return ftp->PublishAuto() ? files : QStringList();
 }
 
 QStringList TWebIndexServer::VTNavFtpDirsToMemoClick()
 {
     TFormTavoFTP* ftp = PortalPublisher(m_form);
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_form.CurrentProject().Prnr();
     if (!ftp || prnr.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen project of publicatievenster"));
         return {};

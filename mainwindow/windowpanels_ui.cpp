@@ -3,6 +3,7 @@
 #include "communication/contactpanel_ui.h"
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
+#include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/lazypage_ui.h"
 #include "foundation/vekcombobox_ui.h"
@@ -47,6 +48,7 @@ QString TWindowPanels::StreamLabel() const
 void TWindowPanels::SetStreamLabel(const QString& text)
 {
     m_w.LabelMenu->setText(text);
+    m_w.m_project.SetStream(StorageStreamOf(text));
     // The stream the user works in is the one the next start opens.
     if (!text.isEmpty())
         ProgramSettings().ThisUser.Edit()->MyLastTabStr = text;
@@ -232,14 +234,15 @@ void TWindowPanels::LeftTabSet(int index)
 QString TWindowPanels::ProjectFolderFromDirsList(const QString& name)
 {
     const TFolderTemplates templates = ReadFolderTemplates();
-    return tavo::ProjectFolderFromDirsList(name, [&templates](const QString& key, QString& value) {
-        for (const TFolderTemplate& row : templates)
-            if (row.first.compare(key, Qt::CaseInsensitive) == 0) {
-                value = row.second;
-                return true;
-            }
-        return false;
-    });
+    return tavo::ProjectFolderFromDirsList(m_w.m_project, name,
+                                           [&templates](const QString& key, QString& value) {
+                                               for (const TFolderTemplate& row : templates)
+                                                   if (row.first.compare(key, Qt::CaseInsensitive) == 0) {
+                                                       value = row.second;
+                                                       return true;
+                                                   }
+                                               return false;
+                                           });
 }
 
 void TWindowPanels::SetShellFolder(const QString& folder)

@@ -166,7 +166,7 @@ bool HasNoDisplay()
 }
 
 TPublishingRun::TPublishingRun(const QStringList& arguments, Display display)
-    : m_arguments(arguments), m_display(display)
+    : m_arguments(arguments), m_display(display), m_project(ProgramSettings().ThisUser, Globals().MyClouds)
 {
 }
 
@@ -199,10 +199,10 @@ int TPublishingRun::Run()
                     QStringLiteral("Tavopubl: gebruiker %1 heeft nog geen Tavo-instellingen op deze "
                                    "computer; start Tavo eenmaal en publiceer opnieuw")
                         .arg(ExpandVariables(QStringLiteral("%username%"))));
-    if (!IsProjectNumberText(user.MyLastProject))
+    if (!IsProjectNumberText(m_project.ProjectText()))
         return fail(NotAProjectNumber,
                     QStringLiteral("Tavopubl: \"%1\" is geen projectnummer; er is niets gepubliceerd")
-                        .arg(user.MyLastProject));
+                        .arg(m_project.ProjectText()));
     // Without a server the connection can only fail; the log says first
     // where the server is set.
     const bool noServer = m_form->FtpHost.trimmed().isEmpty();
@@ -227,7 +227,7 @@ int TPublishingRun::Run()
     // an upload run that went through has opened the page already
     const QString page = ProgramSettings().ThisSystem.Get().HttpWWWroot;
     if (!m_pageOpened && !page.isEmpty())
-        ShellOpen(page + GetCurrentPrnr());
+        ShellOpen(page + m_project.Prnr());
     return Published;
 }
 
@@ -269,16 +269,16 @@ void TPublishingRun::FormCreate()
     m_form->move(1, 1);
     if (m_display == Display::Windows)
         m_form->setWindowState(Qt::WindowMinimized);
-    g.MyClouds.CurrentCloudIndex = 0;
+    m_project.SetStorage(0);
 
     if (m_arguments.isEmpty()) {
-        ProgramSettings().ThisUser.Edit()->MyLastProject = kDefaultProject;
+        m_project.SetProject(kDefaultProject);
     } else {
-        ProgramSettings().ThisUser.Edit()->MyLastProject = m_arguments.first();
+        m_project.SetProject(m_arguments.first());
         info(QStringLiteral("paramcount1=") + m_arguments.first());
     }
-    m_info->setWindowTitle(ProgramSettings().ThisUser.Get().MyLastProject);
-    info(QStringLiteral("Thisuser.mylastproject=") + ProgramSettings().ThisUser.Get().MyLastProject);
+    m_info->setWindowTitle(m_project.ProjectText());
+    info(QStringLiteral("Thisuser.mylastproject=") + m_project.ProjectText());
     info(QStringLiteral("FormCreate Getrootsearch=") + GetRootSearch());
 }
 
@@ -293,11 +293,11 @@ bool TPublishingRun::PublishAutoremote()
     TSettingsGlobals& g = Globals();
     m_form->StatusLog(QStringLiteral("PublishAutoremote"));
     QString root = m_form->EditFTPdir->text();
-    m_form->list.UploadListLoad(GetCurrentPrnr(), root);
+    m_form->list.UploadListLoad(m_project.Prnr(), root);
     m_form->EditFTPdir->setText(root);
     // without a list the run still checks the project's own server folder
     if (root.isEmpty())
-        m_form->FtpPrnrSet(GetCurrentPrnr());
+        m_form->FtpPrnrSet(m_project.Prnr());
     const int selected = m_form->ListViewFilenamesSelectNewer();
     // shown (minimised) and prepared for the run; headless there is no one
     // to show it to
@@ -307,12 +307,11 @@ bool TPublishingRun::PublishAutoremote()
     QString& summary = PublisherRunState().Loguploadstr;
     summary = QString::asprintf("Uploading %-2d/%-2d files", selected, all);
     m_form->StatusLog(QStringLiteral("Loguploadstr=") + summary);
-    m_form->StatusLog(QStringLiteral("Astr=") + ProgramSettings().ThisSystem.Get().HttpWWWroot +
-                      GetCurrentPrnr());
+    m_form->StatusLog(QStringLiteral("Astr=") + ProgramSettings().ThisSystem.Get().HttpWWWroot + m_project.Prnr());
     m_form->ShowNotification(summary, QStringLiteral("Start"));
     if (!m_arguments.isEmpty())
-        ProgramSettings().ThisUser.Edit()->MyLastProject = m_arguments.first();
-    m_form->StatusLog(QStringLiteral("Tavopubl:") + GetCurrentPrnr());
+        m_project.SetProject(m_arguments.first());
+    m_form->StatusLog(QStringLiteral("Tavopubl:") + m_project.Prnr());
 
     const bool ok = m_form->PublishAuto();
     if (!ok) {
@@ -320,7 +319,7 @@ bool TPublishingRun::PublishAutoremote()
         const QString reason = m_form->LastUploadError.isEmpty()
                                    ? QStringLiteral("geen verbinding met de server")
                                    : m_form->LastUploadError;
-        m_failure = QStringLiteral("Tavopubl:%1: publiceren mislukt: %2").arg(GetCurrentPrnr(), reason);
+        m_failure = QStringLiteral("Tavopubl:%1: publiceren mislukt: %2").arg(m_project.Prnr(), reason);
         return false;
     }
     m_pageOpened = all > 0 && !ProgramSettings().ThisSystem.Get().HttpWWWroot.isEmpty();
@@ -332,15 +331,15 @@ bool TPublishingRun::PublishAutoremote()
     if (notSent > 0) {
         m_failure = QStringLiteral("Tavopubl:%1: publiceren onvolledig: %2 van de %3 gekozen bestanden niet "
                                    "gepubliceerd")
-                        .arg(GetCurrentPrnr())
+                        .arg(m_project.Prnr())
                         .arg(notSent)
                         .arg(selected + static_cast<int>(missing.size()));
         return false;
     }
-    m_form->ShowNotification(QStringLiteral("Tavopubl:") + GetCurrentPrnr() + QStringLiteral(": ") + summary,
+    m_form->ShowNotification(QStringLiteral("Tavopubl:") + m_project.Prnr() + QStringLiteral(": ") + summary,
                              QStringLiteral("Finished"));
     summary = PublisherRunState().Loguploadstr;
-    m_form->StatusLog(QStringLiteral("TFormTavoFTP.PublishAutoremote GetcurrentPrnr=") + GetCurrentPrnr() +
+    m_form->StatusLog(QStringLiteral("TFormTavoFTP.PublishAutoremote GetcurrentPrnr=") + m_project.Prnr() +
                       QStringLiteral(": ") + summary);
     return true;
 }

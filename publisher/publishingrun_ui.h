@@ -5,6 +5,8 @@
 // publisher while its window stays minimised, the log window's lines saved
 // to publlog.txt and the project's web page opened.
 
+#include "settings/currentproject.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +59,8 @@ public:
 
     TFormInfo* Info() const { return m_info; }
     TFormTavoFTP* Publisher() const { return m_form; }
+    // The project the run publishes (the first argument).
+    const TCurrentProject& Project() const { return m_project; }
     // The log file written by the run ("" before).
     QString LogFile() const { return m_logFile; }
 
@@ -71,6 +75,7 @@ private:
 
     QStringList m_arguments;
     Display m_display = Display::Windows;
+    TCurrentProject m_project;
     TFormInfo* m_info = nullptr;
     TFormTavoFTP* m_form = nullptr;
     QString m_logFile;

@@ -541,10 +541,4 @@ QString GetCloudStreamPath(TMyclouds& AClouds, const QString& ACurrentStream, co
     return AClouds.CurrentCloud().findbestDrivePrnrStream(Aprnr, lastPathPart(ARoot));
 }
 
-QString GetCloudStreamPath(const QString& ARoot, const QString& Aprnr)
-{
-    TSettingsGlobals& g = Globals();
-    return GetCloudStreamPath(g.MyClouds, g.Current.stream, ARoot, Aprnr);
-}
-
 } // namespace tavo

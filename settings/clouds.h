@@ -154,8 +154,4 @@ bool WriteCloudSection(const QString& Afilename, const QList<std::pair<QString, 
 // on the cloud in use, after SetBestCloud with the run's current stream.
 QString GetCloudStreamPath(TMyclouds& AClouds, const QString& ACurrentStream, const QString& ARoot,
                            const QString& Aprnr);
-// The same on the run's clouds (MyClouds) with the run's current stream
-// (Current.stream).
-QString GetCloudStreamPath(const QString& ARoot, const QString& Aprnr);
-
 } // namespace tavo

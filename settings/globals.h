@@ -1,7 +1,7 @@
 #pragma once
 
 // The holder of the settings state shared by every part of a program run:
-// the settings records, the current work, the data locations and the
+// the settings records, the data locations and the
 // switches, texts and numbers of the run. It lives for the whole run and
 // starts with the values a program has at start.
 
@@ -71,8 +71,7 @@ inline constexpr const char* kAllColumnLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD
 
 struct TSettingsGlobals
 {
-    // ---- settings records and the current work ----
-    Tcurrent Current;
+    // ---- data locations and the site ----
     // The data locations; the cloud in use is MyClouds.CurrentCloudIndex and
     // the number of indexed clouds MyClouds.IndexedCloudCount.
     TMyclouds MyClouds;

@@ -72,9 +72,7 @@ bool hasInvalidPathChars(const QString& name)
 
 QString GetCurrentPrnr()
 {
-    TSettingsGlobals& g = Globals();
-    g.Current.prnr = PrnrOfProjectText(ProgramSettings().ThisUser.Get().MyLastProject);
-    return g.Current.prnr;
+    return PrnrOfProjectText(ProgramSettings().ThisUser.Get().MyLastProject);
 }
 
 QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, const QString& ASubPath)

@@ -32,7 +32,8 @@ private:
 };
 
 // The current project number: the first word of the user's last project,
-// normalised (NormalizePrnr); also stored in Current.prnr.
+// normalised (NormalizePrnr). A program's current project
+// (settings/currentproject.h) gives the same number.
 QString GetCurrentPrnr();
 
 // The project's folder under a root formula + delimiter + the sub-path; an

@@ -15,19 +15,6 @@
 
 namespace tavo {
 
-// The current work of the run: drive, project number, stream, phase, author
-// and code, in this order. `prnr` is set by GetCurrentPrnr, the others by the
-// main window.
-struct Tcurrent
-{
-    QString drive;
-    QString prnr;
-    QString stream;
-    QString fase;
-    QString aut;
-    QString kcode;
-};
-
 // Keeps the digits, "-" and "_", writes "_" for ".", drops every other
 // character: "1010.2" gives "1010_2", "A-12" gives "-12".
 QString NormalizePrnr(const QString& Aprnr);

@@ -59,8 +59,7 @@ TNodeContextHooks& NodeContextHooks()
 
 QString NodeContextPrnr()
 {
-    const TNodeContextHooks& hooks = NodeContextHooks();
-    return hooks.CurrentPrnr ? hooks.CurrentPrnr() : GetCurrentPrnr();
+    return GetCurrentPrnr();
 }
 
 QString BimGalleryIconUrl()

@@ -19,10 +19,9 @@ inline constexpr int kNodeFieldCount = 4;
 
 // Where the project values of the node placeholders come from. The main
 // window plugs in the project record of the database module; unset hooks
-// give the current project number (GetCurrentPrnr) and empty texts.
+// give empty texts. The project number is the current one (GetCurrentPrnr).
 struct TNodeContextHooks
 {
-    std::function<QString()> CurrentPrnr;
     std::function<QString()> ProjectDescription; // promschr of the project
     std::function<QString()> ProjectExplanation; // prtoel of the project
     // The program's log window, where the link routines report a link that
@@ -30,7 +29,7 @@ struct TNodeContextHooks
     std::function<void(const QString&)> LogWindowAdd;
 };
 TNodeContextHooks& NodeContextHooks();
-// The current project number through the hooks.
+// The current project number.
 QString NodeContextPrnr();
 
 struct TNodeData

@@ -162,7 +162,6 @@ protected:
             return;
         Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
-        Globals().Current.prnr = "1234";
         const char* rows[][4] = {
             {"Bouw BV", "Piet", "1234,1234-01,5678", "www.bouw.nl"},
             {"O'Brien Architecten", "Sean", "1234", ""},

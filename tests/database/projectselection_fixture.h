@@ -248,8 +248,9 @@ protected:
         box = std::make_unique<tavo::TVekComboboxList>();
         box->SetAllItems({"1010 Bibliotheek", "1011 School", "2020 Kantoor", "3030 Brug"});
         box->Refill(false);
-        selection = std::make_unique<tavo::TProjectSelection>(
-            box.get(), *dm, services, services, services, services, services, services, *streams, page.get());
+        selection = std::make_unique<tavo::TProjectSelection>(box.get(), *dm, services, services, services,
+                                                              services, services, services, *streams,
+                                                              services.project, page.get());
         streams->hooks.ProjectSelect = [this](const QString& p) { selection->ProjectSelectedOK(p); };
     }
     void TearDown() override

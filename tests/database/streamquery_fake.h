@@ -4,6 +4,8 @@
 
 #include "database/streamservices.h"
 #include "platform/dataset.h"
+#include "settings/currentproject.h"
+#include "settings/globals.h"
 
 #include <QMap>
 #include <QStringList>
@@ -17,7 +19,8 @@ class FakeStreamServices : public tavo::StreamServices,
 {
 public:
     // The window's parts, all played by this fake.
-    tavo::StreamWindowParts Parts() { return {*this, *this, *this, *this}; }
+    tavo::StreamWindowParts Parts() { return {*this, *this, *this, *this, project}; }
+    tavo::TCurrentProject project{tavo::ProgramSettings().ThisUser, tavo::Globals().MyClouds};
 
     // What the window shows and was asked.
     QString status;

@@ -32,13 +32,11 @@ TEST(FindStream, FirstStreamNamedInTheLinkIgnoringCase)
         EXPECT_EQ(FindStream(c.link), c.stream) << c.link;
 }
 
-TEST(GetCurrentStream, OutgoingFilesLiveInTheTextStream)
+TEST(StorageStreamOf, OutgoingFilesLiveInTheTextStream)
 {
-    EXPECT_EQ(GetCurrentStream("Uitgegaan"), "Tekst");
-    EXPECT_EQ(Globals().Current.stream, "Tekst");
-    EXPECT_EQ(GetCurrentStream("Ingekomen"), "Ingekomen");
-    EXPECT_EQ(Globals().Current.stream, "Ingekomen");
-    EXPECT_EQ(GetCurrentStream("uitgegaan"), "uitgegaan");
+    EXPECT_EQ(StorageStreamOf("Uitgegaan"), "Tekst");
+    EXPECT_EQ(StorageStreamOf("Ingekomen"), "Ingekomen");
+    EXPECT_EQ(StorageStreamOf("uitgegaan"), "uitgegaan");
 }
 
 TEST(StreamColumnLetters, EditableColumnsPerStream)
@@ -82,6 +80,16 @@ protected:
     TStreamQuery streamQuery;
     TStreams streams;
 };
+
+TEST_F(StreamsTest, TheTabsStorageStreamIsTheCurrentProjectsStream)
+{
+    services.label = "Uitgegaan";
+    EXPECT_EQ(streams.GetCurrentStream(), "Tekst");
+    EXPECT_EQ(services.project.Stream(), "Tekst");
+    services.label = "Ingekomen";
+    EXPECT_EQ(streams.GetCurrentStream(), "Ingekomen");
+    EXPECT_EQ(services.project.Stream(), "Ingekomen");
+}
 
 TEST_F(StreamsTest, SetTabOnTheCurrentStreamFetchesNothing)
 {

@@ -198,7 +198,6 @@ TEST_F(LegacyFoldersTest, ProjectFolderByPrefixOrFormula)
 
     tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "12.34 Villa";
     EXPECT_EQ(legacy::GetCurrentPrnr(), "12_34");
-    EXPECT_EQ(tavo::Globals().Current.prnr, "12_34");
 
     tavo::Globals().ExpertMode = true;
     EXPECT_EQ(legacy::GetProjectDirectory("K:\\Tekst", "999"), "");

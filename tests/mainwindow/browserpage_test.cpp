@@ -18,6 +18,7 @@
 #include "foundation/lazypage_ui.h"
 #include "foundation/webbrowser_ui.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/encryptedini.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
@@ -205,7 +206,8 @@ protected:
     QTabWidget* tabs = nullptr;
     QLabel* statusLine = nullptr;
     TWindowStatus status{&window};
-    TBrowserPage page;
+    TCurrentProject project{ProgramSettings().ThisUser, Globals().MyClouds};
+    TBrowserPage page{project};
     QString completed;
 };
 
@@ -478,7 +480,8 @@ protected:
     QWidget* pane = nullptr;
     QTabWidget* tabs = nullptr;
     TWindowStatus status{&window};
-    TBrowserPage page;
+    TCurrentProject project{ProgramSettings().ThisUser, Globals().MyClouds};
+    TBrowserPage page{project};
     TPreviewBrowser preview{page, status};
     QString completed;
 
@@ -662,7 +665,8 @@ TEST(Personalize, OnlyTextAndPagesAreTakenAndTheCopyHasTheContactAndMessage)
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope(&ui);
     QWidget window;
-    TBrowserPage page;
+    TCurrentProject project{ProgramSettings().ThisUser, Globals().MyClouds};
+    TBrowserPage page{project};
     THtmlTools tools(page, &window);
     QString file = sandbox.root() + "/1001b0003__Tekening.pdf";
     tools.SelectedFile = [&] { return file; };

@@ -5,6 +5,7 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "support/freshsettings.h"
@@ -30,7 +31,11 @@ class WindowState : public TDocumentNameServices
 public:
     QString tab = QStringLiteral("Ingekomen");
     QSqlDatabase database;
-    QString current = QStringLiteral("12345");
+    // The project the window works on.
+    TUserSettings user;
+    TMyclouds clouds;
+    TCurrentProject project{user, clouds};
+    WindowState() { user.Edit()->MyLastProject = QStringLiteral("12345"); }
     QMap<QString, QString> folders;
     QMap<QString, QString> publFolders;
     QMap<int, QString> panel;
@@ -39,7 +44,6 @@ public:
 
     QString Tabname() const override { return tab; }
     QSqlDatabase Database() const override { return database; }
-    QString CurrentPrnr() const override { return current; }
     QString ProjectSubdir(const QString& Aprnr) override { return folders.value(Aprnr); }
     QString ProjectPublSubdir(const QString& Aprnr) override { return publFolders.value(Aprnr); }
     QString PanelValue(int row) const override { return panel.value(row); }
@@ -89,7 +93,7 @@ protected:
 
     tavotest::Sandbox sandbox;
     WindowState state;
-    TDocumentNames names{state};
+    TDocumentNames names{state, state.project};
     QString folder;
 };
 
@@ -234,7 +238,7 @@ TEST_F(DocumentNames, NoProjectFolderNoName)
 {
     setLast("i_nrs", "0041");
     EXPECT_EQ(names.GetNewDocFilenameExt("99999", "i", ".pdf", ""), "");
-    state.current = "99999";
+    state.project.SetProject("99999");
     EXPECT_EQ(names.GetThisDocFilenameExt("i", "", ".pdf"), "");
 }
 
@@ -387,18 +391,19 @@ TEST(DocumentNameRoutines, ExpertMessageFolderPickAndFolderList)
     EXPECT_EQ(ui.Prompts().last().text, "Kies map");
 
     Globals() = TSettingsGlobals{};
-
     tavotest::FreshProgramSettings();
     ProgramSettings().ThisUser.Edit()->MyLastProject = "12345 Kantoor";
+    TCurrentProject project(ProgramSettings().ThisUser, Globals().MyClouds);
     const auto lookup = [](const QString& key, QString& value) {
         if (key.compare("foto", Qt::CaseInsensitive) != 0)
             return false;
         value = "K:\\Foto\\12345 Kantoor%hier niet";
         return true;
     };
-    EXPECT_EQ(ProjectFolderFromDirsList("Bestaat niet", lookup), "<> niet gevonden in Drive:Nodrive");
-    EXPECT_EQ(ProjectFolderFromDirsList("Foto", {}), "<> niet gevonden in Drive:Nodrive");
-    EXPECT_EQ(ProjectFolderFromDirsList("Foto", lookup), "K:\\Foto\\12345 Kantoor");
+    EXPECT_EQ(ProjectFolderFromDirsList(project, "Bestaat niet", lookup),
+              "<> niet gevonden in Drive:Nodrive");
+    EXPECT_EQ(ProjectFolderFromDirsList(project, "Foto", {}), "<> niet gevonden in Drive:Nodrive");
+    EXPECT_EQ(ProjectFolderFromDirsList(project, "Foto", lookup), "K:\\Foto\\12345 Kantoor");
 }
 
 } // namespace

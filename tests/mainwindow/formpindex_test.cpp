@@ -329,7 +329,6 @@ TEST_F(FormPIndexTest, ConfigurationAndTemplateChecks)
     EXPECT_FALSE(form->ConfigurationCheck());
 
     ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
-    Globals().Current.prnr.clear();
     EXPECT_EQ(form->CheckGetfunctionsOK(), "");
 
     writeDrive("Templates/www/#tavotable.html", "<html/>");
@@ -400,6 +399,12 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     ASSERT_EQ(module->Services(), static_cast<MainWindowServices*>(&form->Status()));
 
+    // The window's current project tells each new number once, however
+    // often the opening sets it.
+    QStringList numbers;
+    QObject::connect(&form->CurrentProject(), &TCurrentProject::prnrChanged,
+                     [&numbers](const QString& prnr) { numbers << prnr; });
+
     QLineEdit* edit = focusProjectBox(*form);
     edit->clear();
     tavotest::keyClicks(edit, "100");
@@ -407,13 +412,17 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->VisibleItems(),
               (QStringList{kProject1, kProject2}));
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, kProject1);
+    EXPECT_TRUE(numbers.isEmpty());
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
 
     tavotest::keyClicks(edit, "2");
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject2);
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, kProject2);
     EXPECT_EQ(GetCurrentPrnr(), "1002");
+    EXPECT_EQ(numbers, QStringList{"1002"});
+    EXPECT_EQ(form->CurrentProject().Prnr(), "1002");
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
+    EXPECT_EQ(form->CurrentProject().Stream(), "Ingekomen");
     EXPECT_EQ(form->windowTitle(), "Tavo : " + kProject2);
     EXPECT_EQ(form->Panels().LabelZoek(), kProject2);
     EXPECT_EQ(gridColumn("aan"), QStringList{"Kadaster"});

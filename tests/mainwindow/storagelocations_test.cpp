@@ -65,9 +65,14 @@ TEST_F(StorageLocationTest, TheMenuOffersTheLocationsThatHoldTheStreamAndChooses
     locations.CloudsSetEnabled(); // as the menu does when it opens
     EXPECT_EQ(form->StatusText(), "Actuele bestandslocatie: K:\\Ingekomen\\" + kProject1);
 
-    // Choosing Dropbox from the menu.
+    // Choosing Dropbox from the menu: the current project tells the move.
+    QList<int> moves;
+    QObject::connect(&form->CurrentProject(), &TCurrentProject::storageChanged,
+                     [&moves](int index) { moves << index; });
     locations.ActionDoc[1]->trigger();
     EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
+    EXPECT_EQ(form->CurrentProject().Storage(), 1);
+    EXPECT_EQ(moves, QList<int>{1});
     EXPECT_EQ(TStorageLocations::ImageIndex(button), 141);
     EXPECT_EQ(TStorageLocations::ImageIndex(locations.ActionCloudPopup), 141);
     EXPECT_TRUE(locations.ActionDoc[1]->isChecked());
@@ -81,6 +86,7 @@ TEST_F(StorageLocationTest, TheMenuOffersTheLocationsThatHoldTheStreamAndChooses
     form->Panels().ThisUserSetCloud(-1);
     EXPECT_TRUE(form->StatusText().startsWith("No cloud:-1")) << form->StatusText().toStdString();
     EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
+    EXPECT_EQ(moves, QList<int>{1});
 
     // On a stream without document folders nothing changes.
     form->findChild<QAction*>("ActionTaak")->trigger();

@@ -4,6 +4,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
@@ -91,8 +92,8 @@ TEST_F(StreamFoldersTest, FotoAndWerkFolderOfTheProject)
 {
     mk(sandbox.tavodrive() + "/foto/1010 Nieuw");
     mk(sandbox.tavodrive() + "/WERK/1010");
-    EXPECT_EQ(canon(FolderSourceFolder(8, "1010")), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
-    EXPECT_EQ(FolderSourceFolder(9, "9999"), QString());
+    EXPECT_EQ(canon(FolderSourceFolder(8, "1010", "Tekst")), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
+    EXPECT_EQ(FolderSourceFolder(9, "9999", "Tekst"), QString());
 }
 
 TEST_F(StreamFoldersTest, MyProjectsFolder)
@@ -122,7 +123,8 @@ TEST_F(StreamFoldersTest, MyProjectsFolder)
 
 TEST_F(StreamFoldersTest, FolderPanelShowsTheChosenFolder)
 {
-    TFolderPanel panel;
+    TCurrentProject project(ProgramSettings().ThisUser, Globals().MyClouds);
+    TFolderPanel panel(project);
     panel.resize(260, 400);
     ASSERT_EQ(panel.CmbBoxFolderSource->count(), kFolderSourceCount);
     EXPECT_EQ(panel.CmbBoxFolderSource->currentIndex(), -1);

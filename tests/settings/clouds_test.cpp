@@ -1,4 +1,5 @@
 #include "settings/clouds.h"
+#include "settings/currentproject.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
 #include "settingstest.h"
@@ -479,12 +480,19 @@ TEST_F(CloudsTest, RunCloudsFollowTheCurrentProjectAndStream)
     TSettingsGlobals& g = Globals();
     g.MyClouds.Init();
     g.MyClouds.IniRead(kUserIni);
-    ProgramSettings().ThisUser.Edit()->MyLastProject = "3030 Oud werk";
-    g.Current.stream = "Tekst";
+    TCurrentProject project(ProgramSettings().ThisUser, g.MyClouds);
+    project.SetProject("3030 Oud werk");
+    project.SetStream("Tekst");
+    QList<int> moves;
+    QObject::connect(&project, &TCurrentProject::storageChanged, [&moves](int index) { moves << index; });
 
-    const QString path = GetCloudStreamPath("K:\\Tekst\\", GetCurrentPrnr());
+    const QString path = project.StreamPath("K:\\Tekst\\", project.Prnr());
     EXPECT_EQ(path, "L:\\Tekst\\3030 Oud werk");
     EXPECT_EQ(g.MyClouds.CurrentCloudIndex, 1);
+    EXPECT_EQ(moves, QList<int>{1});
+    // Found there again: the location stays and nothing is told.
+    EXPECT_EQ(project.StreamPath("K:\\Tekst\\", project.Prnr()), path);
+    EXPECT_EQ(moves, QList<int>{1});
     EXPECT_EQ(QFileInfo(LocalPath(path)).canonicalFilePath(),
               QFileInfo(archive + "/TEKST/3030 Oud werk").canonicalFilePath());
 }

@@ -59,9 +59,7 @@ TEST_F(PathGettersTest, CurrentPrnrIsTheNormalisedFirstWordOfTheLastProject)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastProject.toStdString());
         ProgramSettings().ThisUser.Edit()->MyLastProject = c.lastProject;
-        Globals().Current.prnr = "vorige";
         EXPECT_EQ(GetCurrentPrnr(), c.prnr);
-        EXPECT_EQ(Globals().Current.prnr, c.prnr);
     }
 }
 

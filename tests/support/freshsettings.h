@@ -2,17 +2,19 @@
 
 #include "settings/settingsobjects.h"
 
-#include <optional>
-
 namespace tavotest {
 
-// The settings records as at a program's start: a new TProgramSettings, which
-// the run's code then reads, in place of the one made by the last call.
+// The settings records as at a program's start. The run's own objects are
+// emptied in place rather than made anew, so that the parts a fixture made
+// before (a current project over the user's record, say) keep reading the
+// records the test then fills.
 inline tavo::TProgramSettings& FreshProgramSettings()
 {
-    static std::optional<tavo::TProgramSettings> settings;
-    settings.reset();
-    return settings.emplace();
+    tavo::TProgramSettings& settings = tavo::ProgramSettings();
+    settings.ThisSystem.Set(tavo::TTavoSystem{});
+    settings.ThisCompany.Set(tavo::TTavoCompany{});
+    settings.ThisUser.Set(tavo::TTavoUser{});
+    return settings;
 }
 
 } // namespace tavotest

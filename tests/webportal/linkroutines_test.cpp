@@ -23,12 +23,13 @@ protected:
     {
         ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
         SetMakerPortalDomain("portal.example");
-        NodeContextHooks().CurrentPrnr = [] { return QStringLiteral("1234"); };
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234";
         NodeContextHooks().ProjectDescription = [] { return QStringLiteral("School"); };
     }
     void TearDown() override
     {
         NodeContextHooks() = {};
+        ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
         ProjectPasswordList().clear();
         ResetHooks();
     }

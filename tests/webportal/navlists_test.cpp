@@ -23,14 +23,18 @@ protected:
     void SetUp() override
     {
         ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
-        NodeContextHooks().CurrentPrnr = [] { return QStringLiteral("1234"); };
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234";
         top = add(nullptr, "Documenten", "https://www.portal.example/1234/documenten");
         drawings = add(top, "Tekeningen", "tekeningen");
         plan = add(drawings, "Plattegrond", "plan.html");
         user = add(top, ".jan", "jan");
         news = add(nullptr, "Nieuws", "https://www.portal.example/1234/nieuws");
     }
-    void TearDown() override { NodeContextHooks() = {}; }
+    void TearDown() override
+    {
+        NodeContextHooks() = {};
+        ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
+    }
     TVTNode* add(TVTNode* parent, const QString& title, const QString& link, const QString& text = {})
     {
         TVTNode* n = tree.addChild(parent, TNodeData(title, text, link, "1 jan 2025"));
