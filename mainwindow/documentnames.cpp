@@ -201,7 +201,8 @@ QString TDocumentNames::LastDocumentNumberStr(const QString& ADatabasename, cons
 bool TDocumentNames::ForceDocumentData()
 {
     QString prnr = FirstWord(m_services.PanelValue(kPanelRowPrnr));
-    if (prnr.isEmpty() || !IsNormalPrnr(prnr) || prnr.size() != ProgramSettings().ThisSystem.Get().Def_prnrbr) {
+    if (prnr.isEmpty() || !IsNormalPrnr(prnr) ||
+        prnr.size() != ProgramSettings().ThisSystem.Get().Def_prnrbr) {
         const QString current = m_project.Prnr();
         ShowTimedMessage(
             QStringLiteral("Geen Projectnr \"%1\" opgegeven, nu op %2 gezet").arg(prnr, current));

@@ -1864,7 +1864,8 @@ void TFormPIndex::FormShow()
         CheckDirectoriesIntoMemo();
         // The last project and stream.
         ComboBoxListPrnr->setEditText(ProgramSettings().ThisUser.Get().MyLastProject);
-        LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + ProgramSettings().ThisUser.Get().MyLastProject);
+        LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") +
+                ProgramSettings().ThisUser.Get().MyLastProject);
         m_panels.SetStreamLabel(ProgramSettings().ThisUser.Get().MyLastTabStr);
         ProjectSelectedOK(ComboBoxListPrnr->currentText());
         // The storage location in use, for the expert; the record panel at

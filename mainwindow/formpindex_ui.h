@@ -467,6 +467,22 @@ public:
     // project selection see it; with the status, the record's files and the
     // browser page, what the stream features talk to.
     TWindowPanels& Panels() { return m_panels; }
+    // The panes of the navigation bar, in their order.
+    enum NavPane {
+        kNavContacts,
+        kNavCollection,
+        kNavWebIndex,
+        kNavFolders,
+        kNavPreview,
+        kNavCalendar,
+        kNavChart
+    };
+    static constexpr int kNavPaneCount = kNavChart + 1;
+    // The reports and the portal's publishing commands, made by their
+    // installers (null until then).
+    class TReportsUi* Reports() const { return m_reports; }
+    class TPortalPublishing* Publishing() const { return m_publishing; }
+    class THtmlTools* HtmlTools() const { return m_htmlTools; }
     StreamWindowParts Parts() { return {m_panels, m_status, m_recordFiles, m_browser, m_project}; }
     // The project the window works on; the parts that follow a project
     // change connect to it.

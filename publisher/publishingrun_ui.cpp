@@ -307,7 +307,8 @@ bool TPublishingRun::PublishAutoremote()
     QString& summary = PublisherRunState().Loguploadstr;
     summary = QString::asprintf("Uploading %-2d/%-2d files", selected, all);
     m_form->StatusLog(QStringLiteral("Loguploadstr=") + summary);
-    m_form->StatusLog(QStringLiteral("Astr=") + ProgramSettings().ThisSystem.Get().HttpWWWroot + m_project.Prnr());
+    m_form->StatusLog(QStringLiteral("Astr=") + ProgramSettings().ThisSystem.Get().HttpWWWroot +
+                      m_project.Prnr());
     m_form->ShowNotification(summary, QStringLiteral("Start"));
     if (!m_arguments.isEmpty())
         m_project.SetProject(m_arguments.first());
