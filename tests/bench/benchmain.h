@@ -6,6 +6,9 @@
 
 #include "benchdatabase.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -107,6 +110,24 @@ int RunDatabaseBenchmarks(int argc, char** argv, const char* program, const QStr
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The floor of a dataset read: the same rows through a bare forward-only
+// query, every value turned into its text. The rows read.
+inline qint64 BareRead(const QString& connection, const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    q.setForwardOnly(true);
+    q.exec(sql);
+    const int n = q.record().count();
+    qint64 chars = 0, rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            chars += q.value(i).toString().size();
+        ++rows;
+    }
+    benchmark::DoNotOptimize(chars);
+    return rows;
 }
 
 } // namespace tavotest

@@ -93,17 +93,7 @@ void BM_BareLoop_OpenWalk(benchmark::State& state)
     if (!ready(state))
         return;
     for (auto _ : state) {
-        QSqlQuery q(QSqlDatabase::database(kConnection));
-        q.setForwardOnly(true);
-        q.exec(sqlFor(state));
-        const int n = q.record().count();
-        qint64 chars = 0, rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                chars += q.value(i).toString().size();
-            ++rows;
-        }
-        benchmark::DoNotOptimize(chars);
+        const qint64 rows = tavotest::BareRead(kConnection, sqlFor(state));
         state.counters["rows"] = double(rows);
     }
 }

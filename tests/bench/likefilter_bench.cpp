@@ -70,17 +70,8 @@ void BM_ServerLike_Bare(benchmark::State& state)
     if (!ready(state))
         return;
     for (auto _ : state) {
-        QSqlQuery q(QSqlDatabase::database(kConnection));
-        q.setForwardOnly(true);
-        q.exec("SELECT * FROM i_nrs WHERE prnr = '1001' AND betr LIKE '%tekening%'");
-        const int n = q.record().count();
-        qint64 chars = 0, rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                chars += q.value(i).toString().size();
-            ++rows;
-        }
-        benchmark::DoNotOptimize(chars);
+        const qint64 rows = tavotest::BareRead(
+            kConnection, "SELECT * FROM i_nrs WHERE prnr = '1001' AND betr LIKE '%tekening%'");
         state.counters["rows"] = double(rows);
         state.counters["peak_MiB"] = tavotest::PeakMiB();
     }
