@@ -677,13 +677,13 @@ Dataset::~Dataset()
 
 void Dataset::SetConnection(const QSqlDatabase& db)
 {
-    readAllRows();
-    m_connectionName = db.connectionName();
+    SetConnectionName(db.connectionName());
 }
 
 void Dataset::SetConnectionName(const QString& name)
 {
-    FetchAll();
+    // Rows the server still holds back are read from the link they belong to.
+    readAllRows();
     m_connectionName = name;
 }
 
@@ -1193,8 +1193,10 @@ void Dataset::tellRowsRead()
 void Dataset::ensureRows(int rows) const
 {
     auto* self = const_cast<Dataset*>(this);
-    while (self->m_pending && int(m_view.size()) < rows)
-        self->readMore(rows - int(m_view.size()) + kFirstChunk);
+    while (self->m_pending && int(m_view.size()) < rows) {
+        const qint64 want = qint64(rows) - qint64(m_view.size()) + kFirstChunk;
+        self->readMore(want > std::numeric_limits<int>::max() ? -1 : int(want));
+    }
 }
 
 void Dataset::FetchAll()
@@ -1270,7 +1272,7 @@ bool Dataset::fetchMaybeFiltered(const QString& sql, const QVariantMap& params)
         m_fetchInChunks = false;
         const bool read = fetch(filtered, filteredParams, &record);
         m_fetchInChunks = chunks;
-        if (read && !m_pending && FieldCount() == record.count() && (m_keyLoaded || loadPrimaryKey())) {
+        if (read && !m_pending && FieldCount() == record.count() && hasPrimaryKey()) {
             m_partial = true;
             return true;
         }
@@ -1280,32 +1282,31 @@ bool Dataset::fetchMaybeFiltered(const QString& sql, const QVariantMap& params)
     return fetch(sql, params);
 }
 
-void Dataset::readRowsForFilter(const FilterExpression* next)
+bool Dataset::readRowsForFilter(const FilterExpression* next)
 {
     if (next && (m_pending || m_partial) && Active()) {
         QVariantMap params = m_params;
         const QString filtered = serverFilteredSql(*next, FieldNames(), &params);
-        if (!filtered.isEmpty() && (m_keyLoaded || loadPrimaryKey()) && addRowsOf(filtered, params)) {
+        if (!filtered.isEmpty() && hasPrimaryKey() && addRowsOf(filtered, params)) {
             // The rest is read when something needs it.
             m_pending.reset();
             m_partial = true;
-            return;
+            return true;
         }
     }
-    readAllRows();
+    return readAllRows();
 }
 
-void Dataset::readAllRows()
+bool Dataset::readAllRows()
 {
     FetchAll();
-    if (!m_partial || !addRowsOf(m_sql, m_params))
-        return;
+    if (!m_partial)
+        return true;
+    if (!addRowsOf(m_sql, m_params))
+        return false;
     m_partial = false;
-    // Not told should an open after this one still be reading.
-    QTimer::singleShot(0, this, [this] {
-        if (!FetchPending())
-            emit rowsRead();
-    });
+    tellRowsReadLater();
+    return true;
 }
 
 bool Dataset::addRowsOf(const QString& sql, const QVariantMap& params)
@@ -1888,9 +1889,13 @@ bool Dataset::SetFiltered(bool on)
     }
     if (Active() && !CheckBrowseMode())
         return false;
-    // A filter that changes the view sees all rows it may pass.
-    if (m_filtered || on)
-        readRowsForFilter(on ? expr.get() : nullptr);
+    // A filter that changes the view sees all rows it may pass. Rows that
+    // could not be read leave the filter as it was: the view never passes
+    // off the rows it holds as all of them.
+    if ((m_filtered || on) && !readRowsForFilter(on ? expr.get() : nullptr)) {
+        m_filterError = m_lastError;
+        return false;
+    }
     const bool wasFiltered = m_filtered;
     m_filtered = on;
     m_filterExpr = std::move(expr);

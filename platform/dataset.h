@@ -449,6 +449,8 @@ private:
     bool fire(const Event& event);
     bool writeRow(bool inserting);
     bool loadPrimaryKey();
+    // Whether rows can be told apart by a primary key (looked up once).
+    bool hasPrimaryKey() { return m_keyLoaded ? !m_primaryKey.isEmpty() : loadPrimaryKey(); }
     QString quoteName(const QString& name) const;
     void placeRowAfterPost(Slot row);
     // While controls are disabled a change is only noted (true); enabling
@@ -539,12 +541,12 @@ private:
     // Rows for the filter about to be set (none: every row): with rows
     // still to be read, those it may pass are read where the server can
     // tell them, else all.
-    void readRowsForFilter(const FilterExpression* next);
+    bool readRowsForFilter(const FilterExpression* next);
     // Adds the rows of `sql` not held yet (by primary key); false when the
     // server failed.
     bool addRowsOf(const QString& sql, const QVariantMap& params);
     // Reads every row of the query not read yet.
-    void readAllRows();
+    bool readAllRows();
 
     bool m_keyLoaded = false;
     QStringList m_primaryKey;
