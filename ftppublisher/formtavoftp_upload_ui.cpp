@@ -467,7 +467,6 @@ int TFormTavoFTP::StartPublishingProgram(const QString& program, const QString& 
 
 bool TFormTavoFTP::ActionRemoteSaveExecute()
 {
-    TSettingsGlobals& g = Globals();
     if (!ProgramSettings().ThisUser.Get().UserIniFilename.isEmpty()) {
         try {
             ProgramSettings().ThisUser.Get().IniWrite(ProgramSettings().ThisUser.Get().UserIniFilename);

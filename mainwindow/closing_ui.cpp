@@ -80,7 +80,6 @@ bool TFormPIndex::FormCloseDatabaseOK()
 
 bool TFormPIndex::FormCloseQuery()
 {
-    TSettingsGlobals& g = Globals();
     QString question;
     if (StorageUnreachable) {
         question = QString::fromUtf8(kStorageUnreachableText);

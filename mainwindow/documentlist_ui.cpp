@@ -432,9 +432,10 @@ void TDocumentList::ListViewOpenFill(const QList<TRecordFileItem>& items)
             addFileRow(item.Filename, r, p);
     }
     m_list->setUpdatesEnabled(true);
+    // The fit sorts the rows and marks their states: still part of the fill.
+    ListviewOpenFit();
     m_filling = false;
     emit filesChanged();
-    ListviewOpenFit();
     if (m_list->topLevelItemCount() > 0)
         SelectIndex(m_list->topLevelItemCount() - 1);
 }
@@ -528,6 +529,9 @@ void TDocumentList::SortBy(int key)
 
 void TDocumentList::sortItems()
 {
+    // Taking every row out and putting it back is one change, told once.
+    const bool outer = m_filling;
+    m_filling = true;
     QList<QTreeWidgetItem*> items;
     while (m_list->topLevelItemCount() > 0)
         items << m_list->takeTopLevelItem(0);
@@ -542,6 +546,9 @@ void TDocumentList::sortItems()
             return a->data(0, kRoleModified).toDouble() < b->data(0, kRoleModified).toDouble();
         });
     m_list->addTopLevelItems(items);
+    m_filling = outer;
+    if (!outer)
+        emit filesChanged();
 }
 
 int TDocumentList::ListViewOPenFindIndex(const QString& file) const

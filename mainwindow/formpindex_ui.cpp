@@ -556,7 +556,7 @@ void TFormPIndex::connectMainGrid()
 // writable, the status column with the project status letters.
 void TFormPIndex::TabProjectShowAll()
 {
-    m_panels.ShowGridTab();
+    m_panels.ShowGridPage();
     ToolBarProject->setEnabled(false);
     if (m_streamQuery->OnlyThisPrnr())
         m_streamQuery->SetOnlyThisPrnr(false);
@@ -1728,7 +1728,6 @@ void TFormPIndex::reloadProjectList()
 
 void TFormPIndex::UserChange()
 {
-    TSettingsGlobals& g = Globals();
     LogLine(QStringLiteral("Userchange test"));
     UserChangeNotify();
     const QString root = GetRootIndex();

@@ -154,7 +154,7 @@ TPortalMenu InstallPortalMenu(TFormPIndex& form)
         if (QPlainTextEdit* memo = form.Panels().Memo1())
             memo->setPlainText(text);
     };
-    services.showGridPage = [&form] { form.Panels().ShowGridTab(); };
+    services.showGridPage = [&form] { form.Panels().ShowGridPage(); };
     services.showFilterOn = [&form] {
         if (TTextSearchBar* bar = form.TextSearchBar())
             bar->ShowFilterSwitch(true);

@@ -119,7 +119,6 @@ QString PerhapsSubdir(const QString& root, const QString& prnr, const QString& s
 
 QString FolderSourceFolder(int index, const QString& prnr, const QString& stream)
 {
-    TSettingsGlobals& g = Globals();
     switch (index) {
     case 1: {
         const QString favorites = GetFavoritesFolder();

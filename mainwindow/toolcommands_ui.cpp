@@ -561,7 +561,6 @@ void TToolCommands::BtnShowVarsClick()
     StringGrid2->setVisible(!StringGrid2->isVisible());
     if (!StringGrid2->isVisible())
         return;
-    const TSettingsGlobals& g = Globals();
     const QList<QPair<QString, QString>> vars = {
         {QStringLiteral("GetrootIcons"), GetrootIcons()},
         {QStringLiteral("GetMailPreLocation"), GetMailPre()},
@@ -603,7 +602,6 @@ void TToolCommands::BtnShowVarsClick()
 
 void TToolCommands::BtnWindowsVarsClick()
 {
-    const TSettingsGlobals& g = Globals();
     m_parts.memo->clear();
     LogLine(QStringLiteral("AllUsersRoamingServer=") + GetVekThisCompanyDataPath());
     LogLine(QStringLiteral("ThisUserRoamingServer=") + ProgramSettings().ThisUser.Get().ServerIni);
@@ -616,7 +614,6 @@ void TToolCommands::BtnWindowsVarsClick()
 
 void TToolCommands::CmbBoxSelectIniToLoadChoose(const QString& entry)
 {
-    const TSettingsGlobals& g = Globals();
     QString file;
     if (entry == QLatin1String("ThisUser"))
         file = ProgramSettings().ThisUser.Get().UserIniFilename.isEmpty()

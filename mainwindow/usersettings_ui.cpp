@@ -76,7 +76,6 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
 
 void TFormPIndex::ThisUserIniClose()
 {
-    TSettingsGlobals& g = Globals();
     // The window layout goes to the roaming copy.
     writeLayout(ProgramSettings().ThisUser.Get().RoamingIni);
     // The dark mode as the display menu has it now.

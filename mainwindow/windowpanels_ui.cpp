@@ -68,7 +68,8 @@ void TWindowPanels::SetStreamActionChecked(const QString& actionName, bool check
 
 void TWindowPanels::ShowGridPage()
 {
-    m_w.PageControlMain->setCurrentIndex(0);
+    if (m_w.PageControlMain && m_w.TabSheetDBGrid)
+        m_w.PageControlMain->setCurrentWidget(m_w.TabSheetDBGrid);
 }
 
 void TWindowPanels::PageControlMainSet()
@@ -419,17 +420,6 @@ QPlainTextEdit* TWindowPanels::Memo1() const
     return m_w.Memo1;
 }
 
-QWidget* TWindowPanels::GridTab() const
-{
-    return m_w.TabSheetDBGrid;
-}
-
-void TWindowPanels::ShowGridTab()
-{
-    if (m_w.PageControlMain && m_w.TabSheetDBGrid)
-        m_w.PageControlMain->setCurrentWidget(m_w.TabSheetDBGrid);
-}
-
 QWidget* TWindowPanels::RecordArea() const
 {
     return m_w.PanelDBright;
@@ -463,11 +453,6 @@ QAction* TWindowPanels::WebIndexPublishAction() const
 QAction* TWindowPanels::QueryToolBarAction() const
 {
     return m_w.ActionToolBarQuery;
-}
-
-QWidget* TWindowPanels::ProjectPanel() const
-{
-    return m_w.PanelProject;
 }
 
 QPlainTextEdit* TWindowPanels::MemoSql() const

@@ -92,8 +92,6 @@ public:
     // Each is the window's own member (null before it is made); the object
     // names stay on the widgets for the settings and the tests.
     QPlainTextEdit* Memo1() const;          // the scratch memo
-    QWidget* GridTab() const;               // TabSheetDBGrid of the main page control
-    void ShowGridTab();                     // that tab made the current one
     QWidget* RecordArea() const;            // PanelDBright: the record panel and its files
     QTableWidget* RecordGrid() const;       // StringGridDB: the record panel's grid
     QWidget* NavPane(int index) const;      // a pane of the navigation bar (TFormPIndex::NavPane)
@@ -102,7 +100,6 @@ public:
     QAction* WebIndexPublishAction() const; // ActionVTnavPublish
     QAction* QueryToolBarAction() const;    // ActionToolBarQuery (view menu)
     QAction* GridSumAction() const;         // ActionDBGridSelectedSum of the grid commands
-    QWidget* ProjectPanel() const;          // PanelProject: the project box's bar
     QPlainTextEdit* MemoSql() const;        // the SQL memo of the expert page
     QComboBox* TextSearchBox() const;       // ComboboxTextSearch
 

@@ -256,7 +256,6 @@ int TPublishingRun::fail(int code, const QString& line)
 
 void TPublishingRun::FormCreate()
 {
-    TSettingsGlobals& g = Globals();
     // a fresh user record: the publisher window loads the settings anew
     ProgramSettings().ThisUser.Edit()->Init();
     ApplicationNameDir = QStringLiteral("tavo");
@@ -290,7 +289,6 @@ bool TPublishingRun::StartShow()
 
 bool TPublishingRun::PublishAutoremote()
 {
-    TSettingsGlobals& g = Globals();
     m_form->StatusLog(QStringLiteral("PublishAutoremote"));
     QString root = m_form->EditFTPdir->text();
     m_form->list.UploadListLoad(m_project.Prnr(), root);

@@ -133,7 +133,6 @@ void AllSettingsIniRead(const QString& AFilename, TProgramSettings& settings)
 
 void ReadAllSettingsIni(TCustomIniFile* Ini, TProgramSettings& settings)
 {
-    TSettingsGlobals& g = Globals();
     settings.ThisUser.Edit()->IniReadVars(Ini);
     settings.ThisCompany.Edit()->IniReadVars(Ini);
     settings.ThisSystem.Edit()->IniReadVars(Ini);
@@ -222,7 +221,6 @@ void PublishOptionsTell(QStringList& AStrings)
 
 void AllInOneSettingsTell(QStringList& AStrings, const TProgramSettings& settings)
 {
-    const TSettingsGlobals& g = Globals();
     AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('-'));
     SettingsFilenamesTell(AStrings, settings.ThisSystem.Get().FilenameIni,
                           settings.ThisCompany.Get().FilenameIni, settings.ThisUser.Get().FilenameIni);

@@ -49,7 +49,6 @@ void readCompanyAndSystem(const QString& file, TProgramSettings& settings)
         showSettingsMessage(problem);
         return;
     }
-    TSettingsGlobals& g = Globals();
     guardedRead([&] { settings.ThisCompany.Edit()->IniRead(file); });
     guardedRead([&] { settings.ThisSystem.Edit()->IniRead(file); });
     RefuseNonServerFolder(QStringLiteral("FTProot in %1").arg(file), settings.ThisSystem.Edit()->FtpRoot,

@@ -724,7 +724,6 @@ void TPagesDlg::IniFilesTodatabase()
 
 void TPagesDlg::BtnAllInOneTellClick()
 {
-    TSettingsGlobals& g = Globals();
     QStringList lines;
     ProgramSettings().ThisUser.Get().Tell(lines);
     ProgramSettings().ThisCompany.Get().Tell(lines);

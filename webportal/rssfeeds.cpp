@@ -25,7 +25,6 @@ QString lowerExtension(const QString& file)
 
 QString itemComments()
 {
-    const TSettingsGlobals& g = Globals();
     return QStringLiteral("mailto:") + GetCurrentPrnr() +
            ProgramSettings().ThisCompany.Get().CompanyProjectNewsMail + QStringLiteral("(") +
            GetWindowsUserName() + QStringLiteral(")");
