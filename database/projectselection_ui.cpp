@@ -217,8 +217,6 @@ void TProjectSelection::openContacts(const QString& prnr)
             left.SetParam(it.key(), it.value());
         if (!left.Open())
             ShowMessage(QStringLiteral("FOUTJE #1:") + left.LastError());
-        if (m_project.ContactOnlyThisProject())
-            m_project.Editznaam1Change();
         // Just read: reading it again would give the same rows.
         if (left.Active())
             return;
@@ -274,7 +272,12 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
         m_current.SetProject(m_box->currentText());
 
     m_portal.VTnewsFileOpen2BeforeExecute();
-    openContacts(prnr);
+    // The panel on the project's own contacts reads them once, below, when
+    // the project's owner is known (the owner's colleagues are among them):
+    // a read here would only be read again.
+    const bool ownContacts = m_project.ContactOnlyThisProject();
+    if (!ownContacts)
+        openContacts(prnr);
     m_project.SetLabelZoek(m_box->currentText());
     m_status.SetWindowCaption(QStringLiteral("Tavo : ") + m_current.ProjectText());
     LogLine(Research().Tell());
@@ -287,10 +290,10 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     runStreamAction(prnr);
     projectAfterOpen(m_files.RecordFilesListings() != listings && m_current.Storage() == cloud);
 
+    if (ownContacts)
+        m_project.CheckBoxContactClick();
     if (!m_dm.QueryLeft.Active())
         m_services.LeftTabSet(0);
-    if (m_project.ContactOnlyThisProject())
-        m_project.CheckBoxContactClick();
 
     m_status.SetWindowCaption(QStringLiteral("Tavo : ") + m_current.ProjectText());
     if (m_project.PageControlMainVisible() && !m_project.FocusPageControlMain())

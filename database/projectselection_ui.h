@@ -137,6 +137,8 @@ protected:
 
 private:
     QString findItem(const QString& Aprnr) const;
+    // For a panel that shows all contacts: the query read again as it
+    // stands, or, never read yet, the project's contacts.
     void openContacts(const QString& prnr);
     // Fetches the current stream for the project just chosen.
     void runStreamAction(const QString& prnr);

@@ -53,7 +53,6 @@ public:
     // ---- the contacts panel ----
     // CheckBoxContact ("Alleen zoeken in gekozen project").
     virtual bool ContactOnlyThisProject() const = 0;
-    virtual void Editznaam1Change() = 0;
     virtual void CheckBoxContactClick() = 0;
 
     // ---- the main grid ----

@@ -214,12 +214,6 @@ bool TWindowPanels::ContactOnlyThisProject() const
     return m_w.ContactPanel && m_w.ContactPanel->ContactOnlyThisProject();
 }
 
-void TWindowPanels::Editznaam1Change()
-{
-    if (m_w.ContactPanel)
-        m_w.ContactPanel->Editznaam1Change();
-}
-
 void TWindowPanels::CheckBoxContactClick()
 {
     if (m_w.ContactPanel)

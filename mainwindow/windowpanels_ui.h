@@ -75,7 +75,6 @@ public:
     bool FolderSourceIsFirstItem() const override;
     void CmbBoxFolderSourceChange() override;
     bool ContactOnlyThisProject() const override;
-    void Editznaam1Change() override;
     void CheckBoxContactClick() override;
     bool GridHasFocus() const override;
     bool GridEditorOpen() const override;

@@ -109,7 +109,6 @@ public:
     bool FolderSourceIsFirstItem() const override { return folderSource == QLatin1String("Projectmappen"); }
     void CmbBoxFolderSourceChange() override { ++folderSourceChanges; }
     bool ContactOnlyThisProject() const override { return contactOnlyThisProject; }
-    void Editznaam1Change() override {}
     void CheckBoxContactClick() override {}
     bool GridHasFocus() const override { return gridFocus; }
     bool GridEditorOpen() const override { return editorOpen; }
