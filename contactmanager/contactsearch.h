@@ -29,9 +29,9 @@ struct TContactSearchInput
 
 // "SELECT * FROM adres [WHERE ...] ORDER BY naam1,naam2" with every value
 // bound (`params`, named naam1, naam2, x and projekt), lower-cased.
-// With the automatic wildcard both name conditions are always there; a
-// NULL column counts as the empty text (LOWER dialect), so a company
-// without a contact person is listed.
+// A NULL name counts as the empty text (LOWER dialect), so a company
+// without a contact person is listed; a name of wildcards alone (the
+// automatic wildcard on an empty box) is then no condition at all.
 QString ContactSearchSql(const TContactSearchInput& input, QVariantMap* params);
 
 // The key argument: an integer (decimal, or hexadecimal after "$" or "0x")

@@ -32,11 +32,10 @@ TEST(ContactSearchSql, ConditionsFollowTheBoxesAndBindEveryValue)
     names.onlyProject = false;
     TContactSearchInput odbc = markOnly;
     odbc.databaseDriver = "MSSQL";
+    TContactSearchInput odbcWildcard = wildcardEmpty;
+    odbcWildcard.databaseDriver = "ODBC";
     const Case cases[] = {
-        {"automatic wildcard keeps both name conditions",
-         wildcardEmpty,
-         " WHERE LOWER(COALESCE(naam1, '')) LIKE :naam1 AND LOWER(COALESCE(naam2, '')) LIKE :naam2",
-         {{"naam1", "%"}, {"naam2", "%%"}}},
+        {"the automatic wildcard on empty name boxes holds for every row", wildcardEmpty, "", {}},
         {"the mark alone", markOnly, " WHERE LOWER(x) = :x", {{"x", "x"}}},
         {"the project's first word", project, " WHERE LOWER(projekt) LIKE :projekt", {{"projekt", "%1001%"}}},
         {"names lower-cased and bound, project box off",
@@ -44,6 +43,11 @@ TEST(ContactSearchSql, ConditionsFollowTheBoxesAndBindEveryValue)
          " WHERE LOWER(COALESCE(naam1, '')) LIKE :naam1 AND LOWER(COALESCE(naam2, '')) LIKE :naam2",
          {{"naam1", "bouw'; drop%"}, {"naam2", "%jansen%"}}},
         {"ODBC and MSSQL use LCase", odbc, " WHERE LCase(x) = :x", {{"x", "x"}}},
+        // There a NULL name fails the test, so the wildcard is a condition.
+        {"ODBC keeps the wildcard names",
+         odbcWildcard,
+         " WHERE LCase(naam1) LIKE :naam1 AND LCase(naam2) LIKE :naam2",
+         {{"naam1", "%"}, {"naam2", "%%"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,7 +19,8 @@ namespace tavotest {
 class ServerStatementLog
 {
 public:
-    ServerStatementLog(const DbServer& server, const QString& database) : m_server(server), m_database(database)
+    ServerStatementLog(const DbServer& server, const QString& database)
+        : m_server(server), m_database(database)
     {
     }
     ~ServerStatementLog() { run(QStringLiteral("SET GLOBAL general_log = 0")); }
