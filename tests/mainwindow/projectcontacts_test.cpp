@@ -81,6 +81,7 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
     ran = log.statements(contactsQuery);
     ASSERT_EQ(ran.size(), 1) << ran.join('\n').toStdString();
     EXPECT_TRUE(ran[0].contains("'%1002%'")) << ran[0].toStdString();
+    tavotest::saveScreenshot(*form, "project-contacts-1002");
 
     // All contacts: the switch back reads them once more, all of them.
     panel->OnlyThisProjectBox()->click();
