@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace tavo {
@@ -102,6 +103,7 @@ struct FtpClient::Request
     QStringList replies;
     CURLcode code = CURLE_OK;
     FtpClient* client = nullptr;
+    bool handleEvents = true; // the window's events are handled while it runs
     bool cancelled = false;
     long responseSecs = 0; // 0: the account's read time-out
 };
@@ -151,6 +153,58 @@ FtpClient::~FtpClient()
     Disconnect();
 }
 
+void FtpClient::ConnectAhead()
+{
+    dropLoginAhead();
+    if (m_connected || m_account.host.trimmed().isEmpty())
+        return;
+    if (m_curl)
+        Disconnect(); // what is left of a lost session
+    m_ahead = std::make_unique<FtpClient>();
+    m_ahead->m_account = m_account;
+    m_ahead->m_tlsAboveOneTwo = m_tlsAboveOneTwo;
+    m_ahead->m_handleEvents = false;
+    FtpClient* ahead = m_ahead.get();
+    m_aheadDone = std::async(std::launch::async, [ahead] { return ahead->login(); });
+}
+
+void FtpClient::dropLoginAhead()
+{
+    if (!m_ahead)
+        return;
+    m_aheadDone.wait();
+    m_aheadDone = {};
+    m_ahead.reset(); // logs out where it logged in
+}
+
+bool FtpClient::takeLoginAhead()
+{
+    if (!m_ahead)
+        return false;
+    // the window stays alive while the login ends, as during a login of
+    // its own
+    if (m_handleEvents && QCoreApplication::instance()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (m_aheadDone.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const bool ok = m_aheadDone.get();
+    m_aheadDone = {};
+    std::unique_ptr<FtpClient> ahead = std::move(m_ahead);
+    m_lastError = ahead->m_lastError;
+    m_lastReply = ahead->m_lastReply;
+    m_tlsAboveOneTwo = ahead->m_tlsAboveOneTwo;
+    if (ok) {
+        std::swap(m_curl, ahead->m_curl);
+        std::swap(m_multi, ahead->m_multi);
+        m_connected = true;
+        m_hasMlsd = ahead->m_hasMlsd;
+        m_currentDir = ahead->m_currentDir;
+        ahead->m_connected = false;
+    }
+    return true;
+}
+
 void FtpClient::SetAccount(const FtpAccount& account)
 {
     Disconnect();
@@ -160,6 +214,7 @@ void FtpClient::SetAccount(const FtpAccount& account)
 
 void FtpClient::Disconnect()
 {
+    dropLoginAhead();
     if (m_curl)
         libcurl::easy_cleanup(handleOf(m_curl));
     m_curl = nullptr;
@@ -203,7 +258,7 @@ static int progressTrampoline(void* clientp, curl_off_t dltotal, curl_off_t dlno
     auto* request = static_cast<FtpClient::Request*>(clientp);
     // The library calls back many times a second, also while it waits; the
     // window stays alive with its events handled ten times a second.
-    if (!request->sinceEvents.isValid() || request->sinceEvents.elapsed() >= 100) {
+    if (request->handleEvents && (!request->sinceEvents.isValid() || request->sinceEvents.elapsed() >= 100)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         request->sinceEvents.start();
     }
@@ -237,6 +292,7 @@ bool FtpClient::perform(Request& request)
     // reset keeps the open connection of the handle
     libcurl::easy_reset(curl);
     request.client = this;
+    request.handleEvents = m_handleEvents;
 
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     const QByteArray url = urlOf(request.path, request.asDir);
@@ -268,6 +324,9 @@ bool FtpClient::perform(Request& request)
     libcurl::easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     if (m_account.useTls) {
         libcurl::easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        // AUTH TLS at once: the library's default asks for the old "AUTH
+        // SSL" first, which costs a refused round trip at every login
+        libcurl::easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
         libcurl::easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         libcurl::easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.isEmpty())
@@ -409,6 +468,13 @@ bool FtpClient::perform(Request& request)
 }
 
 bool FtpClient::Connect()
+{
+    if (takeLoginAhead())
+        return m_connected;
+    return login();
+}
+
+bool FtpClient::login()
 {
     if (m_curl && !m_connected)
         Disconnect();

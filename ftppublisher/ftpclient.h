@@ -28,6 +28,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
+#include <memory>
 
 namespace tavo {
 
@@ -78,6 +80,14 @@ public:
     // Logs in and checks the session; the current folder becomes the login
     // folder. True when connected.
     bool Connect();
+    // Starts the login of Connect on a thread of its own, so that the
+    // server's part of it (the handshakes, the login's replies) passes while
+    // the program does other work. The client stays as it was (not
+    // connected) until the next Connect, which takes the login up, waiting
+    // for it where it is not done yet (the window's events handled), with
+    // the result and the error text a login of its own would have had. A new
+    // account, a Disconnect or the end of the client drops it.
+    void ConnectAhead();
     void Disconnect();
     bool Connected() const { return m_connected; }
     // True when the session runs over TLS (only meaningful when connected).
@@ -132,6 +142,11 @@ public:
 
 private:
     bool perform(Request& request);
+    bool login();
+    // Waits for a login started ahead and hands it over; false when none
+    // was started.
+    bool takeLoginAhead();
+    void dropLoginAhead();
     QByteArray urlOf(const QString& absolutePath, bool asDir) const;
     bool quote(const QStringList& commands);
 
@@ -146,6 +161,11 @@ private:
     QString m_lastReply;
     Progress m_progress;
     std::function<void(bool)> m_boundary;
+    // A login ahead: a client of its own on the same account, logging in on
+    // its thread; only this client's thread touches it, after the wait.
+    std::unique_ptr<FtpClient> m_ahead;
+    std::future<bool> m_aheadDone;
+    bool m_handleEvents = true; // false for the client that logs in ahead
 };
 
 } // namespace tavo

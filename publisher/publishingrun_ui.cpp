@@ -209,6 +209,10 @@ int TPublishingRun::Run()
     if (noServer)
         info(QStringLiteral("Geen FTP-server ingesteld: vul in Tavo bij Extra > Onderhoud, tabblad "
                             "\"Instellingen\", groep \"FTP - settings\" de FTP site in"));
+    else
+        // Every run that gets this far logs in: the server's part of the
+        // login passes while the list is read and checked.
+        m_form->IdFTP1.ConnectAhead();
     // the one question of the job, where no window can ask it
     std::unique_ptr<TerminalQuestions> terminal;
     std::optional<ScopedUserInteraction> asking;

@@ -371,3 +371,72 @@ TEST_F(FtpClientTest, EveryFileArrivesOverTheSessionsEachServerSpeaks)
         }
     }
 }
+
+// A login started ahead counts only once Connect takes it up, and then as a
+// login of Connect's own would: its session, or its failure and text. What
+// changes the account or ends the session in between drops it.
+TEST_F(FtpClientTest, ALoginStartedAheadIsTakenUpByTheNextConnect)
+{
+    TAVO_REQUIRE_FTP();
+    FtpAccount refused = testAccount(true);
+    refused.password = QStringLiteral("Geheim-Fout-93");
+    struct Case
+    {
+        const char* name;
+        FtpAccount ahead;    // the account the login ahead starts on
+        FtpAccount then;     // set before Connect ("" host: none set)
+        bool disconnect;     // Disconnect before Connect
+        bool connects;       // what Connect then says
+        const char* refusal; // the text when it does not
+    };
+    const Case cases[] = {
+        {"taken up", testAccount(true), {}, false, true, ""},
+        {"plain taken up", testAccount(false), {}, false, true, ""},
+        {"refused", refused, {}, false, false, "geweigerd"},
+        {"another account after it", testAccount(true), refused, false, false, "geweigerd"},
+        {"refused, then the right account", refused, testAccount(true), false, true, ""},
+        {"dropped by a disconnect", testAccount(true), {}, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FtpClient ftp;
+        ftp.SetAccount(c.ahead);
+        ftp.ConnectAhead();
+        EXPECT_FALSE(ftp.Connected());
+        EXPECT_FALSE(ftp.ChangeDir("/"));
+        if (!c.then.host.isEmpty())
+            ftp.SetAccount(c.then);
+        if (c.disconnect)
+            ftp.Disconnect();
+        EXPECT_EQ(ftp.Connect(), c.connects) << ftp.LastError().toStdString();
+        EXPECT_EQ(ftp.Connected(), c.connects);
+        if (!c.connects) {
+            EXPECT_TRUE(ftp.LastError().contains(QString::fromUtf8(c.refusal)))
+                << ftp.LastError().toStdString();
+            EXPECT_FALSE(ftp.LastError().contains(refused.password));
+            continue;
+        }
+        EXPECT_EQ(ftp.Secured(), ftp.Account().useTls);
+        EXPECT_EQ(ftp.CurrentDir(), "/");
+        // the session taken up carries commands and transfers
+        const QString dir = uniqueFolder();
+        ASSERT_TRUE(ftp.MakeDir(dir)) << ftp.LastError().toStdString();
+        const QString local = sandbox.writeFile("ahead/brief.pdf", "inhoud");
+        ASSERT_TRUE(ftp.Upload(local, dir + "/brief.pdf")) << ftp.LastError().toStdString();
+        QList<FtpEntry> entries;
+        ASSERT_TRUE(ftp.List(dir, entries)) << ftp.LastError().toStdString();
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].size, 6);
+        ftp.DeleteFile(dir + "/brief.pdf");
+        ftp.RemoveDir(dir);
+        // a second session of the same client starts as the first
+        ftp.Disconnect();
+        ftp.ConnectAhead();
+        EXPECT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+        EXPECT_TRUE(ftp.ChangeDir("/"));
+    }
+    // a client that ends with a login ahead still running ends it first
+    FtpClient ending;
+    ending.SetAccount(testAccount(true));
+    ending.ConnectAhead();
+}
