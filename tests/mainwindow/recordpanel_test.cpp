@@ -9,6 +9,7 @@
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/gridselection.h"
+#include "database/maingrid_ui.h"
 #include "database/recordpanel_ui.h"
 #include "database/streamquery.h"
 #include "foundation/datasetexport.h"
