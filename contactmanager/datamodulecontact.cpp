@@ -63,7 +63,7 @@ void TDataModuleContact::StartupCheckDatabase()
 
 QString TDataModuleContact::DBInfostr() const
 {
-    return Globals().DatabaseDriver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0
+    return ProgramSettings().Database.DatabaseDriver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0
                ? QStringLiteral("MS Access")
                : QString();
 }

@@ -1045,7 +1045,7 @@ QWidget* TFormAdr::buildExpertTab()
 
 QString TFormAdr::ManualUrl()
 {
-    const QString base = Globals().HelpBaseUrl.trimmed();
+    const QString base = ProgramSettings().Addresses.HelpBaseUrl.trimmed();
     if (base.isEmpty())
         return QString();
     return (base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base) +
@@ -1295,7 +1295,7 @@ void TFormAdr::ReSearch()
     input.onlyProject = CheckBoxProject->isChecked();
     input.markedOnly = CheckBoxX->isChecked();
     input.autoWildcard = ActionOptionsAutoWildcard->isChecked();
-    input.databaseDriver = Globals().DatabaseDriver;
+    input.databaseDriver = ProgramSettings().Database.DatabaseDriver;
     QVariantMap params;
     const QString sql = ContactSearchSql(input, &params);
     m_searchedBoxes = {input.naam1, input.naam2, input.project};

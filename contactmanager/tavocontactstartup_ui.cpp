@@ -53,7 +53,7 @@ TContactStartOutcome TTavoContactStartup::Run()
     case TShellClaim::First:
         break;
     }
-    Globals().EnvironmentFlags = 0;
+    ProgramSettings().Switches.EnvironmentFlags = 0;
     if (!m_shell->TavodrivePresent())
         return TContactStartOutcome::TavodriveMissing;
     ApplyTavoStyle();
@@ -74,7 +74,7 @@ TContactStartOutcome TTavoContactStartup::Run()
     m_dm->Reconnect();
     m_window = std::make_unique<TFormAdr>(m_dm.get());
     m_dm->StartupCheckDatabase();
-    if (Globals().EnvironmentFlags != 0) {
+    if (ProgramSettings().Switches.EnvironmentFlags != 0) {
         ShowEnvironmentErrors();
         return TContactStartOutcome::DatabaseMissing;
     }

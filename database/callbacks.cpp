@@ -257,9 +257,9 @@ void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
         LogLine(QStringLiteral("QueryTavoBeforePostCallback not FOCUS"));
         const QStringList labels = RecordPanel.Labels ? RecordPanel.Labels() : QStringList();
         const int firstRow = TabIsAdres(stream()) ? 1 : 0;
-        const QString failed =
-            CopyRecordPanelToRow(dataset, RecordPanel.Cells(), labels, Globals().Str_EditableOptions_DBGrid,
-                                 firstRow, [](const QString& line) { LogLine(line); });
+        const QString failed = CopyRecordPanelToRow(dataset, RecordPanel.Cells(), labels,
+                                                    ProgramSettings().Database.Str_EditableOptions_DBGrid,
+                                                    firstRow, [](const QString& line) { LogLine(line); });
         if (!failed.isEmpty())
             m_status.Userinfo(QStringLiteral("Ongeldige waarde voor ") + failed);
     }

@@ -429,7 +429,7 @@ bool TDatamoduleTavo::ConnectionRead()
     };
 
     const QString driverValue = read(QStringLiteral("Database"), QStringLiteral("Driver"));
-    Globals().DatabaseDriver = driverValue.toUpper();
+    ProgramSettings().Database.DatabaseDriver = driverValue.toUpper();
     if (driverValue.isEmpty()) {
         ShowMessage(QStringLiteral("Database Driver empty in ") + fileName);
     } else {
@@ -503,7 +503,7 @@ bool TDatamoduleTavo::Reconnect()
     }
     const TDatabaseGlobals& g = DatabaseGlobals();
     ExeLogLine(QStringLiteral("%1:Connected %2 to %3 (%4e reconnect)")
-                   .arg(nowText(), g.LastIPAddress, Globals().DatabaseDriver)
+                   .arg(nowText(), g.LastIPAddress, ProgramSettings().Database.DatabaseDriver)
                    .arg(g.ReconnectCount));
     return result;
 }
@@ -512,13 +512,13 @@ QString TDatamoduleTavo::reconnectinfo() const
 {
     const TDatabaseGlobals& g = DatabaseGlobals();
     return QStringLiteral("%1:Connected %2 (was %3) to %4 (%5e reconnect)")
-        .arg(nowText(), GetLocalIPAddress(), g.LastIPAddress, Globals().DatabaseDriver)
+        .arg(nowText(), GetLocalIPAddress(), g.LastIPAddress, ProgramSettings().Database.DatabaseDriver)
         .arg(g.ReconnectCount);
 }
 
 void TDatamoduleTavo::waitLogLine()
 {
-    const QString driver = Globals().DatabaseDriver.toUpper();
+    const QString driver = ProgramSettings().Database.DatabaseDriver.toUpper();
     const QString database = ParamValue(QStringLiteral("Database"));
     const QString port = ParamValue(QStringLiteral("Port"));
     const QString user = ParamValue(QStringLiteral("User_Name"));
@@ -565,7 +565,7 @@ bool TDatamoduleTavo::Waitforconnection(int boundSeconds)
 void TDatamoduleTavo::StartupCheckDatabase()
 {
     if (!Connected())
-        Globals().EnvironmentFlags |= EnvironmentDatabaseNotConnected;
+        ProgramSettings().Switches.EnvironmentFlags |= EnvironmentDatabaseNotConnected;
 }
 
 void TDatamoduleTavo::ConnectionTell(QStringList& Astrings) const

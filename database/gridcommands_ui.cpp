@@ -388,14 +388,14 @@ void TGridCommands::ActionTavoBackupAllExecute()
         ShowMessage(QStringLiteral("Backup Tavodata: geen verbinding met de database"));
         return;
     }
-    TSettingsGlobals& g = Globals();
-    const bool expert = g.ExpertMode;
-    g.ExpertMode = true;
+    TProgramSettings& g = ProgramSettings();
+    const bool expert = g.Switches.ExpertMode;
+    g.Switches.ExpertMode = true;
     struct Restore
     {
-        TSettingsGlobals& g;
+        TProgramSettings& g;
         bool expert;
-        ~Restore() { g.ExpertMode = expert; }
+        ~Restore() { g.Switches.ExpertMode = expert; }
     } restore{g, expert};
     QProgressDialog progress(QStringLiteral("Backup Tavodata"), QStringLiteral("Afbreken"), 0, 100, m_window);
     progress.setObjectName(QStringLiteral("BackupProgress"));
@@ -508,7 +508,7 @@ QString TGridCommands::ExportFolder()
 
 QString TGridCommands::StructureFileName()
 {
-    const QString company = Globals().ThisCompanyDataPath;
+    const QString company = ProgramSettings().Files.ThisCompanyDataPath;
     return QFileInfo(company).path() + QLatin1Char('/') + QString::fromLatin1(kStructureFileName);
 }
 

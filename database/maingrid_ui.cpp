@@ -356,7 +356,7 @@ void TMainGrid::DBGrid1CellClickAct()
                 if (only) {
                     emit previewRecordFileRequested();
                 } else {
-                    Globals().ThisTavoRec.KeySave(*ds, s, QString());
+                    m_clickedKey.KeySave(*ds, s, QString());
                     m_parts.files.ShowRecordFiles(true);
                 }
             } else if (TabIsProjects(s)) {
@@ -379,7 +379,7 @@ void TMainGrid::DBGrid1CellClickAct()
                     LogLine(QStringLiteral("Filter:") + ds->Filter());
             }
         } else if (!TabIsProjects(s)) {
-            Globals().ThisTavoRec.KeySave(*ds, s, QString());
+            m_clickedKey.KeySave(*ds, s, QString());
             if (!only && (TabIsDocuments(s) || TabIsDrawings(s) || TabIsActions(s) || TabIsAnySql(s))) {
                 const Field* prnr = ds->FindField(QStringLiteral("prnr"));
                 const QString number = prnr ? prnr->AsString().trimmed() : QString();
@@ -392,7 +392,7 @@ void TMainGrid::DBGrid1CellClickAct()
                 if (Dataset* now = dataset(); now && now->Active()) {
                     now->First();
                     QThread::msleep(100);
-                    Globals().ThisTavoRec.KeyLocate(*now, s);
+                    m_clickedKey.KeyLocate(*now, s);
                 }
                 m_parts.files.ShowRecordFiles(true);
             }
@@ -579,7 +579,7 @@ QVariant TMainGrid::CellBackground(int row, int column) const
                 return ThemeColour(*colour);
         return {};
     }
-    const TThemeColours& colours = Globals().Colours;
+    const TThemeColours& colours = ProgramSettings().Colours;
     if (TabIsCompilatie(s)) {
         const QString lt = value(row, QStringLiteral("lt"));
         return ThemeColour(lt.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0

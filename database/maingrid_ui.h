@@ -9,6 +9,8 @@
 
 #include "database/recordpanel.h"
 
+#include "settings/imageitem.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -90,6 +92,9 @@ public:
     // +/-" and "Mijn WebProjecten +/-" into the projects menu.
     void AddCommands(QMenu* gridMenu, QMenu* projectsMenu);
     bool KeyDown() const { return m_keyDown; }
+    // The key of the record a click acted on last (its stream's menu title,
+    // its number), by which the click finds the record again after a reopen.
+    const TTavoRec& ClickedKey() const { return m_clickedKey; }
 
     // ---- the main page control ----
     // The commands and controls that act on the grid (enabled only while
@@ -163,6 +168,7 @@ private:
     QPointer<TTextSearch> m_textSearch;
     QTimer* m_timer;
     Qt::KeyboardModifiers m_clickKeys;
+    TTavoRec m_clickedKey;
     SortMarker m_marker = SortMarker::Down;
     bool m_keyDown = false;
     QList<QPointer<QObject>> m_gridBound;

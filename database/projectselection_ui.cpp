@@ -89,7 +89,7 @@ void TProjectSelection::ComboBoxListPrnrChange()
 
 bool TProjectSelection::ProjectFolderFound() const
 {
-    const TMyclouds& clouds = Globals().MyClouds;
+    const TMyclouds& clouds = ProgramSettings().MyClouds;
     const Tcloud& cloud = clouds.CurrentCloud();
     const QString text = m_box ? m_box->currentText() : QString();
     QString folder;
@@ -257,7 +257,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     if (!CurrentProjectCloseOK())
         return false;
 
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     {
         const QSignalBlocker block(m_box);
         m_box->setEditText(item);
@@ -370,7 +370,7 @@ void TProjectSelection::ProjectAfterOpen()
 
 void TProjectSelection::projectAfterOpen(bool filesListed)
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     if (m_box)
         m_current.SetProject(m_box->currentText());
     FillProjectVars(m_dm.MyConnection1.Database());
@@ -567,8 +567,8 @@ void TProjectSelection::ActionActProjects()
 
 void TProjectSelection::StampMulti()
 {
-    TSettingsGlobals& g = Globals();
-    const QString letters = g.Str_EditMultOptions_DBGrid;
+    TProgramSettings& g = ProgramSettings();
+    const QString letters = g.Database.Str_EditMultOptions_DBGrid;
     m_status.Userinfo(QStringLiteral("Wijzigbaar:") + letters);
     TDBGrid* grid = m_page ? m_page->DBGrid1 : nullptr;
     const int column = grid ? grid->SelectedIndex() : -1;

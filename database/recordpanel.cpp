@@ -75,7 +75,7 @@ std::optional<quint32> StatusColour(const QString& s)
 {
     if (s.size() != 1 || !QString::fromLatin1(kStatusColourLetters).contains(s, Qt::CaseInsensitive))
         return std::nullopt;
-    return Globals().Colours.StatusColour(s[0]);
+    return ProgramSettings().Colours.StatusColour(s[0]);
 }
 
 QString TitleSortList(const QString& current, const QString& fieldName, bool ctrl, SortMarker& marker)

@@ -275,7 +275,7 @@ QStringList TRecordPanel::Labels() const
 
 bool TRecordPanel::RowEditable(int row) const
 {
-    return ColumnLetterOn(Globals().Str_EditableOptions_DBGrid, row);
+    return ColumnLetterOn(ProgramSettings().Database.Str_EditableOptions_DBGrid, row);
 }
 
 int TRecordPanel::panelRows() const
@@ -352,7 +352,8 @@ void TRecordPanel::Showrecord()
     if (show) {
         LogLine(QStringLiteral("This is Showrecord"));
         if (ExpertMode() && services.SetCaption)
-            services.SetCaption(QStringLiteral("Globalcounter:") + QString::number(Globals().ResearchCount));
+            services.SetCaption(QStringLiteral("Globalcounter:") +
+                                QString::number(ProgramSettings().Database.ResearchCount));
         if (m_grid->rowCount() == 0 || m_grid->rowCount() != panelRows())
             StringGridDBinit();
         const bool hasRow = !m_dataset->IsEmpty();
@@ -370,7 +371,7 @@ void TRecordPanel::Showrecord()
 void TRecordPanel::StringGridDBCheckState()
 {
     m_editing = datasetEditing();
-    const TThemeColours& colours = Globals().Colours;
+    const TThemeColours& colours = ProgramSettings().Colours;
     const QColor fixed = m_editing ? ThemeColour(colours.PanelFaceColour) : palette().color(QPalette::Button);
     if (m_editing) {
         LogLine(QStringLiteral("StringGridDBCheckState: Database in Editmode"));
@@ -772,7 +773,7 @@ void TRecordPanel::StringGridDBListboxInit()
         section = QStringLiteral("ContactOptions");
     else if (TabIsProjects(s))
         section = QStringLiteral("ProjectOptions");
-    const QString file = Globals().ThisCompanyDataPath;
+    const QString file = ProgramSettings().Files.ThisCompanyDataPath;
     QStringList lines;
     if (!section.isEmpty() && !file.isEmpty())
         IniSectionToStrings(file, section, lines);

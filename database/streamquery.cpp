@@ -282,7 +282,7 @@ QString DefaultLanguageIniFile()
         if (LocalFileExists(beside))
             return beside;
     }
-    return Globals().ProgramsFolder + QStringLiteral("language.ini");
+    return ProgramSettings().Files.ProgramsFolder + QStringLiteral("language.ini");
 }
 
 bool ProgramLoggingOn()
@@ -374,7 +374,7 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
         if (Reconnect)
             Reconnect();
     }
-    ++Globals().ResearchCount;
+    ++ProgramSettings().Database.ResearchCount;
     m_services.window.SetLocationsGridVisible(false);
     m_services.window.SetRecordAreaEnabled(vraag != QLatin1String(kStreamCorrespondentie));
     m_services.status.MemoLogAdd(QStringLiteral("Research start"));
@@ -721,8 +721,10 @@ void TStreamQuery::QueryTavoSetLabels()
         hooks.FieldSearchDialogFill(m_query);
     for (int c = 0; c < m_grid.ColumnCount(); ++c)
         m_grid.SetColumnGreyFont(c, m_grid.ColumnReadOnly(c));
-    LogLine(QStringLiteral("Str_EditableOptions_DBGrid :") + Globals().Str_EditableOptions_DBGrid);
-    LogLine(QStringLiteral("Str_EditMultOptions_DBGrid :") + Globals().Str_EditMultOptions_DBGrid);
+    LogLine(QStringLiteral("Str_EditableOptions_DBGrid :") +
+            ProgramSettings().Database.Str_EditableOptions_DBGrid);
+    LogLine(QStringLiteral("Str_EditMultOptions_DBGrid :") +
+            ProgramSettings().Database.Str_EditMultOptions_DBGrid);
 }
 
 void TStreamQuery::DBGridHideDocId()

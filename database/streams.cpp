@@ -61,10 +61,10 @@ void SetPicklistRO(StreamGrid& grid, const QString& stream)
 {
     grid.SetAutoAppend(false);
     const TStreamLetters letters = StreamColumnLetters(stream);
-    Globals().Str_EditableOptions_DBGrid = letters.editable.left(255);
-    Globals().Str_EditMultOptions_DBGrid = letters.multi.left(255);
+    ProgramSettings().Database.Str_EditableOptions_DBGrid = letters.editable.left(255);
+    ProgramSettings().Database.Str_EditMultOptions_DBGrid = letters.multi.left(255);
     for (int c = 0; c < grid.ColumnCount(); ++c)
-        grid.SetColumnReadOnly(c, !ColumnLetterOn(Globals().Str_EditableOptions_DBGrid, c));
+        grid.SetColumnReadOnly(c, !ColumnLetterOn(ProgramSettings().Database.Str_EditableOptions_DBGrid, c));
 }
 
 QString FindStream(const QString& Alink)

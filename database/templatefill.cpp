@@ -86,7 +86,7 @@ void ProjectTemplateReplace(QString& AText)
     // These pages are HTML: the values are escaped as text and attributes,
     // so a quote or "<" in a project description stays text.
     const TProjectVars& p = ProjectVars();
-    const TSettingsGlobals& g = Globals();
+    const TProgramSettings& g = ProgramSettings();
     const QList<QPair<const char*, QString>> steps = {
         {"#PRNR#", p.prnr},
         {"#PROWN#", p.own},

@@ -77,7 +77,7 @@ void TTextSearch::setTextHint(const QString& hint)
 
 void TTextSearch::filterInfo()
 {
-    if (Globals().ExpertMode)
+    if (ProgramSettings().Switches.ExpertMode)
         m_services.status.Userinfo(DatasetFilterInfo(query()));
 }
 
@@ -98,7 +98,7 @@ void TTextSearch::ComboboxTextSearchChange()
 
 void TTextSearch::ComboboxTextSearchKeyDown()
 {
-    Globals().LastTextSearchInputTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    m_lastInputTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
 void TTextSearch::TimerZoekTimer()

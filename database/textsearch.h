@@ -89,6 +89,8 @@ public:
     void ComboboxTextSearchChange();
     // A key down in the search box: the time of the last key.
     void ComboboxTextSearchKeyDown();
+    // Seconds since the epoch of the last key down in the search box.
+    double LastInputTime() const { return m_lastInputTime; }
     // The timer fired: a leading blank removed, the search run, the time
     // in the status line.
     void TimerZoekTimer();
@@ -153,6 +155,7 @@ private:
     QString m_filterAtTyping; // the grid's filter at the last keystroke
     bool m_filterSwitch = false;
     QString m_textHint = QString::fromLatin1(kTextSearchTextHint);
+    double m_lastInputTime = 0;
 };
 
 // Plugs the text search into the stream query (the field search part of a

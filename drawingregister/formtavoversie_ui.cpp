@@ -1019,7 +1019,7 @@ void TFormTavoVersie::Setexpert(bool on)
     m_expert = on;
     // The library's own expert messages (folders not found, ...) follow the
     // window's switch.
-    Globals().ExpertMode = on;
+    ProgramSettings().Switches.ExpertMode = on;
     ActionExpert->setChecked(on);
     if (m_formLog)
         m_formLog->setVisible(on);

@@ -387,8 +387,8 @@ void TFormDataselect::ShowTable(int table)
     m_table = table;
     m_tableButtons[table]->setChecked(true);
     m_tableList->setCurrentIndex(table);
-    m_tableList->setVisible(Globals().ExpertMode);
-    m_memo->setVisible(Globals().ExpertMode);
+    m_tableList->setVisible(ProgramSettings().Switches.ExpertMode);
+    m_memo->setVisible(ProgramSettings().Switches.ExpertMode);
     Dataset& ds = Data();
     m_grid->SetDataSet(nullptr);
     ds.Close();
@@ -427,7 +427,7 @@ void TFormDataselect::ShowTable(int table)
                  : hint);
     m_replace->setToolTip(editable ? QStringLiteral("Zoek en vervang in de huidige kolom") : hint);
     // the office's own column titles, except for the developer
-    if (!Globals().ExpertMode)
+    if (!ProgramSettings().Switches.ExpertMode)
         readdisplaylabels(LanguageIni, &ds, m_grid, QString::fromLatin1(kTables[table].table));
     if (table == Hours)
         legacy::DBGridAutoSizeColumns(m_grid);

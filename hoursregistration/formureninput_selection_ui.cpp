@@ -677,7 +677,7 @@ void TFormUrenInput::QuickListBuild()
             Current.prnr = prnr;
             Current.kcode = q.value(2).toString();
         }
-        if (Globals().ExpertMode)
+        if (ProgramSettings().Switches.ExpertMode)
             loginfo(QStringLiteral("%1 %2 %3").arg(prnr, activity, q.value(4).toString()));
     }
     QuickListCompleteTitles();

@@ -318,7 +318,7 @@ void TFormUrenInput::buildLayout()
     m_log->setObjectName(QStringLiteral("MemoLog"));
     m_log->setToolTip(QStringLiteral("Het logboek in expertmode"));
     m_log->setReadOnly(true);
-    m_log->setVisible(Globals().ExpertMode);
+    m_log->setVisible(ProgramSettings().Switches.ExpertMode);
     m_log->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* clearLog = new QAction(QStringLiteral("Memolog Clear"), m_log);
     connect(clearLog, &QAction::triggered, m_log, &QPlainTextEdit::clear);
@@ -393,7 +393,7 @@ void TFormUrenInput::buildLayout()
     m_test = new QPushButton(QStringLiteral("Add Item"), right);
     m_test->setObjectName(QStringLiteral("BtnTest"));
     m_test->setToolTip(QStringLiteral("Test: nieuwe opgave over de selectie (expert)"));
-    m_test->setVisible(Globals().ExpertMode);
+    m_test->setVisible(ProgramSettings().Switches.ExpertMode);
     connect(m_test, &QPushButton::clicked, this, &TFormUrenInput::ActionAddItemExecute);
     buttons->addWidget(m_test);
     rightLayout->addLayout(buttons);
@@ -763,7 +763,7 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
                            : QStringLiteral("Nu ureninput van: ") + role.pers;
     m_employeeStatus +=
         m_management ? QStringLiteral(", directieinvoer:") + m_userInitials : QStringLiteral(", medewerker");
-    m_grid->setVisible(m_management || Globals().ExpertMode);
+    m_grid->setVisible(m_management || ProgramSettings().Switches.ExpertMode);
     hoursGridColumns();
     // a double click goes to the entry's week; typing or a click on the
     // current cell edits it
@@ -772,9 +772,9 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
                                 : QAbstractItemView::NoEditTriggers);
     m_budgetsAction->setEnabled(m_management);
     m_overviewAction->setEnabled(m_management);
-    m_importAction->setEnabled(Globals().ExpertMode && !m_readOnly);
-    m_editRecordAction->setEnabled(Globals().ExpertMode && !m_readOnly);
-    m_test->setVisible(Globals().ExpertMode);
+    m_importAction->setEnabled(ProgramSettings().Switches.ExpertMode && !m_readOnly);
+    m_editRecordAction->setEnabled(ProgramSettings().Switches.ExpertMode && !m_readOnly);
+    m_test->setVisible(ProgramSettings().Switches.ExpertMode);
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
     QuickListBuild();
@@ -1009,7 +1009,7 @@ void TFormUrenInput::ActionAddOpgvExecute()
 
 bool TFormUrenInput::ActionAddItemExecute()
 {
-    if (!Globals().ExpertMode)
+    if (!ProgramSettings().Switches.ExpertMode)
         return false;
     TraceLine(QStringLiteral("New Item"));
     m_panels[0]->setText(QStringLiteral("Test Popup change"));
@@ -1019,7 +1019,7 @@ bool TFormUrenInput::ActionAddItemExecute()
 int TFormUrenInput::EditHoursRecord()
 {
     Dataset& ds = m_dm.QueryUrenOpgv;
-    if (!Globals().ExpertMode || m_readOnly || !ds.Active() || ds.IsEmpty())
+    if (!ProgramSettings().Switches.ExpertMode || m_readOnly || !ds.Active() || ds.IsEmpty())
         return QDialog::Rejected;
     if (!m_recordEditor)
         m_recordEditor = new TFormDBEdit(this);
@@ -1303,7 +1303,7 @@ void TFormUrenInput::ActionAboutExecute()
     box->MakeSplash();
     box->ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm.DacStatusText));
     box->show();
-    if (Globals().ExpertMode) {
+    if (ProgramSettings().Switches.ExpertMode) {
         // the developer's look at the connection, one box each
         ShowMessage(QStringLiteral("Version:") + m_dm.DacStatusText);
         ShowMessage(QStringLiteral("start MySqlInfo"));
@@ -1334,7 +1334,7 @@ void TFormUrenInput::SetUserlevel(int level)
 
 void TFormUrenInput::ActionMemoImportExecute()
 {
-    if (!Globals().ExpertMode)
+    if (!ProgramSettings().Switches.ExpertMode)
         return;
     QDialog* paste = pasteWindow();
     if (paste->exec() == QDialog::Accepted)
@@ -1362,7 +1362,7 @@ QDialog* TFormUrenInput::pasteWindow()
 
 int TFormUrenInput::MemoImport(const QStringList& lines)
 {
-    if (!Globals().ExpertMode || m_readOnly)
+    if (!ProgramSettings().Switches.ExpertMode || m_readOnly)
         return 0;
     Dataset& ds = m_dm.QueryUrenOpgv;
     // the fields of the grid's columns as shown, from the selected column on
@@ -1421,7 +1421,7 @@ void TFormUrenInput::ReadDefaultKcode(const QString& appsIni)
 
 void TFormUrenInput::ExpertModeApply(bool on)
 {
-    Globals().ExpertMode = on;
+    ProgramSettings().Switches.ExpertMode = on;
     m_log->setVisible(on);
     m_panels[0]->setText(on ? QStringLiteral("Expert mode aan") : QStringLiteral("Expert mode uit"));
     // the log and the hours grid follow the mode; rights stay with the role

@@ -41,17 +41,17 @@ QString UtilLogText(const QString& AText, bool expertMode, const QTime& at)
 
 void LogLine(const QString& AText)
 {
-    Trace(UtilLogText(AText, tavo::Globals().ExpertMode, QTime::currentTime()));
+    Trace(UtilLogText(AText, tavo::ProgramSettings().Switches.ExpertMode, QTime::currentTime()));
 }
 
 void InstallLegacyHooks()
 {
     tavo::TavoHooks hooks;
     hooks.showTimedMessage = &tavo::programlog::ShowTimedMessage;
-    hooks.expertMode = [] { return tavo::Globals().ExpertMode; };
+    hooks.expertMode = [] { return tavo::ProgramSettings().Switches.ExpertMode; };
     hooks.logLine = &LogLine;
     hooks.logLineExpert = [](const QString& text) {
-        if (tavo::Globals().ExpertMode)
+        if (tavo::ProgramSettings().Switches.ExpertMode)
             LogLine(text);
     };
     hooks.traceLine = &Trace;

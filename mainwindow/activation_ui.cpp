@@ -46,7 +46,7 @@ QString momentText(TDateTime moment)
 
 QString tavodrivesAvail()
 {
-    return Globals().MyClouds.TavodrivesAvail();
+    return ProgramSettings().MyClouds.TavodrivesAvail();
 }
 
 } // namespace
@@ -190,7 +190,7 @@ void TFormPIndex::AllActivate()
         m_recordFiles.TreeviewFilesRebuild();
         m_recordFiles.ShowRecordFiles(true);
     }
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     const int cloudIndex = g.MyClouds.CurrentCloudIndex;
     const QString drives = tavodrivesAvail();
     m_status.Userinfo(leftAndBack.arg(m_leftOnce ? QStringLiteral("weer actief") : QStringLiteral("actief")) +

@@ -129,7 +129,7 @@ void TFormPIndex::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     if (!StorageUnreachable) {
         m_status.Userinfo(QStringLiteral("Closing: collection..."));
         // The collection's save question; its answer never keeps the rest
@@ -152,7 +152,7 @@ void TFormPIndex::FormClose()
             const QString package = AllInOneIxiFile();
             if (LocalFileExists(package) && !QFile::remove(LocalPath(package)))
                 LogLine(QStringLiteral("Closing: %1 niet verwijderd").arg(package));
-            if (!g.SettingsPackageRead) {
+            if (!g.Files.SettingsPackageRead) {
                 m_status.Userinfo(QStringLiteral("Closing thisuser..."));
                 guarded(QStringLiteral("ThisUserIniClose"), [this] { ThisUserIniClose(); });
                 m_status.Userinfo(QStringLiteral("Closing: Thisuser closed."));

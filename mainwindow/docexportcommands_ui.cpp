@@ -159,7 +159,7 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
             // "Export Files": only what the record's list ticks (published).
             if (tickedOnly &&
                 DocRefreshedState(m_parts.streamLabel->text(), doc.p, roots, file,
-                                  DocAddedState(GetDocIndex(Globals().MyClouds, roots, file),
+                                  DocAddedState(GetDocIndex(ProgramSettings().MyClouds, roots, file),
                                                 ShouldpublishFilename(doc.p, file, roots.publ))) !=
                     kStateChecked)
                 continue;

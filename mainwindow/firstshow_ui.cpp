@@ -81,7 +81,7 @@ void TFormPIndex::FillProjectPickList()
 void TFormPIndex::ReadModelFileList()
 {
     const QStringList entries = ModelFileEntries();
-    QStringList& models = Globals().ModelFiles;
+    QStringList& models = ProgramSettings().Documents.ModelFiles;
     models.clear();
     QStringList types;
     for (const QString& entry : entries) {

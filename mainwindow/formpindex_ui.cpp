@@ -202,7 +202,8 @@ void ApplyDatasetFormatSettings()
 // ---- construction and layout ----
 
 TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
-    : QMainWindow(parent), m_datamodule(datamodule), m_project(ProgramSettings().ThisUser, Globals().MyClouds)
+    : QMainWindow(parent), m_datamodule(datamodule),
+      m_project(ProgramSettings().ThisUser, ProgramSettings().MyClouds)
 {
     ExeLogLine(QStringLiteral("FormPIndex creating"));
     setObjectName(QStringLiteral("FormPIndex"));
@@ -217,8 +218,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_documentList->SetCloud = [this](int index) { m_panels.ThisUserSetCloud(index); };
     // No register to show files of: the manual's demo videos instead.
     m_recordFiles.ShowDemoVideos = [this] {
-        if (!Globals().DemoVideosUrl.isEmpty()) {
-            m_browser.SetUrlBox(Globals().DemoVideosUrl);
+        if (!ProgramSettings().Addresses.DemoVideosUrl.isEmpty()) {
+            m_browser.SetUrlBox(ProgramSettings().Addresses.DemoVideosUrl);
             m_browser.WebBrowserGoToUrl();
             m_browser.SetTabbrowser();
         }
@@ -626,7 +627,7 @@ public:
         TStreamFolderState state = m_form.streamFolderState();
         if (!Aprnr.isEmpty())
             state.prnr = Aprnr;
-        const QString folder = ProjectSubdirOf(state, Globals().MyClouds, state.prnr);
+        const QString folder = ProjectSubdirOf(state, ProgramSettings().MyClouds, state.prnr);
         return folder.isEmpty() ? QString() : withDelimiter(folder);
     }
     QString ProjectPublSubdir(const QString& Aprnr) override
@@ -1019,7 +1020,7 @@ void TFormPIndex::buildTopBars()
         host.AfterClose = [this](bool accepted) {
             if (m_datamodule)
                 m_datamodule->Reconnect();
-            if (!Globals().ExpertMode)
+            if (!ProgramSettings().Switches.ExpertMode)
                 Setexpert();
             UserChange();
             ShowUserMenu();
@@ -1595,7 +1596,7 @@ void TFormPIndex::startupStep(const QString& text)
 
 void TFormPIndex::FormCreate()
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     m_startMoment = StopwatchStartTime();
     // No project history yet.
     m_browser.History.Clear();
@@ -1604,7 +1605,7 @@ void TFormPIndex::FormCreate()
     // The dataset handlers of the window.
     if (m_callbacks)
         m_callbacks->AssignCallBacks();
-    g.ExpertMode = true;
+    g.Switches.ExpertMode = true;
     // Browser caches come with the embedded browser.
     // The log memo starts empty but for its header line.
     MemoLog->clear();
@@ -1614,7 +1615,7 @@ void TFormPIndex::FormCreate()
     ApplicationNameDir = QStringLiteral("tavo");
     ApplicationNameIni = QStringLiteral("tavo");
     // The Tavodrive's AppData folder is there, or the environment is wrong.
-    g.EnvironmentFlags =
+    g.Switches.EnvironmentFlags =
         LocalDirectoryExists(QStringLiteral("k:\\Appdata")) ? 0 : EnvironmentTavodriveMissing;
     // Creation starts in the log; the expert memo starts empty.
     LogLine(QStringLiteral("TFormPIndex.FormCreate-start"));
@@ -1629,7 +1630,8 @@ void TFormPIndex::FormCreate()
     // locations and the date and number forms of the datasets.
     StringGridDialoogMode = false;
     ImportingXML = false;
-    g.ProgramsFolder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/');
+    g.Files.ProgramsFolder =
+        QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/');
     g.MyClouds.Init();
     ApplyDatasetFormatSettings();
 
@@ -1838,7 +1840,7 @@ void TFormPIndex::FormShow()
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     try {
         // The settings dialog is made (and filled) with the auxiliary forms;
         // the user's links, the notes editor as the last page.

@@ -250,7 +250,7 @@ void TFormPIndex::ActionOnderhoudMenuBarsExecute()
     const bool bars = m_menuBarState < 2;
     menuBar()->setVisible(bars);
     const int expert = PageControlMain->indexOf(m_expertPage);
-    if (expert >= 0 && Globals().ExpertMode)
+    if (expert >= 0 && ProgramSettings().Switches.ExpertMode)
         PageControlMain->setTabVisible(expert, bars);
     syncLayoutChecks();
 }

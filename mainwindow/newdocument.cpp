@@ -37,7 +37,7 @@ bool isWordTemplate(const QString& model)
 
 QString ModelFilesIni()
 {
-    const QString allUsers = Globals().AllUsersIniFile;
+    const QString allUsers = ProgramSettings().Files.AllUsersIniFile;
     if (!allUsers.isEmpty() && LocalFileExists(allUsers))
         return allUsers;
     return GetNetwTavoIni();

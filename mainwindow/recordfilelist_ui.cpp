@@ -142,7 +142,7 @@ void TRecordFileList::CheckTreeviewfilesHasChanged()
     const QString tab = tabname();
     if (TabIsDocuments(tab) || TabIsDrawings(tab))
         m_status.Userinfo(QStringLiteral("Reindex needed"));
-    if (Globals().ExpertMode)
+    if (ProgramSettings().Switches.ExpertMode)
         m_status.Userinfo(QStringLiteral("Last indexed ") + indexed + QStringLiteral(" in ") +
                           StopwatchSecs());
 }
@@ -178,9 +178,9 @@ void TRecordFileList::FindHistoryInTreeviewfiles(const QString& author, const QS
 
 void TRecordFileList::TreeviewFilesReread(bool)
 {
-    m_index->ExpertMode = Globals().ExpertMode;
+    m_index->ExpertMode = ProgramSettings().Switches.ExpertMode;
     const QString stream = m_streams ? m_streams->GetCurrentStream() : QString();
-    m_index->Reread(Globals().MyClouds, stream, m_project.Prnr());
+    m_index->Reread(ProgramSettings().MyClouds, stream, m_project.Prnr());
 }
 
 // ---- the record's files ----

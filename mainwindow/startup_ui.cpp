@@ -403,7 +403,7 @@ TStartupOutcome TTavoStartup::runSteps()
 
     // The environment.
     CheckTavoDriveAppdata();
-    if (Globals().EnvironmentFlags != 0) {
+    if (ProgramSettings().Switches.EnvironmentFlags != 0) {
         ShowEnvironmentErrors();
         return TStartupOutcome::EnvironmentErrors;
     }

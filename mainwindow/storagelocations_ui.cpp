@@ -51,7 +51,7 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurr
     PopupMenuServer = new QMenu(window);
     PopupMenuServer->setObjectName(QStringLiteral("PopupMenuServer"));
     connect(PopupMenuServer, &QMenu::aboutToShow, this, [this] { CloudsSetEnabled(); });
-    const TMyclouds& clouds = Globals().MyClouds;
+    const TMyclouds& clouds = ProgramSettings().MyClouds;
     for (int i = 0; i < kCount; ++i) {
         const LocationAction& l = kLocations[i];
         const QString named = clouds.Mycloud[i].naam;
@@ -74,7 +74,7 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurr
         m_button->setMenu(PopupMenuServer);
         // A press names the project and the reachable drives in the caption.
         connect(m_button, &QToolButton::pressed, this, [this] {
-            const TSettingsGlobals& g = Globals();
+            const TProgramSettings& g = ProgramSettings();
             if (m_services.SetCaption)
                 m_services.SetCaption(
                     QStringLiteral("TAVO : %1 - %2")
@@ -96,7 +96,7 @@ void TStorageLocations::setImage(QObject* object, int image)
 
 void TStorageLocations::ThisUserSetCloud(int index, bool listFiles)
 {
-    TMyclouds& clouds = Globals().MyClouds;
+    TMyclouds& clouds = ProgramSettings().MyClouds;
     if (index < 0 || index >= kCount) {
         m_services.Userinfo(QStringLiteral("No cloud:%1").arg(index) + Tcloud().ToInivalue());
         return;
@@ -126,7 +126,7 @@ void TStorageLocations::ThisUserKeepCloud(int index)
 
 void TStorageLocations::tellCloud()
 {
-    const TMyclouds& clouds = Globals().MyClouds;
+    const TMyclouds& clouds = ProgramSettings().MyClouds;
     const int index = clouds.CurrentCloudIndex;
     m_services.Userinfo(QStringLiteral("Cloud(%1):(%2),%3,idxTAVODRIVE=%4")
                             .arg(index)
@@ -158,7 +158,7 @@ void TStorageLocations::CloudsSetEnabled()
     const QString stream = m_project.Stream();
     if (!prnr.isEmpty() && !stream.isEmpty() &&
         (TabIsIngekomen(tab) || TabIsUItgegaan(tab) || TabIsDrawings(tab))) {
-        const TMyclouds& clouds = Globals().MyClouds;
+        const TMyclouds& clouds = ProgramSettings().MyClouds;
         m_services.Userinfo(QStringLiteral("Actuele bestandslocatie: %1")
                                 .arg(clouds.CurrentCloud().findbestDrivePrnrStream(prnr, stream)));
         for (int i = 0; i < kCount; ++i) {

@@ -94,7 +94,8 @@ QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& st
     QString root = streamRoot;
     if (root.isEmpty())
         root = IsIncomingStream(state.tabname, Qt::CaseInsensitive) ? GetRootIngekomen() : GetRootSearch();
-    return CorrespondentSubdir(GetCloudStreamPath(Globals().MyClouds, state.stream, root, prnr), state.aan);
+    return CorrespondentSubdir(GetCloudStreamPath(ProgramSettings().MyClouds, state.stream, root, prnr),
+                               state.aan);
 }
 
 QStringList FolderSourceItems()
@@ -113,7 +114,7 @@ QStringList FolderSourceItems()
 
 QString PerhapsSubdir(const QString& root, const QString& prnr, const QString& stream)
 {
-    const QString folder = GetCloudStreamPath(Globals().MyClouds, stream, root, prnr);
+    const QString folder = GetCloudStreamPath(ProgramSettings().MyClouds, stream, root, prnr);
     return folder.isEmpty() ? root : folder;
 }
 

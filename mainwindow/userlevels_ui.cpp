@@ -70,11 +70,11 @@ void TFormPIndex::createUserlevelActions()
     connect(ActionUserlevelTest, &QAction::triggered, this, [this] { ActionUserlevelTestExecute(); });
 
     ActionUserShowSql = namedAction(this, "ActionUserShowSql", QStringLiteral("Toon SQL"), true);
-    ActionUserShowSql->setChecked(Globals().ShowSqlSwitch);
+    ActionUserShowSql->setChecked(ProgramSettings().Switches.ShowSqlSwitch);
     connect(ActionUserShowSql, &QAction::triggered, this, [this](bool on) { ActionUserShowSqlExecute(on); });
     ActionExpertShowStopwatch =
         namedAction(this, "ActionExpertShowStopwatch", QStringLiteral("Toon stopwatch"), true);
-    ActionExpertShowStopwatch->setChecked(Globals().ShowStopwatchSwitch);
+    ActionExpertShowStopwatch->setChecked(ProgramSettings().Switches.ShowStopwatchSwitch);
     connect(ActionExpertShowStopwatch, &QAction::triggered, this,
             [this](bool on) { ActionExpertShowStopwatchExecute(on); });
     ActionUserShowContacts =
@@ -237,21 +237,21 @@ void TFormPIndex::UserlevelTell()
 
 void TFormPIndex::Setexpert()
 {
-    TSettingsGlobals& g = Globals();
-    g.ExpertMode = ActionExpert->isChecked();
+    TProgramSettings& g = ProgramSettings();
+    g.Switches.ExpertMode = ActionExpert->isChecked();
     applyExpertVisibility();
-    if (g.ExpertMode) {
+    if (g.Switches.ExpertMode) {
         LogLine(QStringLiteral("Shortdateformat =") + FormatSettings().shortDateFormat);
         LogLine(QStringLiteral("Str_EditMultOptions_DBGrid:") + QString::fromLatin1(kGridOptionLetters));
         LogLine(QStringLiteral("Str_EditableOptions_DBGrid:") + QString::fromLatin1(kGridOptionLetters));
     }
-    m_status.Userinfo(g.ExpertMode ? QStringLiteral("Expertmodus ingeschakeld")
-                                   : QStringLiteral("Expertmodus uitgeschakeld"));
+    m_status.Userinfo(g.Switches.ExpertMode ? QStringLiteral("Expertmodus ingeschakeld")
+                                            : QStringLiteral("Expertmodus uitgeschakeld"));
 }
 
 void TFormPIndex::applyExpertVisibility()
 {
-    const bool expert = Globals().ExpertMode;
+    const bool expert = ProgramSettings().Switches.ExpertMode;
     if (MenuExtraExpert)
         MenuExtraExpert->menuAction()->setVisible(expert);
     if (m_menus)
@@ -265,21 +265,21 @@ void TFormPIndex::applyExpertVisibility()
 
 void TFormPIndex::ActionUserShowSqlExecute(bool on)
 {
-    Globals().ShowSqlSwitch = on;
+    ProgramSettings().Switches.ShowSqlSwitch = on;
     ActionUserShowSql->setChecked(on);
     m_status.Userinfo(on ? QStringLiteral("ShowSql=on") : QStringLiteral("ShowSql=off"));
 }
 
 void TFormPIndex::ActionExpertShowStopwatchExecute(bool on)
 {
-    Globals().ShowStopwatchSwitch = on;
+    ProgramSettings().Switches.ShowStopwatchSwitch = on;
     ActionExpertShowStopwatch->setChecked(on);
     m_status.Userinfo(on ? QStringLiteral("Stopwatch=on") : QStringLiteral("Stopwatch=off"));
 }
 
 void TFormPIndex::ActionUserShowContactsExecute(bool on)
 {
-    Globals().ShowContactsSwitch = on;
+    ProgramSettings().Switches.ShowContactsSwitch = on;
     ActionUserShowContacts->setChecked(on);
     m_status.Userinfo(on ? QStringLiteral("ShowContacts=on") : QStringLiteral("ShowContacts=off"));
     // The contacts grid's dataset.
@@ -408,8 +408,8 @@ void TFormPIndex::ActionGuidNewExecute()
 void TFormPIndex::FilterInfo(const Dataset& dataset)
 {
     const bool streamFiltered = m_datamodule && m_datamodule->QueryTavo.Filtered();
-    const QString text =
-        FilterInfoText(dataset, Globals().ExpertMode, streamFiltered, m_panels.TextSearchText());
+    const QString text = FilterInfoText(dataset, ProgramSettings().Switches.ExpertMode, streamFiltered,
+                                        m_panels.TextSearchText());
     if (!text.isEmpty())
         m_status.Userinfo(text);
 }
@@ -486,7 +486,7 @@ int TFormPIndex::StatusBar1Click(int x, bool doubleClick)
     case kPanelStatusLine:
         TimerMijnTimerDo();
         ToolBarProject->setMinimumHeight(40);
-        if (Globals().ExpertMode && m_datamodule)
+        if (ProgramSettings().Switches.ExpertMode && m_datamodule)
             ShowTimedMessage(QStringLiteral("Filter: \r\n") + DatasetFilterInfo(m_datamodule->QueryTavo));
         break;
     // Each counter opens the list it counts: "Van" the actions the user

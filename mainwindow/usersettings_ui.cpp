@@ -41,7 +41,7 @@ namespace tavo {
 
 void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     // The file read is logged first, so a failed read shows which one.
     LogLine(QStringLiteral("ThisUserIninOpen(Afilename)=") + fileName + QLatin1Char('<'));
     // The project box starts empty and the status box with its pick list.
@@ -53,8 +53,8 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     // The keys of the older settings files over them: the all-users file's
     // first, the company's last, so the network settings keep the last word.
     initTavoOverride(GetVekAllUserAppIni());
-    if (!g.ThisCompanyDataPath.isEmpty())
-        initTavoOverride(g.ThisCompanyDataPath);
+    if (!g.Files.ThisCompanyDataPath.isEmpty())
+        initTavoOverride(g.Files.ThisCompanyDataPath);
     // The automatic trash of Tavoport mail and the program's own file name.
     ActionTrashAutoTavoport->setChecked(ProgramSettings().ThisUser.Get().MyAutoTrashTavoport);
     ProgramSettings().ThisUser.Edit()->ApplicationExename = QCoreApplication::applicationFilePath();
@@ -146,7 +146,7 @@ void TFormPIndex::AllUsersIniClose()
 
 QString TFormPIndex::BtnAllIniWriteClick()
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     const QString target = GetMyTempDir() + ApplicationNameIni + QStringLiteral(".ini");
     m_status.Userinfo(QStringLiteral("saving Allsettings to:") + target);
     // The file holds the account passwords: made empty and the user's own

@@ -293,7 +293,7 @@ void TWindowCommands::EditRecord()
     }
     // Experts edit every field of a drawing: none hidden, the letters after
     // the fourth made editable.
-    QString letters = Globals().Str_EditableOptions_DBGrid;
+    QString letters = ProgramSettings().Database.Str_EditableOptions_DBGrid;
     int hidden = contacts ? 1 : 2;
     if (TabIsDrawings(stream) && ExpertMode()) {
         hidden = 0;

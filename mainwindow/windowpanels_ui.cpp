@@ -323,7 +323,7 @@ void TWindowPanels::CloudsSetEnabled()
 
 int TWindowPanels::IsDocCloud(const QString& fileName) const
 {
-    return Globals().MyClouds.FindDriveindex(fileName.left(2));
+    return ProgramSettings().MyClouds.FindDriveindex(fileName.left(2));
 }
 
 // The server menu comes with the storage-location feature.

@@ -118,7 +118,7 @@ void TWindowStatus::SetMemo1(const QStringList& lines)
 
 QString TWindowStatus::TavodrivesAvail() const
 {
-    return Globals().MyClouds.TavodrivesAvail();
+    return ProgramSettings().MyClouds.TavodrivesAvail();
 }
 
 } // namespace tavo

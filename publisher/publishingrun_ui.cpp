@@ -166,7 +166,8 @@ bool HasNoDisplay()
 }
 
 TPublishingRun::TPublishingRun(const QStringList& arguments, Display display)
-    : m_arguments(arguments), m_display(display), m_project(ProgramSettings().ThisUser, Globals().MyClouds)
+    : m_arguments(arguments), m_display(display),
+      m_project(ProgramSettings().ThisUser, ProgramSettings().MyClouds)
 {
 }
 

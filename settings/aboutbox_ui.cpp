@@ -199,7 +199,7 @@ void TAboutBox::MakeSplash()
     setFixedSize(Image1->width(), Image1->height() + PanelTop->height() + PanelBottom->height());
     PanelBottom->setText(QStringLiteral("%1 (ver.%2-%3)")
                              .arg(QCoreApplication::applicationFilePath(), GetThisversion(),
-                                  Globals().DatabaseDriver.toUpper()));
+                                  ProgramSettings().Database.DatabaseDriver.toUpper()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();

@@ -22,13 +22,13 @@ QString shortCodePageText(const QString& text)
 
 void initTavoOverride(const QString& AFilename, TProgramSettings& settings)
 {
-    TSettingsGlobals& g = Globals();
     TIniFile ini(AFilename);
     // Some forty keys in a row: the file is looked at once.
     ini.HoldReads(true);
     // Read into copies first, so that a file that cannot be read changes
     // nothing.
-    TSettingsGlobals read = g;
+    TDocumentSettings documents = settings.Documents;
+    TLegacySettings legacy = settings.Legacy;
     TTavoSystem s = settings.ThisSystem.Get();
     TTavoCompany companyRecord = settings.ThisCompany.Get();
     TTavoUser userRecord = settings.ThisUser.Get();
@@ -69,26 +69,26 @@ void initTavoOverride(const QString& AFilename, TProgramSettings& settings)
                                                                                      : s.Def_nrbrDisplayWidth;
     s.Def_nrbrDisplayWidth = num("Company", "Def_nrbrDisplayWidth", shownWidth);
     s.MyCompanyWebDocsLocation = str("Company", "MyCompanyWebDocsLocation", s.MyCompanyWebDocsLocation);
-    read.AutoWriteStructure = ini.ReadBool(QStringLiteral("Company"), QStringLiteral("AutoWriteStructure"),
-                                           read.AutoWriteStructure);
-    read.TSServerPath = str("TerminalServer", "TSServerPath", read.TSServerPath);
-    read.TSClientPath = str("TerminalServer", "TSClientPath", read.TSClientPath);
+    legacy.AutoWriteStructure = ini.ReadBool(QStringLiteral("Company"), QStringLiteral("AutoWriteStructure"),
+                                             legacy.AutoWriteStructure);
+    legacy.TSServerPath = str("TerminalServer", "TSServerPath", legacy.TSServerPath);
+    legacy.TSClientPath = str("TerminalServer", "TSClientPath", legacy.TSClientPath);
 
     userRecord.MyGoogleLocation = str("Adres", "MyGoogleLocation", userRecord.MyGoogleLocation);
 
-    read.LetterPrefixBrief = str("Letters", "brief", read.LetterPrefixBrief);
-    read.LetterPrefixVerslag = str("Letters", "verslag", read.LetterPrefixVerslag);
-    read.LetterPrefixOverig = str("Letters", "overig", read.LetterPrefixOverig);
-    read.LetterPrefixSpreadsheet = str("Letters", "spreadsheet", read.LetterPrefixSpreadsheet);
+    documents.LetterPrefixBrief = str("Letters", "brief", documents.LetterPrefixBrief);
+    documents.LetterPrefixVerslag = str("Letters", "verslag", documents.LetterPrefixVerslag);
+    documents.LetterPrefixOverig = str("Letters", "overig", documents.LetterPrefixOverig);
+    documents.LetterPrefixSpreadsheet = str("Letters", "spreadsheet", documents.LetterPrefixSpreadsheet);
 
-    read.TemplateBrief = str("Templates", "brief", read.TemplateBrief);
-    read.TemplateVerslag = str("Templates", "verslag", read.TemplateVerslag);
-    read.TemplateOverig = str("Templates", "tekst", read.TemplateOverig);
-    read.TemplateSpreadsheet = str("Templates", "excel", read.TemplateSpreadsheet);
-    read.TemplatePowerpoint = str("Templates", "powerpoint", read.TemplatePowerpoint);
-    read.TemplateFactuur = str("Templates", "Factuur", read.TemplateFactuur);
+    documents.TemplateBrief = str("Templates", "brief", documents.TemplateBrief);
+    documents.TemplateVerslag = str("Templates", "verslag", documents.TemplateVerslag);
+    documents.TemplateOverig = str("Templates", "tekst", documents.TemplateOverig);
+    documents.TemplateSpreadsheet = str("Templates", "excel", documents.TemplateSpreadsheet);
+    documents.TemplatePowerpoint = str("Templates", "powerpoint", documents.TemplatePowerpoint);
+    documents.TemplateFactuur = str("Templates", "Factuur", documents.TemplateFactuur);
 
-    read.MenuOptionsDefault = shortCodePageText(str("User", "MenuOptions", read.MenuOptionsDefault));
+    legacy.MenuOptionsDefault = shortCodePageText(str("User", "MenuOptions", legacy.MenuOptionsDefault));
 
     if (!ini.LastError().isEmpty()) {
         ShowMessage(QStringLiteral("Initialisatie initTavoOverride(%1) mislukt").arg(AFilename));
@@ -101,20 +101,8 @@ void initTavoOverride(const QString& AFilename, TProgramSettings& settings)
         edit->MyAppSroot = userRecord.MyAppSroot;
         edit->MyGoogleLocation = userRecord.MyGoogleLocation;
     }
-    g.AutoWriteStructure = read.AutoWriteStructure;
-    g.TSServerPath = read.TSServerPath;
-    g.TSClientPath = read.TSClientPath;
-    g.LetterPrefixBrief = read.LetterPrefixBrief;
-    g.LetterPrefixVerslag = read.LetterPrefixVerslag;
-    g.LetterPrefixOverig = read.LetterPrefixOverig;
-    g.LetterPrefixSpreadsheet = read.LetterPrefixSpreadsheet;
-    g.TemplateBrief = read.TemplateBrief;
-    g.TemplateVerslag = read.TemplateVerslag;
-    g.TemplateOverig = read.TemplateOverig;
-    g.TemplateSpreadsheet = read.TemplateSpreadsheet;
-    g.TemplatePowerpoint = read.TemplatePowerpoint;
-    g.TemplateFactuur = read.TemplateFactuur;
-    g.MenuOptionsDefault = read.MenuOptionsDefault;
+    settings.Documents = documents;
+    settings.Legacy = legacy;
 }
 
 void AllSettingsIniRead(const QString& AFilename, TProgramSettings& settings)
@@ -170,9 +158,9 @@ void ThisUsersIniOpen()
     user.MyTempDir = tempDir;
 }
 
-void PublishOptionsIniRead(const QString& AFilename)
+void PublishOptionsIniRead(const QString& AFilename, TProgramSettings& settings)
 {
-    TSettingsGlobals& g = Globals();
+    TPublicationSettings& g = settings.Publication;
     TIniFile ini(AFilename);
     // Three keys in a row: the file is looked at once.
     ini.HoldReads(true);
@@ -190,14 +178,14 @@ void PublishOptionsIniRead(const QString& AFilename)
     g.PublishOptionsDrawings = drawings;
 }
 
-void CloudsTell(QStringList& AStrings)
+void CloudsTell(QStringList& AStrings, const TProgramSettings& settings)
 {
-    Globals().MyClouds.Tell(AStrings);
+    settings.MyClouds.Tell(AStrings);
 }
 
-void CloudsIniRead(const QString& AFilename)
+void CloudsIniRead(const QString& AFilename, TProgramSettings& settings)
 {
-    Globals().MyClouds.IniRead(AFilename);
+    settings.MyClouds.IniRead(AFilename);
 }
 
 void SettingsFilenamesTell(QStringList& AStrings, const QString& ASystemFile, const QString& ACompanyFile,
@@ -211,9 +199,9 @@ void SettingsFilenamesTell(QStringList& AStrings, const QString& ASystemFile, co
              << QStringLiteral(";ThisfilenameDefault(last)=tavouser.ini");
 }
 
-void PublishOptionsTell(QStringList& AStrings)
+void PublishOptionsTell(QStringList& AStrings, const TProgramSettings& settings)
 {
-    const TSettingsGlobals& g = Globals();
+    const TPublicationSettings& g = settings.Publication;
     AStrings << QStringLiteral("[PublishOPtions]") << QStringLiteral("Action=") + g.PublishOptionsActions
              << QStringLiteral("Docs=") + g.PublishOptionsDoc
              << QStringLiteral("Drawings=") + g.PublishOptionsDrawings;
@@ -227,8 +215,8 @@ void AllInOneSettingsTell(QStringList& AStrings, const TProgramSettings& setting
     settings.ThisUser.Get().Tell(AStrings);
     settings.ThisCompany.Get().Tell(AStrings);
     settings.ThisSystem.Get().Tell(AStrings);
-    CloudsTell(AStrings);
-    PublishOptionsTell(AStrings);
+    CloudsTell(AStrings, settings);
+    PublishOptionsTell(AStrings, settings);
     AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('='));
 }
 

@@ -28,10 +28,10 @@ void ThisUsersIniOpen();
 
 // Reads [PublishOptions] Actions, Doc and Drawings over the three publish
 // option sets (each kept as a code-page text of at most 255 characters).
-void PublishOptionsIniRead(const QString& AFilename);
+void PublishOptionsIniRead(const QString& AFilename, TProgramSettings& settings = ProgramSettings());
 
-void CloudsTell(QStringList& AStrings);
-void CloudsIniRead(const QString& AFilename);
+void CloudsTell(QStringList& AStrings, const TProgramSettings& settings = ProgramSettings());
+void CloudsIniRead(const QString& AFilename, TProgramSettings& settings = ProgramSettings());
 
 // The listing of every settings record and the publish options; passwords
 // are masked by the records' own listings.
@@ -42,6 +42,6 @@ void AllInOneSettingsTell(QStringList& AStrings, const TProgramSettings& setting
 // (the run's three option sets).
 void SettingsFilenamesTell(QStringList& AStrings, const QString& ASystemFile, const QString& ACompanyFile,
                            const QString& AUserFile);
-void PublishOptionsTell(QStringList& AStrings);
+void PublishOptionsTell(QStringList& AStrings, const TProgramSettings& settings = ProgramSettings());
 
 } // namespace tavo

@@ -46,16 +46,16 @@ void CheckTavoDriveAppdata()
 {
     try {
         if (!appdataExists(ConfiguredTavodrive()))
-            Globals().EnvironmentFlags |= EnvironmentTavodriveMissing;
+            ProgramSettings().Switches.EnvironmentFlags |= EnvironmentTavodriveMissing;
     } catch (...) {
-        Globals().EnvironmentFlags |= EnvironmentTavodriveMissing;
+        ProgramSettings().Switches.EnvironmentFlags |= EnvironmentTavodriveMissing;
     }
 }
 
 QString EnvironmentErrorsText()
 {
     QString text;
-    const quint8 flags = Globals().EnvironmentFlags;
+    const quint8 flags = ProgramSettings().Switches.EnvironmentFlags;
     if (flags & EnvironmentTavodriveMissing) {
         QString drive;
         try {

@@ -10,26 +10,18 @@ TColourValue TThemeColours::StatusColour(QChar letter) const
     return index < 0 ? StatusColours[kStatusColourCount - 1] : StatusColours[index];
 }
 
-TSettingsGlobals& Globals()
+void SettingsGlobalsReset(TProgramSettings& settings)
 {
-    static TSettingsGlobals globals;
-    return globals;
-}
-
-void SettingsGlobalsReset()
-{
-    TSettingsGlobals& g = Globals();
-    g.NewsgroupExtLegacy.clear();
-    g.PublicationPreLocation.clear();
-    g.PublicationPostLocation.clear();
-    ProgramSettings().ThisCompany.Edit()->CompanyCCToNewsGroup = QStringLiteral("0");
-    ProgramSettings().ThisSystem.Edit()->Publishforward = QStringLiteral("1");
-    g.SaveWithDescription = true;
+    settings.Legacy.NewsgroupExtLegacy.clear();
+    settings.Publication.PublicationPreLocation.clear();
+    settings.Publication.PublicationPostLocation.clear();
+    settings.ThisCompany.Edit()->CompanyCCToNewsGroup = QStringLiteral("0");
+    settings.ThisSystem.Edit()->Publishforward = QStringLiteral("1");
+    settings.Documents.SaveWithDescription = true;
 }
 
 void ResetCounterAndStopwatch()
 {
-    Globals().FoundFilesTotal = 0;
     StopwatchStart();
 }
 

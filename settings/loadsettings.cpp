@@ -204,7 +204,6 @@ QString ProvisionAppServerIni(const QString& AApplicationNameIni)
 void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
                   const QString& userIni, TProgramSettings& settings)
 {
-    TSettingsGlobals& g = Globals();
     QString chosen = userIni.isEmpty() ? ResolveUserIni(kMainProgram, kMainProgram) : userIni;
     UserProfileProvision(settings);
     guardedRead([&] { settings.ThisUser.Edit()->IniRead(chosen); });
@@ -215,13 +214,13 @@ void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicatio
         UserProfileProvision(settings);
     }
     LogLine(QStringLiteral("Best user ini uit: ") + chosen);
-    g.ThisCompanyDataPath = GetVekThisCompanyDataPath();
-    g.RoamingAppIni = settings.ThisUser.Get().RoamingIni;
+    settings.Files.ThisCompanyDataPath = GetVekThisCompanyDataPath();
+    settings.Files.RoamingAppIni = settings.ThisUser.Get().RoamingIni;
     ProvisionAppServerIni(AApplicationNameIni);
     readCompanyAndSystem(GetVekAllUserAppIni(), settings);
     readCompanyAndSystem(GetNetwTavoIni(), settings);
-    g.MyClouds.Init();
-    g.MyClouds.IniRead(settings.ThisUser.Get().UserIniFilename);
+    settings.MyClouds.Init();
+    settings.MyClouds.IniRead(settings.ThisUser.Get().UserIniFilename);
 }
 
 QString SyncUserIniNewest()

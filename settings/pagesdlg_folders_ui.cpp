@@ -228,9 +228,9 @@ bool TPagesDlg::saveFolderTemplates()
 
 void TPagesDlg::FoldersAndLinksSet()
 {
-    const Tcloud& cloud = Globals().MyClouds.CurrentCloud();
+    const Tcloud& cloud = ProgramSettings().MyClouds.CurrentCloud();
     TFolderTemplates templates = FolderTemplates();
-    FillFolderTemplates(templates, cloud, Globals().ProgramsFolder);
+    FillFolderTemplates(templates, cloud, ProgramSettings().Files.ProgramsFolder);
     SetFolderTemplates(templates);
     if (!cloud.DrivePrnrStreamFormule().isEmpty())
         setWindowTitle(cloud.DrivePrnrStreamFormule());
@@ -311,7 +311,8 @@ void TPagesDlg::CreateProjectLinks(const QString& project)
 
 void TPagesDlg::showReport()
 {
-    if (Globals().ExpertMode || ReportText.contains(QLatin1String("error"), Qt::CaseInsensitive))
+    if (ProgramSettings().Switches.ExpertMode ||
+        ReportText.contains(QLatin1String("error"), Qt::CaseInsensitive))
         ShowMessage(ReportText);
     else
         ShowTimedMessage(ReportText);
@@ -584,7 +585,7 @@ void TPagesDlg::Wissen1Click()
 
 void TPagesDlg::installcheck(QStringList& lines)
 {
-    const TSettingsGlobals& g = Globals();
+    const TProgramSettings& g = ProgramSettings();
     const QString program = QCoreApplication::applicationFilePath();
     lines << QStringLiteral("Program:%1").arg(program)
           << QStringLiteral("Tavodrive:%1").arg(ExpandVariables(QStringLiteral("%TAVODRIVE%")))
@@ -605,9 +606,10 @@ void TPagesDlg::installcheck(QStringList& lines)
                                    : QStringLiteral("No AllInOne.ixi"))
           << QString();
     QString programFolder =
-        g.ProgramsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g.ProgramsFolder;
+        g.Files.ProgramsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g.Files.ProgramsFolder;
     InstallCheckGroups(lines, programFolder, ExpandRootPath(ProgramSettings().ThisSystem.Get().AppsRoot),
-                       ExpandRootPath(ProgramSettings().ThisSystem.Get().TemplatesRoot), g.ModelFiles);
+                       ExpandRootPath(ProgramSettings().ThisSystem.Get().TemplatesRoot),
+                       g.Documents.ModelFiles);
 }
 
 void TPagesDlg::BtnInstallCheckClick()
@@ -670,7 +672,7 @@ void TPagesDlg::BtnSaveIniCompanyClick()
     if (file.isEmpty())
         return;
     const QString seed = ProgramSettings().ThisCompany.Get().CompanyInifilename.isEmpty()
-                             ? Globals().ThisCompanyDataPath
+                             ? ProgramSettings().Files.ThisCompanyDataPath
                              : ProgramSettings().ThisCompany.Get().CompanyInifilename;
     if (exportIni(seed, file, [](TMemIniFile& ini) {
             ini.EraseSection(QStringLiteral("Company"));

@@ -512,14 +512,14 @@ void TPagesDlg::showClouds()
 {
     StringGridData grid(10, 11, 0, 1);
     const QFontMetrics metrics(StringGridClouds->font());
-    Globals().MyClouds.ToStringGrid(
+    ProgramSettings().MyClouds.ToStringGrid(
         grid, [metrics](const QString& text) { return metrics.horizontalAdvance(text); });
     StringGridToTable(grid, *StringGridClouds);
 }
 
 void TPagesDlg::TSCloudsShow()
 {
-    const QString file = Globals().MyClouds.Inifilename;
+    const QString file = ProgramSettings().MyClouds.Inifilename;
     ShowStatus(QStringLiteral("Clouds gedefinieerd in: %1").arg(file));
     BtnCloudsRead->setToolTip(file);
     BtnCloudsWrite->setToolTip(file);
@@ -527,7 +527,7 @@ void TPagesDlg::TSCloudsShow()
 
 void TPagesDlg::ActionCloudsReadExecute()
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     const QString file = GetVekUserAppIni();
     g.MyClouds.IndexedCloudCount = 0;
     if (!settingsFileExists(file))
@@ -542,7 +542,7 @@ void TPagesDlg::ActionCloudsReadExecute()
 
 void TPagesDlg::ActionCloudsWriteExecute()
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     const QString file = GetVekUserAppIni();
     g.MyClouds.FromStringGrid(StringGridFromTable(*StringGridClouds));
     QString error;
@@ -559,7 +559,7 @@ void TPagesDlg::ActionCloudsSetDrivesExecute()
 {
     // Linux has no drive letters to map: the drive map file says which folder
     // stands behind a letter, so each active cloud's folder is written there.
-    const TMyclouds& clouds = Globals().MyClouds;
+    const TMyclouds& clouds = ProgramSettings().MyClouds;
     QStringList report{QStringLiteral("Datalocatie naar Driveletter (%1):").arg(DriveMapFile())};
     for (const Tcloud& cloud : clouds.Mycloud) {
         const QString drive = cloud.drive.trimmed();
@@ -615,7 +615,7 @@ QString TPagesDlg::IniTabFile(int index) const
 {
     switch (index) {
     case 0:
-        return Globals().ThisCompanyDataPath;
+        return ProgramSettings().Files.ThisCompanyDataPath;
     case 1:
         return GetVekAllUserAppIni();
     case 2:

@@ -402,17 +402,17 @@ void TPagesDlg::showEvent(QShowEvent* event)
 
 void TPagesDlg::FormShow()
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     // The dialog comes to the front.
     raise();
     activateWindow();
     // The exports are for the expert.
     for (QPushButton* b :
          {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne, BtnWwwTemplate})
-        b->setVisible(g.ExpertMode);
+        b->setVisible(g.Switches.ExpertMode);
     // The pages this user may see.
     PagecontrolTabsVisibilitySet(
-        PagesVisibilityFor(g.ExpertMode, ProgramSettings().ThisUser.Get().Userlevel));
+        PagesVisibilityFor(g.Switches.ExpertMode, ProgramSettings().ThisUser.Get().Userlevel));
     // The user's own settings (the accounts are filled there too).
     MySettingsShow();
     // The profiles as the network settings file has them, the menu option
@@ -426,8 +426,8 @@ void TPagesDlg::FormShow()
         }
     }
     fillOptionNames();
-    if (g.UserProfileIndex >= 0 && g.UserProfileIndex < ComboBoxUserprofile->count())
-        ComboBoxUserprofile->setCurrentIndex(g.UserProfileIndex);
+    if (g.Files.UserProfileIndex >= 0 && g.Files.UserProfileIndex < ComboBoxUserprofile->count())
+        ComboBoxUserprofile->setCurrentIndex(g.Files.UserProfileIndex);
     StringGridFitColumns(*StringGridOptions);
     // The folders and links, and the archive folder from the templates of
     // this cloud.
@@ -707,7 +707,7 @@ void TPagesDlg::ButtonSMStestClick()
 
 void TPagesDlg::LabelFTPpassword2DblClick()
 {
-    bool& expert = Globals().ExpertMode;
+    bool& expert = ProgramSettings().Switches.ExpertMode;
     expert = !expert;
     ShowStatus(expert ? QStringLiteral("User:Expert") : QStringLiteral("User:Normal user"));
 }
@@ -823,7 +823,7 @@ TPagesDlg* PagesDlgOf(QWidget* mainWindow)
 
 int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     TPagesDlg* dialog = PagesDlgOf(mainWindow);
     // The project field: the current project's index folder name, else its number.
     const QString prnr = GetCurrentPrnr();
@@ -833,8 +833,8 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
     dialog->PageControl1->setCurrentIndex(0);
     LogLine(QStringLiteral("Opening PagesDlg"));
     // The user list is for the expert, with the user's own address in it.
-    dialog->ComboBoxExtUser->setVisible(g.ExpertMode);
-    if (g.ExpertMode) {
+    dialog->ComboBoxExtUser->setVisible(g.Switches.ExpertMode);
+    if (g.Switches.ExpertMode) {
         const QString domain =
             TextAfter(QStringLiteral("@"), ProgramSettings().ThisUser.Get().MyEmail, QString());
         const QString own = ProgramSettings().ThisUser.Get().UserID + QLatin1Char('@') + domain;
@@ -848,14 +848,14 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
     dialog->FtpConnection->SetTester(host.FtpTester);
     const int result = dialog->exec();
     // The chosen profile gives the menu options, when its column marks any.
-    g.UserProfileIndex = dialog->ComboBoxUserprofile->currentIndex();
+    g.Files.UserProfileIndex = dialog->ComboBoxUserprofile->currentIndex();
     const QString options = dialog->ProfileMenuOptions();
     if (!options.isEmpty())
         ProgramSettings().ThisUser.Edit()->MenuOptions = options;
     // The clouds may have changed: their state for the current project anew.
     g.MyClouds.CloudsStreamsEvaluate(GetCurrentPrnr());
     LogLine(QStringLiteral("Usertype (%1)=%2")
-                .arg(g.UserProfileIndex)
+                .arg(g.Files.UserProfileIndex)
                 .arg(ProgramSettings().ThisUser.Get().MenuOptions));
     if (host.AfterClose)
         host.AfterClose(result == QDialog::Accepted);

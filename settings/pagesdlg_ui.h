@@ -2,7 +2,7 @@
 
 // The settings dialog of the main program ("Options"): ten pages over the
 // settings of the running user and of the installation, shown by a
-// visibility string. It works on the settings of the run (Globals()); the
+// visibility string. It works on the settings of the run (ProgramSettings()); the
 // main window, which owns it, saves the user's settings afterwards.
 //
 // Pages: 0 "Mijn Instellingen" (own settings), 1 "Instellingen" (FTP and SMS

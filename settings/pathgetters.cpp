@@ -43,7 +43,7 @@ QString expandedWithDelimiter(const QString& pathTemplate)
 
 QString streamFolderOf(const QString& Aprnr, const QString& Astream)
 {
-    return Globals().MyClouds.CurrentCloud().findbestDrivePrnrStream(Aprnr, Astream);
+    return ProgramSettings().MyClouds.CurrentCloud().findbestDrivePrnrStream(Aprnr, Astream);
 }
 
 // The characters that no Windows path may hold: the wildcards, the quote, the
@@ -321,12 +321,12 @@ QString GetMySmsPassword()
 
 QString GetContactManagerExe()
 {
-    return Globals().ProgramsFolder + QStringLiteral("TAVOcontact.exe");
+    return ProgramSettings().Files.ProgramsFolder + QStringLiteral("TAVOcontact.exe");
 }
 
 QString GetDrawingRegisterExe()
 {
-    return Globals().ProgramsFolder + QStringLiteral("TAVOversie.exe");
+    return ProgramSettings().Files.ProgramsFolder + QStringLiteral("TAVOversie.exe");
 }
 
 QString SuiteProgramFile(const QString& configuredExe, const QString& plainName)
@@ -354,7 +354,7 @@ QString PathJoin(const QString& AFolder, const QString& AName)
 QString EnvironmentInfo()
 {
     QStringList lines;
-    lines << QStringLiteral("ThisCompanyDataPath=") + Globals().ThisCompanyDataPath;
+    lines << QStringLiteral("ThisCompanyDataPath=") + ProgramSettings().Files.ThisCompanyDataPath;
     const struct
     {
         const char* label;
@@ -377,7 +377,7 @@ QString EnvironmentInfo()
 
 void CheckDirectories(QStringList& AMemo)
 {
-    const TSettingsGlobals& g = Globals();
+    const TProgramSettings& g = ProgramSettings();
     AMemo << QStringLiteral("Check directories----");
     // Each folder is asked for only when its turn comes, so a check that
     // fails early does not resolve the folders after it.
@@ -387,8 +387,8 @@ void CheckDirectories(QStringList& AMemo)
         {QStringLiteral("GetRootIngekomen"), GetRootIngekomen},
         {QStringLiteral("GetrootPubl"), GetrootPubl},
         {QStringLiteral("GetRootHistory"), GetRootHistory},
-        {QStringLiteral("PublicationPreLocation"), [&g] { return g.PublicationPreLocation; }},
-        {QStringLiteral("PublicationPostLocation"), [&g] { return g.PublicationPostLocation; }},
+        {QStringLiteral("PublicationPreLocation"), [&g] { return g.Publication.PublicationPreLocation; }},
+        {QStringLiteral("PublicationPostLocation"), [&g] { return g.Publication.PublicationPostLocation; }},
         {QStringLiteral("GetrootIcons"), GetrootIcons},
         {QStringLiteral("Ctemp"), GetTempDir},
         // The user's roaming folder of the programs' settings.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The paths, addresses and account texts that the rest of the programs take
-// from the settings of the run (Globals()). Results are texts in Windows form
+// from the settings of the run (ProgramSettings()). Results are texts in Windows form
 // ("K:\Tekst\1010 Omschrijving\"); "expanded" means the path template is
 // expanded, "+ delimiter" that a trailing "\" is added when the text ends in
 // neither "\" nor "/", "+ slash" that a trailing "/" is added when missing.

@@ -32,7 +32,7 @@ void LogLine(const QString& AText)
 
 void LogLineExpert(const QString& AText)
 {
-    if (Globals().ExpertMode)
+    if (ProgramSettings().Switches.ExpertMode)
         LogLine(AText);
 }
 
@@ -44,7 +44,7 @@ void TraceLine(const QString& AText)
 void ShowTimedMessage(const QString& AText)
 {
     QCoreApplication::processEvents();
-    const int timeout = Globals().ExpertMode ? 0 : kTimedMessageMilliseconds;
+    const int timeout = ProgramSettings().Switches.ExpertMode ? 0 : kTimedMessageMilliseconds;
     if (timedPresenter())
         timedPresenter()(AText, timeout);
     else
@@ -76,7 +76,7 @@ void InstallSettingsHooks()
     // The program's trace lines go nowhere: no sink is installed, so the
     // callers that ask need not make their texts.
     hooks.showTimedMessage = &programlog::ShowTimedMessage;
-    hooks.expertMode = [] { return Globals().ExpertMode; };
+    hooks.expertMode = [] { return ProgramSettings().Switches.ExpertMode; };
     InstallHooks(hooks);
 }
 

@@ -5,9 +5,14 @@
 // program makes one TProgramSettings and hands it, or the one record object a
 // part needs, down to the parts that read them. Each object tells through
 // `changed` when a change really altered its record, so that a feature that
-// shows a setting follows it without polling.
+// shows a setting follows it without polling. Beside them it holds the
+// run's plain records (the data locations, the publication settings of the
+// project's site and those of settings/runsettings.h).
 
+#include "settings/clouds.h"
+#include "settings/runsettings.h"
 #include "settings/tavocompany.h"
+#include "settings/tavopubl.h"
 #include "settings/tavosystem.h"
 #include "settings/tavouser.h"
 
@@ -116,6 +121,20 @@ public:
     TSystemSettings ThisSystem;
     TCompanySettings ThisCompany;
     TUserSettings ThisUser;
+
+    // The data locations; the cloud in use is MyClouds.CurrentCloudIndex and
+    // the number of indexed clouds MyClouds.IndexedCloudCount.
+    TMyclouds MyClouds;
+    // The publication settings of the current project's site.
+    TTavoPubl ThisPubl;
+    TRunSwitches Switches;
+    TRunFiles Files;
+    TDatabaseRun Database;
+    TThemeColours Colours;
+    TDocumentSettings Documents;
+    TPublicationSettings Publication;
+    TLegacySettings Legacy;
+    TOutsideAddresses Addresses;
 
 private:
     TProgramSettings* m_previous = nullptr;

@@ -4,7 +4,7 @@
 // subtitle and customer web site and the menu entries that serve as main
 // page, site map, item list and lock. They live in "tavopubl.ini" (section
 // [Publ]) in the project's publication folder; the run's record is
-// Globals().ThisPubl.
+// ProgramSettings().ThisPubl.
 
 #include <QString>
 #include <QStringList>

@@ -56,7 +56,7 @@ void TTavoSystem::IniReadVars(TCustomIniFile* Ini)
     if (!Ini)
         return;
     readKeys(Ini);
-    Globals().DatabaseDriver = QLocale().toUpper(DBDriver);
+    ProgramSettings().Database.DatabaseDriver = QLocale().toUpper(DBDriver);
 }
 
 void TTavoSystem::readKeys(TCustomIniFile* Ini)

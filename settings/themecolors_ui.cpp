@@ -18,7 +18,7 @@ TColourValue fromPalette(const QPalette& palette, QPalette::ColorRole role,
 
 void SetThemeColors(bool dark, const QPalette& palette)
 {
-    TThemeColours& c = Globals().Colours;
+    TThemeColours& c = ProgramSettings().Colours;
     const TColourValue buttonFace = fromPalette(palette, QPalette::Button);
     c.GridFixedColour = buttonFace;
     if (dark) {

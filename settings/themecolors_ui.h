@@ -8,7 +8,7 @@
 
 namespace tavo {
 
-// Sets Globals().Colours for the dark or the light display mode; the colours
+// Sets ProgramSettings().Colours for the dark or the light display mode; the colours
 // that follow the style are taken from the palette (the application's when
 // none is given).
 void SetThemeColors(bool dark, const QPalette& palette);

@@ -195,9 +195,9 @@ QString CompanyFolderUrl(const TEmailParts& AParts, bool lowerCase)
 
 bool ReadDecryptedSettings(const QString& AFilename, QString* error)
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     // From the first reader on, the run's settings may hold the package's.
-    g.SettingsPackageRead = true;
+    g.Files.SettingsPackageRead = true;
     QString why;
     const bool ok = ProgramSettings().ThisSystem.Edit()->IniEncryptedRead(AFilename, &why) &&
                     ProgramSettings().ThisUser.Edit()->IniEncryptedRead(AFilename, &why) &&
@@ -521,7 +521,7 @@ bool AllUsersIniWrite(const QString& AFilename)
         const QString folder = QFileInfo(LocalPath(AFilename)).absolutePath();
         QDir().mkpath(folder);
     }
-    const TSettingsGlobals& g = Globals();
+    const TProgramSettings& g = ProgramSettings();
     const TTavoSystem& s = ProgramSettings().ThisSystem.Get();
     const QString location = QStringLiteral("Location");
     try {
@@ -551,20 +551,20 @@ bool AllUsersIniWrite(const QString& AFilename)
         putBool(location, "PublishForward", PublishForwardEnabled());
         put(QStringLiteral("Application"), "AppAdres", s.AppAdres);
         put(QStringLiteral("Application"), "AppLodra", s.AppVersie);
-        putBool(QStringLiteral("Setting"), "WitDescr", g.SaveWithDescription);
+        putBool(QStringLiteral("Setting"), "WitDescr", g.Documents.SaveWithDescription);
         put(QStringLiteral("Adres"), "MyGoogleLocation", ProgramSettings().ThisUser.Get().MyGoogleLocation);
-        put(location, "Newsgroupext", g.NewsgroupExtLegacy);
-        putBool(location, "SendCopyToNewsGroup", g.SendCopyToNewsGroupSwitch);
+        put(location, "Newsgroupext", g.Legacy.NewsgroupExtLegacy);
+        putBool(location, "SendCopyToNewsGroup", g.Legacy.SendCopyToNewsGroupSwitch);
         const QString letters = QStringLiteral("Letters");
-        put(letters, "brief", g.LetterPrefixBrief);
-        put(letters, "verslag", g.LetterPrefixVerslag);
-        put(letters, "overig", g.LetterPrefixOverig);
-        put(letters, "spreadsheet", g.LetterPrefixSpreadsheet);
+        put(letters, "brief", g.Documents.LetterPrefixBrief);
+        put(letters, "verslag", g.Documents.LetterPrefixVerslag);
+        put(letters, "overig", g.Documents.LetterPrefixOverig);
+        put(letters, "spreadsheet", g.Documents.LetterPrefixSpreadsheet);
         const QString templates = QStringLiteral("Templates");
-        put(templates, "brief", g.TemplateBrief);
-        put(templates, "verslag", g.TemplateVerslag);
-        put(templates, "tekst", g.TemplateOverig);
-        put(templates, "excel", g.TemplateSpreadsheet);
+        put(templates, "brief", g.Documents.TemplateBrief);
+        put(templates, "verslag", g.Documents.TemplateVerslag);
+        put(templates, "tekst", g.Documents.TemplateOverig);
+        put(templates, "excel", g.Documents.TemplateSpreadsheet);
         if (ini.UpdateFile())
             return true;
     } catch (const std::exception& e) {

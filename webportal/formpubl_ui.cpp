@@ -288,7 +288,7 @@ void TFormPubl::FormShow()
     loadProjectPicture(false);
     loadProjectPicture(true);
     showPictures();
-    TTavoPubl& publ = Globals().ThisPubl;
+    TTavoPubl& publ = ProgramSettings().ThisPubl;
     publ.IniRead(iniFileName());
     EditTitle->setText(publ.PublTitle);
     EditSubtitle->setText(publ.PublSubTitle);
@@ -370,7 +370,7 @@ bool TFormPubl::FormClose(int result)
             return false;
         m_panoramaChanged = false;
     }
-    TTavoPubl& publ = Globals().ThisPubl;
+    TTavoPubl& publ = ProgramSettings().ThisPubl;
     publ.PublTitle = EditTitle->text();
     publ.PublSubTitle = EditSubtitle->text();
     publ.Publwebsite = EditCustomerWebsite->text();

@@ -153,7 +153,7 @@ QString TFormRSSEdit::SelectedText() const
 
 void TFormRSSEdit::YoutubeDirectLinkClick()
 {
-    EditLink->setText(VideoDirectLink(EditLink->text(), Globals().VideoWatchUrl));
+    EditLink->setText(VideoDirectLink(EditLink->text(), ProgramSettings().Addresses.VideoWatchUrl));
 }
 
 void TFormRSSEdit::MarkUnbalancedHtmlClick()

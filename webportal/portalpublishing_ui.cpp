@@ -963,7 +963,7 @@ TNavPagesRun TPortalPublishing::navRun()
     run.projectRemark = project.prtoel;
     run.companyDescription = ProgramSettings().ThisCompany.Get().CompanyDescription;
     run.companyWebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
-    run.customerWebsite = Globals().ThisPubl.Publwebsite;
+    run.customerWebsite = ProgramSettings().ThisPubl.Publwebsite;
     run.upload = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
     run.status = m_services.status;
     run.message = [](const QString& text) { ShowTimedMessage(text); };
@@ -1081,10 +1081,10 @@ int TPortalPublishing::PublishProject(bool askSettings)
     }
     ShowTimedMessage(QStringLiteral("Publiceren voorbereiden"));
     // The site templates the project's pages are made from, where missing.
-    Globals().ThisPubl.ExistOrDownload();
+    ProgramSettings().ThisPubl.ExistOrDownload();
     if (askSettings && !ShowPublicationSettings(m_services.parent))
         return -1;
-    const TTavoPubl& settings = Globals().ThisPubl;
+    const TTavoPubl& settings = ProgramSettings().ThisPubl;
     // The progress window and the busy cursor while the site is built; both
     // go again however the command ends.
     struct Busy
@@ -2177,7 +2177,7 @@ bool TPortalPublishing::EditProjectLogo()
     QImageReader reader(LocalPath(file));
     reader.setDecideFormatFromContent(true);
     dialog.SetLogo(reader.read());
-    TTavoPubl& publ = Globals().ThisPubl;
+    TTavoPubl& publ = ProgramSettings().ThisPubl;
     dialog.EditSubtitle->setText(publ.PublSubTitle);
     dialog.EditCustomerWebsite->setText(publ.Publwebsite);
     if (dialog.exec() != QDialog::Accepted)

@@ -1397,7 +1397,7 @@ void TTreePanels::Click(PortalTree tree, Qt::KeyboardModifiers keys)
             ActionVTnewsDoCheckedExecute();
         }
         // The expert sees the check state of the item as stored.
-        if (Globals().ExpertMode)
+        if (ProgramSettings().Switches.ExpertMode)
             if (const TVTNode* node = s.doc->tree.focusedNode())
                 status(QStringLiteral("State=%1").arg(node->checkState));
         return;

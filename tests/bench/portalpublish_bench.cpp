@@ -57,11 +57,10 @@ bool setUp()
         return false;
     }
     g_sandbox = std::make_unique<tavotest::Sandbox>();
-    Globals() = TSettingsGlobals{};
     tavotest::FreshProgramSettings();
     SetTimedMessagePresenter(nullptr);
     InstallSettingsHooks();
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X");
     g.MyClouds.CurrentCloudIndex = 0;
     ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";

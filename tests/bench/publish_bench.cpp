@@ -47,11 +47,10 @@ bool setUp()
     }
     g_sandbox = std::make_unique<tavotest::Sandbox>();
     const tavotest::Sandbox& sandbox = *g_sandbox;
-    Globals() = TSettingsGlobals{};
     tavotest::FreshProgramSettings();
     SetTimedMessagePresenter(nullptr);
     InstallSettingsHooks();
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X");
     g.MyClouds.CurrentCloudIndex = 0;
     ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";

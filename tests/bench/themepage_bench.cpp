@@ -47,7 +47,6 @@ bool setUp()
     if (!(g_error = g_db->Error()).isEmpty())
         return false;
     g_sandbox = std::make_unique<tavotest::Sandbox>();
-    Globals() = TSettingsGlobals{};
     tavotest::FreshProgramSettings();
     SetTimedMessagePresenter(nullptr);
     InstallSettingsHooks();

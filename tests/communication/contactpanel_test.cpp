@@ -160,7 +160,6 @@ protected:
         SchemaDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         const char* rows[][4] = {
             {"Bouw BV", "Piet", "1234,1234-01,5678", "www.bouw.nl"},

@@ -32,7 +32,6 @@ protected:
         root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
         if (base.isEmpty() || root.isEmpty())
             GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         for (const char* name : {"fa", "fb", "fc", "fd"}) {
             QFile f(root + "/" + name + ".html");

@@ -25,7 +25,6 @@ protected:
     FormQRTest() : m_scope(&ui) {}
     void SetUp() override
     {
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         ProgramSettings().ThisCompany.Edit()->CompanyWebsite = "https://www.corvane.nl";
     }

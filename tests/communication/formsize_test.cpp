@@ -339,7 +339,6 @@ TEST_F(FormSizeWindow, DragAlwaysMovesByTheClientArea)
 
 TEST_F(FormSizeWindow, BrowserWindowKeepsItsPlaceInTheRoamingFile)
 {
-    Globals() = TSettingsGlobals{};
     tavotest::FreshProgramSettings();
     ProgramSettings().ThisUser.Edit()->RoamingIni = sandbox.root() + "/roaming.ini";
     {

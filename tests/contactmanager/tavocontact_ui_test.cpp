@@ -664,7 +664,7 @@ TEST_F(TavocontactTest, ExpertModeStylesConnectionTestAndHelp)
 
     // Help: without the help server's address the manual is off; the about box shows and closes.
     EXPECT_FALSE(window->findChild<QAction*>("ActionHelp")->isEnabled());
-    Globals().HelpBaseUrl = "https://help.example/";
+    ProgramSettings().Addresses.HelpBaseUrl = "https://help.example/";
     EXPECT_EQ(TFormAdr::ManualUrl(), "https://help.example/0000/manual/tavocontact.html");
     window->ActionAboutExecute();
     auto* about = window->findChild<QDialog*>("AboutBox");

@@ -61,7 +61,7 @@ public:
         hooks.logLine = [this](const QString& t) { programLog << t; };
         InstallHooks(hooks);
         DatabaseGlobals() = TDatabaseGlobals();
-        Globals().EnvironmentFlags = 0;
+        ProgramSettings().Switches.EnvironmentFlags = 0;
         const QString userLog = LocalPath(DefaultUserLogFile());
         QDir().mkpath(QFileInfo(userLog).absolutePath());
         QFile f(userLog);
@@ -188,7 +188,7 @@ TEST(DatamoduleSettings, ParameterListsPerDriver)
         EXPECT_EQ(tell, head + c.tell);
         EXPECT_FALSE(fx.everything(*dm).contains(QStringLiteral("geheim")));
         EXPECT_FALSE(dm->ConnectionString().contains(QStringLiteral("Password")));
-        EXPECT_TRUE(Globals().EnvironmentFlags & EnvironmentDatabaseNotConnected);
+        EXPECT_TRUE(ProgramSettings().Switches.EnvironmentFlags & EnvironmentDatabaseNotConnected);
         ASSERT_FALSE(fx.loginfo.isEmpty());
         EXPECT_FALSE(fx.loginfo.join('\n').contains(QStringLiteral("Succesvol")));
         EXPECT_TRUE(fx.loginfo.last().endsWith(QStringLiteral("\r\nConnection:") + dm->ConnectionString()));
@@ -233,7 +233,7 @@ TEST(DatamoduleSettings, UnknownDriverIsAFailureNotALogin)
     auto dm = fx.makeModule();
     EXPECT_FALSE(dm->ConnectionRead());
     EXPECT_EQ(DatabaseGlobals().SqlDialect, QStringLiteral("MYSQL"));
-    EXPECT_EQ(Globals().DatabaseDriver, QStringLiteral("ORACLE"));
+    EXPECT_EQ(ProgramSettings().Database.DatabaseDriver, QStringLiteral("ORACLE"));
     EXPECT_EQ(fx.loginfo, QStringList{QStringLiteral("Onbekende databasedriver: ORACLE\r\nConnection:")});
     EXPECT_EQ(DatabaseGlobals().ConnectAttemptCount, 0);
     // The plain password of an older file is read but reported, never shown.
@@ -372,7 +372,7 @@ TEST_F(DatamoduleDbTest, ConnectsWithEncodedPasswordAndNeverLogsIt)
                           server.host + ";Port=" + server.port + ";Database=" + databaseName() +
                           ";User_Name=" + server.user + ";CharacterSet=utf8"});
     EXPECT_EQ(dm->ParamValue(QStringLiteral("Password")), server.password);
-    EXPECT_FALSE(Globals().EnvironmentFlags & EnvironmentDatabaseNotConnected);
+    EXPECT_FALSE(ProgramSettings().Switches.EnvironmentFlags & EnvironmentDatabaseNotConnected);
 
     // Connected already: nothing to do.
     EXPECT_FALSE(dm->ConnectionRead());

@@ -222,7 +222,7 @@ protected:
         sandbox.writeFile(QStringLiteral("Tavodrive/Appdata/netwtavo.ini"), ini);
         // The text-stream folder of project 1010 on the default cloud (K:\Tekst\<project>).
         QDir().mkpath(sandbox.tavodrive() + QStringLiteral("/Tekst/1010 Bibliotheek"));
-        tavo::TMyclouds& clouds = tavo::Globals().MyClouds;
+        tavo::TMyclouds& clouds = tavo::ProgramSettings().MyClouds;
         clouds.Init();
         clouds.Mycloud[0].FromString(QString::fromLatin1(tavo::kCloudDefaultRow));
         clouds.Mycloud[0].MapIfExists();

@@ -225,7 +225,8 @@ TEST_F(ProjectSelection, ActualProjectsListsTheDefiniteOnesAllSelected)
 TEST_F(ProjectSelection, StampMultiChangesTheColumnOnEverySelectedRowWhenItsLetterAllows)
 {
     openProject("1010 Bibliotheek", "Ingekomen");
-    Globals().Str_EditMultOptions_DBGrid = "ABCDEfghijklm"; // s (column 4) on, betr (column 9) off
+    ProgramSettings().Database.Str_EditMultOptions_DBGrid =
+        "ABCDEfghijklm"; // s (column 4) on, betr (column 9) off
     DBGridMarkAll(page->DBGrid1, true);
     QString offered;
     QStringList offeredValues;

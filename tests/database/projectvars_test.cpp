@@ -139,7 +139,7 @@ TEST_F(ProjectVarsTest, MissingProjectEmptiesEveryVariable)
 
 TEST_F(ProjectVarsTest, ExpertModeShowsTheQueryAndTheVariables)
 {
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     FillProjectVars(db(), "1234");
     const QStringList boxes = ui.MessageTexts();
     ASSERT_EQ(boxes.size(), 2);

@@ -74,9 +74,8 @@ TEST(RecordPanelFilename, ValuesFromNames)
 
 TEST(MainGridStatusColour, TableOfValues)
 {
-    Globals() = TSettingsGlobals{};
     tavotest::FreshProgramSettings();
-    const TThemeColours& colours = Globals().Colours;
+    const TThemeColours& colours = ProgramSettings().Colours;
     for (const char* s : {"1", "2", "3", "4", "5", "P", "p", "C", "c", "D", "d", "V", "v", "X", "x"}) {
         const auto colour = StatusColour(QString::fromLatin1(s));
         ASSERT_TRUE(colour.has_value()) << s;

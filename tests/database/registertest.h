@@ -25,7 +25,6 @@ protected:
         SchemaDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        tavo::Globals() = tavo::TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         tavo::ProgramSettings().ThisSystem.Edit()->Def_nrbr = 4;
         tavo::InstallSettingsHooks();

@@ -222,8 +222,8 @@ TEST_F(StreamQueryDb, IncomingGridColumnsFollowTheLettersAndPickLists)
     EXPECT_EQ(page->ColumnPickList(4), PickListStatus(false)); // s
     EXPECT_EQ(page->ColumnDropDownRows(4), 12);
     EXPECT_FALSE(page->ColumnReadOnly(4));
-    EXPECT_EQ(Globals().Str_EditableOptions_DBGrid, "aBcDEFGHIJKlm");
-    EXPECT_EQ(Globals().Str_EditMultOptions_DBGrid, "abcDEFGHIJKlm");
+    EXPECT_EQ(ProgramSettings().Database.Str_EditableOptions_DBGrid, "aBcDEFGHIJKlm");
+    EXPECT_EQ(ProgramSettings().Database.Str_EditMultOptions_DBGrid, "abcDEFGHIJKlm");
     // docid is hidden, its neighbour takes its width.
     const int docid = query->FieldByName("docid")->Index();
     EXPECT_FALSE(page->ColumnVisible(docid));
@@ -305,10 +305,10 @@ TEST_F(StreamQueryDb, NeverConnectedFetchesNothing)
 {
     streamQuery->Connected = [] { return false; };
     streamQuery->DatabaseEverConnected = [] { return false; };
-    const int before = Globals().ResearchCount;
+    const int before = ProgramSettings().Database.ResearchCount;
     streamQuery->research("Ingekomen");
     EXPECT_EQ(services.status, "DB connection disabled !!! Check settings");
-    EXPECT_EQ(Globals().ResearchCount, before);
+    EXPECT_EQ(ProgramSettings().Database.ResearchCount, before);
     EXPECT_FALSE(query->Active());
 }
 
@@ -395,8 +395,8 @@ TEST_F(StreamQueryDb, FolderBoxListsTheProjectsIncomingSubfolders)
 {
     QDir(sandbox.tavodrive()).mkpath("Ingekomen/1010 Nieuwbouw school/Bestek");
     QDir(sandbox.tavodrive()).mkpath("Ingekomen/1010 Nieuwbouw school/Gemeente");
-    ASSERT_TRUE(Globals().MyClouds.Mycloud[0].FromString(kCloudDefaultRow));
-    Globals().MyClouds.CurrentCloudIndex = 0;
+    ASSERT_TRUE(ProgramSettings().MyClouds.Mycloud[0].FromString(kCloudDefaultRow));
+    ProgramSettings().MyClouds.CurrentCloudIndex = 0;
     streamQuery->research("Ingekomen");
     EXPECT_EQ(services.folderBox, QStringList({"", "Bestek", "Gemeente"}));
     streamQuery->research("Declaraties");

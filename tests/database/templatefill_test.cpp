@@ -23,7 +23,6 @@ class TemplateFillTest : public tavotest::SandboxTest
 protected:
     void SetUp() override
     {
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         TProjectVars& p = ProjectVars();
         p = TProjectVars{};
@@ -65,8 +64,8 @@ TEST_F(TemplateFillTest, ReportTemplatesTakeTheValuesAsTheyAre)
 TEST_F(TemplateFillTest, PortalPagesGetEscapedValues)
 {
     ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Villa";
-    Globals().ThisPubl.PublSubTitle = "\"Fase\" 2";
-    Globals().ThisPubl.Publwebsite = "https://bouw.nl/?a=1&b=\"2\"";
+    ProgramSettings().ThisPubl.PublSubTitle = "\"Fase\" 2";
+    ProgramSettings().ThisPubl.Publwebsite = "https://bouw.nl/?a=1&b=\"2\"";
     SetProjectCssPath("css/project.css");
     QStringList page = {"<title>#TITLE#</title><link href=\"#CSSPROJECT#\">",
                         "<h1>#PRDESCR#</h1><a href=\"#CUSTOMERWEBSITE#\">#SUBTITLE#</a> #PRNR#"};

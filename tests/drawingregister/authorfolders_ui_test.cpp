@@ -35,7 +35,7 @@ TEST_F(AuthorFoldersTest, InExpertModeAMissingAuthorFolderIsToldLineByLineAndThe
 
     window->CreateAuthor("1002", "STAB Stabiliteit bv", "05");
     expert->trigger();
-    EXPECT_FALSE(Globals().ExpertMode);
+    EXPECT_FALSE(ProgramSettings().Switches.ExpertMode);
 
     EXPECT_TRUE(QDir(sandbox.tavodrive() + "/publ/1002/tekeningen/STAB").exists());
     EXPECT_TRUE(QDir(sandbox.tavodrive() + "/historie/1002/tekeningen/STAB").exists());

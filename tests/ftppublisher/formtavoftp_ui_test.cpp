@@ -93,7 +93,7 @@ TEST_F(PublisherWindowTest, WindowShowsItsControlsAndStartsDisconnected)
     EXPECT_EQ(info.Memo1->toPlainText(), "Log Dezidivodoreda");
     EXPECT_EQ(info.windowTitle(), "FormInfo");
 
-    Globals().ExpertMode = true; // the whole window in view
+    ProgramSettings().Switches.ExpertMode = true; // the whole window in view
     form->show();
     EXPECT_TRUE(form->windowTitle().startsWith("1010 - Publiceren: 0 files 0 kB"))
         << form->windowTitle().toStdString();
@@ -215,7 +215,6 @@ TEST_F(PublisherWindowTest, MissingFolderIsMadeOnYesAndLeftOnNo)
 
 TEST(PublisherProjectFolders, ProjectFolderOfAServerPath)
 {
-    Globals() = TSettingsGlobals{};
     tavotest::FreshProgramSettings();
     ProgramSettings().ThisUser.Edit()->UserIniFilename = "x";
     ProgramSettings().ThisSystem.Edit()->FtpRoot = "/httpdocs/";
@@ -373,7 +372,7 @@ TEST_F(PublisherWindowTest, WebFoldersAreMadeAndTheExpertSeesTheWindow)
     openConnected();
     const QString project = m_base + "/httpdocs/1010";
     for (const bool expert : {false, true}) {
-        Globals().ExpertMode = expert;
+        ProgramSettings().Switches.ExpertMode = expert;
         const QString menu = project + (expert ? "/uitvoering" : "/ontwerp");
         form->PublishDirlist(QString(), {menu, menu + "/installaties"});
         EXPECT_EQ(form->isVisible(), expert);

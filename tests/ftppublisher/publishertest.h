@@ -35,11 +35,10 @@ protected:
     void SetUp() override
     {
         using namespace tavo;
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         SetTimedMessagePresenter(nullptr);
         InstallSettingsHooks();
-        TSettingsGlobals& g = Globals();
+        TProgramSettings& g = ProgramSettings();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
         g.MyClouds.CurrentCloudIndex = 0;
         ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";

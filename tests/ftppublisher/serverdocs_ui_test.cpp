@@ -134,7 +134,7 @@ TEST_F(ServerDocsTest, DocumentsFolderIsListedWithExactDatesAndFolderTypes)
     form->ButtonBtnFtpDirUp->click();
     EXPECT_EQ(names(form->ListViewDocs), (QStringList{"docs"}));
 
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     form->resize(1100, 560);
     form->show();
     form->PageControl1->setCurrentIndex(1);

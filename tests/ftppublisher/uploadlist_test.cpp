@@ -540,8 +540,7 @@ TEST_F(UploadListTest, ImportRefusesEntriesThatLeaveTheFolder)
 
 TEST_F(UploadListTest, CurrentProjectFilesCarryTheListAndTheServerDates)
 {
-    TSettingsGlobals& g = Globals();
-    g = TSettingsGlobals{};
+    TProgramSettings& g = ProgramSettings();
     tavotest::FreshProgramSettings();
     ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
     g.MyClouds.CurrentCloudIndex = 0;

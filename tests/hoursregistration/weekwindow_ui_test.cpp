@@ -1282,7 +1282,7 @@ TEST_F(WeekWindow, PastedLinesBecomeEntriesUntilOneFails)
     auto w = open("PK");
     EXPECT_EQ(w->MemoImport({"2026-12-19 09:00:00\t2026-12-19 11:00:00\t1001\t20\tPK\tGeplakt"}), 0)
         << "outside expert mode nothing is pasted";
-    tavo::Globals().ExpertMode = true;
+    tavo::ProgramSettings().Switches.ExpertMode = true;
     const int stored = w->MemoImport({
         "2026-12-19 09:00:00\t2026-12-19 11:00:00\t1001\t20\tPK\tGeplakt een",
         "",
@@ -1290,7 +1290,7 @@ TEST_F(WeekWindow, PastedLinesBecomeEntriesUntilOneFails)
         "2026-12-19 14:00:00\t2026-12-19 15:00:00\t1003\t21\tPK\tGesloten budget",
         "2026-12-19 16:00:00\t2026-12-19 17:00:00\t1001\t20\tPK\tNooit bereikt",
     });
-    tavo::Globals().ExpertMode = false;
+    tavo::ProgramSettings().Switches.ExpertMode = false;
     EXPECT_EQ(stored, 2);
     EXPECT_EQ(firstColumn("select concat(prnr, '|', kcode, '|', omschr, '|', uren) from urenopgv "
                           "where omschr like 'Geplakt%' or omschr in ('Gesloten budget', 'Nooit bereikt') "

@@ -152,7 +152,7 @@ TEST_F(LegacyCloudsTest, UnknownPlaceholderTakesTheValueBeforeIt)
     // Missing arguments: a message in expert mode only.
     EXPECT_EQ(legacy::FindbestDirFormula(formula, "", "Tekst", "", ""), "");
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
-    tavo::Globals().ExpertMode = true;
+    tavo::ProgramSettings().Switches.ExpertMode = true;
     legacy::FindbestDirFormula(formula, "", "Tekst", "JS", "VO");
     ASSERT_EQ(ui.MessageTexts().size(), 1);
     EXPECT_TRUE(ui.MessageTexts().first().endsWith("(\"Prnr:;Stream=Tekst;Fase=VO;Aut=JS;\")"));

@@ -135,7 +135,7 @@ TEST_F(LegacyTest, SharedRoutinesLogToTheTraceChannelNotTheUserLog)
 {
     const QString log = createUserLog();
     tavo::LogLine("one");
-    tavo::Globals().ExpertMode = true;
+    tavo::ProgramSettings().Switches.ExpertMode = true;
     tavo::LogLine("two");
     ASSERT_EQ(trace.size(), 2);
     EXPECT_TRUE(trace.at(0).endsWith(" utillog:one"));

@@ -143,7 +143,7 @@ TEST_F(LegacyFoldersTest, MatchingDirDescendsByPrefixLevelByLevel)
 
 TEST_F(LegacyFoldersTest, MatchingDirTellsAMissLineByLineInExpertMode)
 {
-    tavo::Globals().ExpertMode = true;
+    tavo::ProgramSettings().Switches.ExpertMode = true;
     EXPECT_EQ(legacy::FindMatchingDir("K:\\Tekst", "1234", "Tekeningen", "VO", "AB"), "");
     ASSERT_EQ(ui.MessageTexts().size(), 1);
     EXPECT_EQ(ui.MessageTexts().first(), "Gezocht:K:\\Tekst\\1234\\Tekeningen\\VO\\AB\r"
@@ -199,7 +199,7 @@ TEST_F(LegacyFoldersTest, ProjectFolderByPrefixOrFormula)
     tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "12.34 Villa";
     EXPECT_EQ(legacy::GetCurrentPrnr(), "12_34");
 
-    tavo::Globals().ExpertMode = true;
+    tavo::ProgramSettings().Switches.ExpertMode = true;
     EXPECT_EQ(legacy::GetProjectDirectory("K:\\Tekst", "999"), "");
     ASSERT_EQ(ui.MessageTexts().size(), 1);
     EXPECT_EQ(ui.MessageTexts().first(),

@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, LegacySystemHistory,
 TEST_F(LegacyTest, SystemReadLeavesTheRunsDatabaseDriverAlone)
 {
     writeDriveFile(kIniRelative, "[Database]\nDriver=mssql\n");
-    tavo::Globals().DatabaseDriver = "MYSQL";
+    tavo::ProgramSettings().Database.DatabaseDriver = "MYSQL";
     legacy::TTavoSystem older;
     older.IniRead(kIni);
     EXPECT_EQ(older.DBDriver, "mssql");
-    EXPECT_EQ(tavo::Globals().DatabaseDriver, "MYSQL");
+    EXPECT_EQ(tavo::ProgramSettings().Database.DatabaseDriver, "MYSQL");
     tavo::TTavoSystem newer;
     newer.IniRead(kIni);
-    EXPECT_EQ(tavo::Globals().DatabaseDriver, "MSSQL");
+    EXPECT_EQ(tavo::ProgramSettings().Database.DatabaseDriver, "MSSQL");
 }
 
 // The listings: the older one has no work root and no chart folders and

@@ -33,7 +33,7 @@ protected:
         }
         ASSERT_TRUE(QFile::remove(serverFolder() + "/panorama.jpg"));
         tavo::SetTemplatesDownloadUrl(url + m_folder + "/");
-        tavo::TSettingsGlobals& g = tavo::Globals();
+        tavo::TProgramSettings& g = tavo::ProgramSettings();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
         tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";
         tavo::ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "%Tavodrive%\\Templates";
@@ -56,7 +56,7 @@ protected:
 // project and only logs a failure.
 TEST_F(LegacyTemplatesTest, IndexGoesToTheProjectAndFailuresAreOnlyLogged)
 {
-    EXPECT_FALSE(tavo::Globals().ThisPubl.ExistOrDownload());
+    EXPECT_FALSE(tavo::ProgramSettings().ThisPubl.ExistOrDownload());
     EXPECT_EQ(ui.MessageTexts().size(), 1);
     EXPECT_FALSE(driveFileExists("Templates"));
     ui.Clear();

@@ -168,14 +168,14 @@ TEST_F(ActivationTest, FirstActivationTellsNoLeavingMoment)
 TEST_F(ActivationTest, TheIndexMarkedForRereadingIsTold)
 {
     auto form = openWindow();
-    Globals().ExpertMode = false;
+    ProgramSettings().Switches.ExpertMode = false;
     form->RecordFileList().CheckTreeviewfilesHasChanged();
     EXPECT_EQ(form->StatusText(), "Reindex needed");
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     form->RecordFileList().CheckTreeviewfilesHasChanged();
     EXPECT_TRUE(form->StatusText().startsWith("Last indexed " + QDate::currentDate().toString("dd-MM-yyyy")))
         << form->StatusText().toStdString();
-    Globals().ExpertMode = false;
+    ProgramSettings().Switches.ExpertMode = false;
 }
 
 // Returning before the first showing changes nothing but the caption.

@@ -140,7 +140,6 @@ protected:
         root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
         if (base.isEmpty() || root.isEmpty())
             GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         for (const char* name : {"a", "b", "c", "d"})
             writePage(QString::fromLatin1(name) + ".html",
@@ -206,7 +205,7 @@ protected:
     QTabWidget* tabs = nullptr;
     QLabel* statusLine = nullptr;
     TWindowStatus status{&window};
-    TCurrentProject project{ProgramSettings().ThisUser, Globals().MyClouds};
+    TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
     TBrowserPage page{project};
     QString completed;
 };
@@ -427,7 +426,6 @@ protected:
 
     void SetUp() override
     {
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         window.resize(1100, 700);
         auto* layout = new QHBoxLayout(&window);
@@ -480,7 +478,7 @@ protected:
     QWidget* pane = nullptr;
     QTabWidget* tabs = nullptr;
     TWindowStatus status{&window};
-    TCurrentProject project{ProgramSettings().ThisUser, Globals().MyClouds};
+    TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
     TBrowserPage page{project};
     TPreviewBrowser preview{page, status};
     QString completed;
@@ -639,9 +637,9 @@ TEST_F(PreviewBrowserTest, AReportFileIsShownAndRunsOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(waitUntil([&] { return bodyText().trimmed() == "Test:(versleuteld rapport)"; }))
         << bodyText().toStdString();
     ui.AnswerMessage(mrYes);
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     preview.PreviewFilename(sqlx);
-    Globals().ExpertMode = false;
+    ProgramSettings().Switches.ExpertMode = false;
     EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); }))
         << bodyText().toStdString();
 }
@@ -660,12 +658,11 @@ TEST(Personalize, TheCopyIsNamedAfterTheSubjectAndTheContactsLastWord)
 TEST(Personalize, OnlyTextAndPagesAreTakenAndTheCopyHasTheContactAndMessage)
 {
     tavotest::Sandbox sandbox;
-    Globals() = TSettingsGlobals{};
     tavotest::FreshProgramSettings();
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope(&ui);
     QWidget window;
-    TCurrentProject project{ProgramSettings().ThisUser, Globals().MyClouds};
+    TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
     TBrowserPage page{project};
     THtmlTools tools(page, &window);
     QString file = sandbox.root() + "/1001b0003__Tekening.pdf";

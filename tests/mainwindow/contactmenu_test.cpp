@@ -105,7 +105,7 @@ TEST_F(ContactMenuTest, AContactProgramThatCannotStartIsToldByItsCause)
 
     const QString folder = sandbox.root() + "/programmas/";
     QDir().mkpath(folder);
-    Globals().ProgramsFolder = folder;
+    ProgramSettings().Files.ProgramsFolder = folder;
     const QString program = folder + "TAVOcontact.exe";
     const struct
     {

@@ -41,9 +41,9 @@ TEST_F(CreationTest, LegacyKeysOfTheSettingsFilesAreReadWithTheNetworkFileLast)
         "[Company]\r\nCompanyName=Test\r\n[Setting]\r\nReferenceStr=Ons kenmerk\r\n"
         "[Templates]\r\nbrief=bureaubrief.dotx\r\n[Location]\r\nProjectIndexPath=K:\\Elders\r\n");
     auto form = openWindow();
-    const TSettingsGlobals& g = Globals();
+    const TProgramSettings& g = ProgramSettings();
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().ReferenceStr, "Ons kenmerk");
-    EXPECT_EQ(g.TemplateBrief, "bureaubrief.dotx");
+    EXPECT_EQ(g.Documents.TemplateBrief, "bureaubrief.dotx");
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().IndexRoot, "K:\\Index");
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_nrbrDisplayWidth, 6);
 }

@@ -390,10 +390,9 @@ TEST(DocumentNameRoutines, ExpertMessageFolderPickAndFolderList)
     ASSERT_FALSE(ui.Prompts().isEmpty());
     EXPECT_EQ(ui.Prompts().last().text, "Kies map");
 
-    Globals() = TSettingsGlobals{};
     tavotest::FreshProgramSettings();
     ProgramSettings().ThisUser.Edit()->MyLastProject = "12345 Kantoor";
-    TCurrentProject project(ProgramSettings().ThisUser, Globals().MyClouds);
+    TCurrentProject project(ProgramSettings().ThisUser, ProgramSettings().MyClouds);
     const auto lookup = [](const QString& key, QString& value) {
         if (key.compare("foto", Qt::CaseInsensitive) != 0)
             return false;

@@ -21,7 +21,7 @@ TEST(DrawingRegisterStart, ArgumentsAreTheFirstWords)
 TEST(DrawingRegisterStart, StartsTheProgramBesideTheMainProgramWithAnArgumentList)
 {
     tavotest::Sandbox sandbox;
-    Globals().ProgramsFolder = sandbox.root() + "/programs/";
+    ProgramSettings().Files.ProgramsFolder = sandbox.root() + "/programs/";
     QString error;
     EXPECT_FALSE(StartDrawingRegister("1001", "RV", "A101", &error));
     EXPECT_EQ(error, "2 The specified file was not found");

@@ -37,7 +37,6 @@ class FileIndexTest : public tavotest::SandboxTest
 protected:
     void SetUp() override
     {
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         clouds.Mycloud[0] = cloudOn("Local", "K:");
         index.TimedMessage = [this](const QString& t) { messages << t; };

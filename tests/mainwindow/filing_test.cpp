@@ -41,7 +41,6 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         ProgramSettings().ThisSystem.Edit()->Def_nrbr = 4;
         QSqlDatabase d = db();

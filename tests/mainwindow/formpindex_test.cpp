@@ -109,7 +109,7 @@ using tavotest::saveScreenshot;
 TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
 {
     auto form = openWindow();
-    EXPECT_EQ(Globals().EnvironmentFlags, 0) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags, 0) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(form->FirstShowDone());
     // The web engine waits until the browser is first shown.
     EXPECT_FALSE(form->BrowserPage().View()->EngineStarted());
@@ -140,8 +140,6 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     EXPECT_TRUE(readFile(roamingIni()).contains("MyLastProject=" + kProject2))
         << readFile(roamingIni()).toStdString();
     EXPECT_TRUE(readFile(serverIni()).contains("MyLastTabStr=Uitgegaan"));
-
-    Globals() = TSettingsGlobals{};
 
     tavotest::FreshProgramSettings();
     form = openWindow();
@@ -202,7 +200,7 @@ TEST_F(FormPIndexTest, UnreachableDatabaseSavesNoSettings)
     writeNetworkSettings(port);
 
     auto form = openWindow();
-    EXPECT_TRUE(Globals().EnvironmentFlags & EnvironmentDatabaseNotConnected);
+    EXPECT_TRUE(ProgramSettings().Switches.EnvironmentFlags & EnvironmentDatabaseNotConnected);
     EXPECT_FALSE(module->QueryTavo.Active());
     const QString before = readFile(roamingIni());
     ASSERT_FALSE(before.isEmpty());
@@ -239,7 +237,7 @@ TEST_F(FormPIndexTest, ClosingARunOnASettingsPackageRemovesItAndKeepsTheUsersSet
     auto form = openWindow();
     const QString package = writeSettingsPackage();
     ASSERT_FALSE(package.isEmpty());
-    Globals().SettingsPackageRead = true; // as ReadDecryptedSettings marks it
+    ProgramSettings().Files.SettingsPackageRead = true; // as ReadDecryptedSettings marks it
     ProgramSettings().ThisUser.Edit()->Myname = "Uit het pakket";
     form->ProjectSelectedOK(kProject2);
     closeWindow(form);
@@ -260,7 +258,7 @@ TEST_F(FormPIndexTest, ClosingWithAnUnreadSettingsPackageRemovesItAndWritesTheUs
     auto form = openWindow();
     const QString package = writeSettingsPackage();
     ASSERT_FALSE(package.isEmpty());
-    ASSERT_FALSE(Globals().SettingsPackageRead);
+    ASSERT_FALSE(ProgramSettings().Files.SettingsPackageRead);
     ProgramSettings().ThisUser.Edit()->Myname = "Eigen wijziging";
     closeWindow(form);
     EXPECT_FALSE(QFile::exists(package));
@@ -767,7 +765,7 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
                 return form->findChild<QTabWidget*>("PageControlMain")->isTabVisible(i);
         return false;
     };
-    EXPECT_FALSE(Globals().ExpertMode);
+    EXPECT_FALSE(ProgramSettings().Switches.ExpertMode);
     EXPECT_FALSE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
     EXPECT_FALSE(tabVisible("Expert"));
     EXPECT_FALSE(tabVisible("Grafiek"));
@@ -776,7 +774,7 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
     EXPECT_FALSE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
 
     form->findChild<QAction*>("ActionExpert")->trigger();
-    EXPECT_TRUE(Globals().ExpertMode);
+    EXPECT_TRUE(ProgramSettings().Switches.ExpertMode);
     EXPECT_EQ(form->StatusText(), "Expertmodus ingeschakeld");
     EXPECT_TRUE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
     EXPECT_TRUE(tabVisible("Expert"));
@@ -789,11 +787,11 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
         const char* on;
         const char* off;
     } switches[] = {
-        {form->findChild<QAction*>("ActionUserShowSql"), &Globals().ShowSqlSwitch, "ShowSql=on",
-         "ShowSql=off"},
-        {form->findChild<QAction*>("ActionExpertShowStopwatch"), &Globals().ShowStopwatchSwitch,
-         "Stopwatch=on", "Stopwatch=off"},
-        {form->findChild<QAction*>("ActionUserShowContacts"), &Globals().ShowContactsSwitch,
+        {form->findChild<QAction*>("ActionUserShowSql"), &ProgramSettings().Switches.ShowSqlSwitch,
+         "ShowSql=on", "ShowSql=off"},
+        {form->findChild<QAction*>("ActionExpertShowStopwatch"),
+         &ProgramSettings().Switches.ShowStopwatchSwitch, "Stopwatch=on", "Stopwatch=off"},
+        {form->findChild<QAction*>("ActionUserShowContacts"), &ProgramSettings().Switches.ShowContactsSwitch,
          "ShowContacts=on", "ShowContacts=off"},
     };
     for (const auto& s : switches) {
@@ -808,7 +806,7 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
     EXPECT_FALSE(module->QueryLeft.Active());
 
     form->findChild<QAction*>("ActionExpert")->trigger();
-    EXPECT_FALSE(Globals().ExpertMode);
+    EXPECT_FALSE(ProgramSettings().Switches.ExpertMode);
     EXPECT_EQ(form->StatusText(), "Expertmodus uitgeschakeld");
     EXPECT_FALSE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
     EXPECT_FALSE(tabVisible("Expert"));

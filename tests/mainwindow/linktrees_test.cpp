@@ -1078,10 +1078,10 @@ TEST_F(LinkTreesTest, ExpertClickTellsTheCheckState)
     open();
     TVTNode* node = focus(PortalTree::Collection, "Omgevingsloket");
     collection().setCheckState(node, checkstate::Checked);
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     panels().Click(PortalTree::Collection, Qt::NoModifier);
     EXPECT_EQ(form->StatusText(), "State=2");
-    Globals().ExpertMode = false;
+    ProgramSettings().Switches.ExpertMode = false;
     form->Status().Userinfo("-");
     panels().Click(PortalTree::Collection, Qt::NoModifier);
     EXPECT_EQ(form->StatusText(), "-");

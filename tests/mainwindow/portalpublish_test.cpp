@@ -72,10 +72,10 @@ protected:
         TFormPIndex* form = openOnServer(startup, server);
         if (!form || !ftp)
             return nullptr;
-        Globals().ThisPubl.PublItemsIndex = 3;
-        Globals().ThisPubl.PublSitemapIndex = 3;
-        Globals().ThisPubl.PublMainpageIndex = 1;
-        Globals().ThisPubl.PublLockIndex = 0;
+        ProgramSettings().ThisPubl.PublItemsIndex = 3;
+        ProgramSettings().ThisPubl.PublSitemapIndex = 3;
+        ProgramSettings().ThisPubl.PublMainpageIndex = 1;
+        ProgramSettings().ThisPubl.PublLockIndex = 0;
         return form;
     }
 

@@ -11,7 +11,6 @@ namespace tavotest {
 // place and no timed-message presenter: where a main-window test begins.
 inline void ResetProgramState()
 {
-    tavo::Globals() = tavo::TSettingsGlobals{};
     tavotest::FreshProgramSettings();
     tavo::DatabaseGlobals() = tavo::TDatabaseGlobals();
     tavo::SetTimedMessagePresenter(nullptr);

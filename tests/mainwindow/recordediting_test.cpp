@@ -84,7 +84,7 @@ TEST_F(RecordEditingTest, ExpertsSeeTheQueryCountInTheCaption)
     ASSERT_NE(expert, nullptr);
     if (!expert->isChecked())
         expert->trigger();
-    ASSERT_TRUE(Globals().ExpertMode);
+    ASSERT_TRUE(ProgramSettings().Switches.ExpertMode);
     form->Streams()->ActionUit();
     QApplication::processEvents();
     Dataset& main = form->Datamodule()->QueryTavo;
@@ -92,7 +92,7 @@ TEST_F(RecordEditingTest, ExpertsSeeTheQueryCountInTheCaption)
     main.Next();
     form->RecordPanelWidget()->Showrecord();
     EXPECT_EQ(QGuiApplication::applicationDisplayName(),
-              QStringLiteral("Globalcounter:") + QString::number(Globals().ResearchCount));
+              QStringLiteral("Globalcounter:") + QString::number(ProgramSettings().Database.ResearchCount));
     expert->trigger();
 }
 
@@ -153,12 +153,12 @@ TEST_F(RecordEditingTest, TheStatusFilterCommandShowsAndHidesTheFilter)
     ASSERT_NE(state, nullptr);
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
-        const int queries = Globals().ResearchCount;
+        const int queries = ProgramSettings().Database.ResearchCount;
         if (filter->isChecked() != on)
             filter->trigger();
         QApplication::processEvents();
         EXPECT_EQ(state->isVisible(), on);
-        EXPECT_GT(Globals().ResearchCount, queries);
+        EXPECT_GT(ProgramSettings().Database.ResearchCount, queries);
         EXPECT_EQ(stream(*form), "Ingekomen");
     }
 }

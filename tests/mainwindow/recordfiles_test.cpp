@@ -26,9 +26,8 @@ class RecordFilesTest : public tavotest::SandboxTest
 protected:
     void SetUp() override
     {
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
-        Tcloud& local = Globals().MyClouds.Mycloud[0];
+        Tcloud& local = ProgramSettings().MyClouds.Mycloud[0];
         local.naam = "Local";
         local.drive = local.path = "K:";
         local.PrnrStream = QString::fromLatin1(kCloudDefaultFormula);
@@ -57,7 +56,7 @@ TEST_F(RecordFilesTest, DocumentRecordsFindTheirFilesInTheIndex)
     const QString in = file("Ingekomen/1001 Woonhuis/1001b000042__aanvraag.pdf", 30);
     const QString out = file("Tekst/1001 Woonhuis/Brieven/1001o000042__antwoord.docx", 10);
     file("Tekst/1001 Woonhuis/1001o000043__ander.docx");
-    index.Reread(Globals().MyClouds, "Correspondentie", "1001");
+    index.Reread(ProgramSettings().MyClouds, "Correspondentie", "1001");
 
     const struct
     {

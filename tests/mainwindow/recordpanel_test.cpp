@@ -9,6 +9,7 @@
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/gridselection.h"
+#include "database/maingrid_ui.h"
 #include "database/recordpanel_ui.h"
 #include "database/streamquery.h"
 #include "foundation/datasetexport.h"
@@ -310,7 +311,7 @@ TEST_F(RecordPanelProgramTest, ClickOnADocumentOfAnotherProjectLimitsTheGridToIt
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
     waitForClickAction();
     EXPECT_EQ(ds.FieldByName("prnr")->AsString(), "1002");
-    EXPECT_EQ(Globals().ThisTavoRec.Menutitle, "Ingekomen");
+    EXPECT_EQ(form->MainGrid()->ClickedKey().Menutitle, "Ingekomen");
     form->close();
 }
 
@@ -619,7 +620,7 @@ TEST_F(RecordPanelProgramTest, NewProjectRefusesAHostileNumber)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr);
-    Globals().ThisCompanyDataPath = sandbox.root() + "/company/tavodata.ini";
+    ProgramSettings().Files.ThisCompanyDataPath = sandbox.root() + "/company/tavodata.ini";
     QAction* add = windowAction(form, "ActionProjectNew");
     ASSERT_NE(add, nullptr);
     const QStringList before = QDir(sandbox.tavodrive()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);

@@ -331,7 +331,8 @@ TEST_F(StartupTest, BothEnvironmentBitsEndTheRunWithoutMessageLoop)
     TTavoStartup startup(TStartupSteps{}, instanceFolder());
     EXPECT_EQ(startup.Run(), TStartupOutcome::EnvironmentErrors);
     EXPECT_FALSE(startup.EntersMessageLoop());
-    EXPECT_EQ(Globals().EnvironmentFlags, EnvironmentTavodriveMissing | EnvironmentDatabaseNotConnected);
+    EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags,
+              EnvironmentTavodriveMissing | EnvironmentDatabaseNotConnected);
 
     const QStringList shown = ui.MessageTexts();
     ASSERT_FALSE(shown.isEmpty());

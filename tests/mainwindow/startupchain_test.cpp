@@ -127,7 +127,7 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
     // the record panel's pick boxes are not made, and in them once made.
     const QStringList projects{"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat", "1004 Cafe Zuid"};
     const QStringList types{"b brief", "v verslag"};
-    EXPECT_EQ(Globals().ModelFiles, (QStringList{"brief.dotx", "verslag.dotx"}));
+    EXPECT_EQ(ProgramSettings().Documents.ModelFiles, (QStringList{"brief.dotx", "verslag.dotx"}));
     TRecordPanel* panel = form->RecordPanelWidget();
     ASSERT_FALSE(panel->EditorsMade());
     EXPECT_EQ(panel->BoxItems("ComboBoxDBPrnr"), projects);

@@ -70,7 +70,7 @@ TEST_F(StorageLocationTest, TheMenuOffersTheLocationsThatHoldTheStreamAndChooses
     QObject::connect(&form->CurrentProject(), &TCurrentProject::storageChanged,
                      [&moves](int index) { moves << index; });
     locations.ActionDoc[1]->trigger();
-    EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
+    EXPECT_EQ(ProgramSettings().MyClouds.CurrentCloudIndex, 1);
     EXPECT_EQ(form->CurrentProject().Storage(), 1);
     EXPECT_EQ(moves, QList<int>{1});
     EXPECT_EQ(TStorageLocations::ImageIndex(button), 141);
@@ -85,7 +85,7 @@ TEST_F(StorageLocationTest, TheMenuOffersTheLocationsThatHoldTheStreamAndChooses
     // A negative choice says so and keeps the location.
     form->Panels().ThisUserSetCloud(-1);
     EXPECT_TRUE(form->StatusText().startsWith("No cloud:-1")) << form->StatusText().toStdString();
-    EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
+    EXPECT_EQ(ProgramSettings().MyClouds.CurrentCloudIndex, 1);
     EXPECT_EQ(moves, QList<int>{1});
 
     // On a stream without document folders nothing changes.
@@ -102,7 +102,7 @@ TEST_F(StorageLocationTest, KeepingTheLocationInUseOnlyTellsItAnotherOneIsSet)
 {
     auto form = openWindow();
     TStorageLocations& locations = form->StorageLocations();
-    ASSERT_EQ(Globals().MyClouds.CurrentCloudIndex, 0);
+    ASSERT_EQ(ProgramSettings().MyClouds.CurrentCloudIndex, 0);
     // The location in use: its roots are not read again, the status line
     // tells it as setting it does.
     ProgramSettings().ThisSystem.Edit()->IngekomenRoot = "kept";
@@ -114,7 +114,7 @@ TEST_F(StorageLocationTest, KeepingTheLocationInUseOnlyTellsItAnotherOneIsSet)
 
     // Another location is set.
     form->Panels().ThisUserKeepCloud(1);
-    EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
+    EXPECT_EQ(ProgramSettings().MyClouds.CurrentCloudIndex, 1);
     EXPECT_TRUE(locations.ActionDoc[1]->isChecked());
     EXPECT_FALSE(locations.ActionDoc[0]->isChecked());
     EXPECT_TRUE(ProgramSettings().ThisSystem.Get().IngekomenRoot.endsWith("Ingekomen\\" + kProject1))
@@ -124,7 +124,7 @@ TEST_F(StorageLocationTest, KeepingTheLocationInUseOnlyTellsItAnotherOneIsSet)
     // A choice out of range says so, as setting it does.
     form->Panels().ThisUserKeepCloud(-1);
     EXPECT_TRUE(form->StatusText().startsWith("No cloud:-1")) << form->StatusText().toStdString();
-    EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
+    EXPECT_EQ(ProgramSettings().MyClouds.CurrentCloudIndex, 1);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
         mk(sandbox.tavodrive() + "/Tekst/1010 Nieuw/Gemeente");
         mk(sandbox.tavodrive() + "/Ingekomen/1010 Nieuw");
         mk(archive + "/TEKST/3030 Oud werk/ADVISEUR");
-        TSettingsGlobals& g = Globals();
+        TProgramSettings& g = ProgramSettings();
         g.MyClouds.Init();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
         ASSERT_TRUE(g.MyClouds.Mycloud[1].FromString("Archive;" + archive + ";L:;\\#STREAM#\\#PRNR#;19;X"));
@@ -70,12 +70,12 @@ TEST_F(StreamFoldersTest, ProjectSubdirAsksTheCurrentCloud)
     state.prnr = "3030";
     state.cloudIndex = 1;
     state.aan = "adviseur";
-    const QString result = ProjectSubdirOf(state, Globals().MyClouds, "3030");
+    const QString result = ProjectSubdirOf(state, ProgramSettings().MyClouds, "3030");
     EXPECT_EQ(canon(result), canon(archive + "/TEKST/3030 Oud werk/ADVISEUR"));
     EXPECT_TRUE(result.endsWith('\\') || result.endsWith('/'));
 
     state.aan = "niemand";
-    EXPECT_EQ(canon(ProjectSubdirOf(state, Globals().MyClouds, "3030")),
+    EXPECT_EQ(canon(ProjectSubdirOf(state, ProgramSettings().MyClouds, "3030")),
               canon(archive + "/TEKST/3030 Oud werk"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(StreamFoldersTest, MyProjectsFolder)
 
 TEST_F(StreamFoldersTest, FolderPanelShowsTheChosenFolder)
 {
-    TCurrentProject project(ProgramSettings().ThisUser, Globals().MyClouds);
+    TCurrentProject project(ProgramSettings().ThisUser, ProgramSettings().MyClouds);
     TFolderPanel panel(project);
     panel.resize(260, 400);
     ASSERT_EQ(panel.CmbBoxFolderSource->count(), kFolderSourceCount);

@@ -276,14 +276,14 @@ TEST_F(WindowMenusTest, FeedbackMailAndTheExpertPagesMailAndFolderTests)
 
     // The template files the configuration check collected, and the
     // counter of stream fetches back to 0.
-    Globals().ModelFiles = QStringList{"brief.dotx", "verslag.dotx"};
+    ProgramSettings().Documents.ModelFiles = QStringList{"brief.dotx", "verslag.dotx"};
     auto* memo = form->findChild<QPlainTextEdit*>("Memo1");
     memo->clear();
     form->findChild<QPushButton*>("BtnTellModelFiles")->click();
     EXPECT_EQ(memo->toPlainText(), "brief.dotx\nverslag.dotx");
-    Globals().ResearchCount = 7;
+    ProgramSettings().Database.ResearchCount = 7;
     form->findChild<QPushButton*>("ButtonTestGlobalCounterReset")->click();
-    EXPECT_EQ(Globals().ResearchCount, 0);
+    EXPECT_EQ(ProgramSettings().Database.ResearchCount, 0);
 
     ui.AnswerFolder(sandbox.root());
     form->findChild<QPushButton*>("BtnTest")->click();

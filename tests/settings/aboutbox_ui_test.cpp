@@ -47,7 +47,7 @@ TEST_F(AboutBoxTest, MakeSplashShowsProgramVersionAndDriver)
         QString suffix;
     } cases[] = {{"", "-)"}, {"mysql", "-MYSQL)"}, {"MsSql", "-MSSQL)"}};
     for (const auto& c : cases) {
-        Globals().DatabaseDriver = c.driver;
+        ProgramSettings().Database.DatabaseDriver = c.driver;
         TAboutBox box;
         box.MakeSplash();
         EXPECT_TRUE(box.isVisible());

@@ -477,7 +477,7 @@ TEST_F(CloudsTest, RunCloudsFollowTheCurrentProjectAndStream)
                     "Archive=" +
                     archive + ";L:;\\#STREAM#\\#PRNR#;19;X\r\n")
                        .toUtf8());
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     g.MyClouds.Init();
     g.MyClouds.IniRead(kUserIni);
     TCurrentProject project(ProgramSettings().ThisUser, g.MyClouds);

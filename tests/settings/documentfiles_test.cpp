@@ -251,7 +251,7 @@ TEST_F(DocFolders, SubfoldersAndDrawings)
 TEST_F(DocFolders, ExpertModeReportsTheMissingFolder)
 {
     mk("Proj/1234");
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     EXPECT_EQ(FindMatchingDir("K:\\Proj", "1234", "Tekeningen", "VO", "A"), "");
     ASSERT_EQ(ui.MessageTexts().size(), 1);
     const QString text = ui.MessageTexts().first();

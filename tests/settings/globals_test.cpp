@@ -36,7 +36,7 @@ const QByteArray kLegacyIni =
 TEST_F(GlobalsTest, LegacySettingsFileIsReadOverTheGlobals)
 {
     const QString file = writeDriveFile("Appdata/tavo.ini", kLegacyIni);
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     ProgramSettings().ThisSystem.Edit()->AppVersie = "1.0";
     ProgramSettings().ThisSystem.Edit()->MailPre = "blijft";
 
@@ -57,16 +57,17 @@ TEST_F(GlobalsTest, LegacySettingsFileIsReadOverTheGlobals)
               5); // missing: the number width just read
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().MyCompanyWebDocsLocation, "K:\\Web");
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().MailPre, "blijft");
-    EXPECT_TRUE(g.AutoWriteStructure);
-    EXPECT_EQ(g.TSServerPath, "\\\\ts\\a");
+    EXPECT_TRUE(g.Legacy.AutoWriteStructure);
+    EXPECT_EQ(g.Legacy.TSServerPath, "\\\\ts\\a");
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MyGoogleLocation, "Utrecht");
-    EXPECT_EQ(g.LetterPrefixBrief + g.LetterPrefixVerslag + g.LetterPrefixOverig + g.LetterPrefixSpreadsheet,
+    EXPECT_EQ(g.Documents.LetterPrefixBrief + g.Documents.LetterPrefixVerslag +
+                  g.Documents.LetterPrefixOverig + g.Documents.LetterPrefixSpreadsheet,
               "BVOE");
-    EXPECT_EQ(g.TemplateOverig, "t.dotx");
-    EXPECT_EQ(g.TemplateSpreadsheet, "x.xltx");
-    EXPECT_EQ(g.TemplateFactuur, "f.dotx");
+    EXPECT_EQ(g.Documents.TemplateOverig, "t.dotx");
+    EXPECT_EQ(g.Documents.TemplateSpreadsheet, "x.xltx");
+    EXPECT_EQ(g.Documents.TemplateFactuur, "f.dotx");
     // Kept to the Windows code page: the euro sign is in it, the check mark not.
-    EXPECT_EQ(g.MenuOptionsDefault, QString("ABC") + QChar(0x20AC) + "?");
+    EXPECT_EQ(g.Legacy.MenuOptionsDefault, QString("ABC") + QChar(0x20AC) + "?");
 }
 
 // The shown width of document numbers: a legacy file that names no width
@@ -85,7 +86,7 @@ TEST_F(GlobalsTest, LegacySettingsFileSetsTheShownNumberWidthOnlyWhenItNamesWidt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.company);
-        TSettingsGlobals& g = Globals();
+        TProgramSettings& g = ProgramSettings();
         ProgramSettings().ThisSystem.Edit()->Def_nrbr = 6;
         ProgramSettings().ThisSystem.Edit()->Def_nrbrDisplayWidth = 3;
         initTavoOverride(writeDriveFile("Appdata/legacy.ini", QByteArray("[Company]\r\n") + c.company));
@@ -95,27 +96,27 @@ TEST_F(GlobalsTest, LegacySettingsFileSetsTheShownNumberWidthOnlyWhenItNamesWidt
 
 TEST_F(GlobalsTest, LegacySettingsFileMissingOrUnreadableChangesNothing)
 {
-    const TSettingsGlobals& g = Globals();
+    const TProgramSettings& g = ProgramSettings();
     initTavoOverride("K:\\Appdata\\bestaatniet.ini");
-    EXPECT_EQ(g.TemplateBrief, "brief.dotx");
-    EXPECT_EQ(g.MenuOptionsDefault, "ABCDEFghijklmNOP");
+    EXPECT_EQ(g.Documents.TemplateBrief, "brief.dotx");
+    EXPECT_EQ(g.Legacy.MenuOptionsDefault, "ABCDEFghijklmNOP");
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 
     // A folder where the file should be cannot be read.
     ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Appdata/map.ini"));
     initTavoOverride("K:\\Appdata\\map.ini");
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Initialisatie initTavoOverride(K:\\Appdata\\map.ini) mislukt"});
-    EXPECT_EQ(g.TemplateBrief, "brief.dotx");
+    EXPECT_EQ(g.Documents.TemplateBrief, "brief.dotx");
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_prnrbr, 0);
 }
 
 TEST_F(GlobalsTest, CombinedListingNeverShowsPasswords)
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     ProgramSettings().ThisSystem.Edit()->DBLink = "GeheimDb1";
     ProgramSettings().ThisUser.Edit()->MyFtpPassword = "GeheimFtp2";
     ProgramSettings().ThisUser.Edit()->MySmsPassword = "GeheimSms3";
-    g.PublishOptionsDoc = "ABcdEfgHIJklm";
+    g.Publication.PublishOptionsDoc = "ABcdEfgHIJklm";
 
     QStringList lines;
     AllInOneSettingsTell(lines);
@@ -164,10 +165,10 @@ TEST_F(GlobalsTest, PublishOptionsKeepTheirValueWhenAbsentAndStayShort)
     const QString file = writeDriveFile(
         "Appdata/publ.ini", "[PublishOptions]\r\nDoc=" + QByteArray(300, 'A') + "\r\nDrawings=xY\r\n");
     PublishOptionsIniRead(file);
-    const TSettingsGlobals& g = Globals();
-    EXPECT_EQ(g.PublishOptionsActions, "ABCDEFGH");
-    EXPECT_EQ(g.PublishOptionsDoc, QString(255, 'A'));
-    EXPECT_EQ(g.PublishOptionsDrawings, "xY");
+    const TProgramSettings& g = ProgramSettings();
+    EXPECT_EQ(g.Publication.PublishOptionsActions, "ABCDEFGH");
+    EXPECT_EQ(g.Publication.PublishOptionsDoc, QString(255, 'A'));
+    EXPECT_EQ(g.Publication.PublishOptionsDrawings, "xY");
 }
 
 TEST_F(GlobalsTest, AllSettingsFromOneFile)
@@ -185,17 +186,17 @@ TEST_F(GlobalsTest, AllSettingsFromOneFile)
 
 TEST_F(GlobalsTest, ResetBeforeReadingAllSettings)
 {
-    TSettingsGlobals& g = Globals();
-    g.NewsgroupExtLegacy = "x";
-    g.PublicationPreLocation = "K:\\a";
-    g.SaveWithDescription = false;
-    ProgramSettings().ThisSystem.Edit()->Publishforward = "0";
-    SettingsGlobalsReset();
-    EXPECT_TRUE(g.NewsgroupExtLegacy.isEmpty());
-    EXPECT_TRUE(g.PublicationPreLocation.isEmpty());
-    EXPECT_TRUE(g.SaveWithDescription);
-    EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyCCToNewsGroup, "0");
-    EXPECT_EQ(ProgramSettings().ThisSystem.Get().Publishforward, "1");
+    TProgramSettings g;
+    g.Legacy.NewsgroupExtLegacy = "x";
+    g.Publication.PublicationPreLocation = "K:\\a";
+    g.Documents.SaveWithDescription = false;
+    g.ThisSystem.Edit()->Publishforward = "0";
+    SettingsGlobalsReset(g);
+    EXPECT_TRUE(g.Legacy.NewsgroupExtLegacy.isEmpty());
+    EXPECT_TRUE(g.Publication.PublicationPreLocation.isEmpty());
+    EXPECT_TRUE(g.Documents.SaveWithDescription);
+    EXPECT_EQ(g.ThisCompany.Get().CompanyCCToNewsGroup, "0");
+    EXPECT_EQ(g.ThisSystem.Get().Publishforward, "1");
 }
 
 TEST_F(GlobalsTest, ThisUserIsWrittenWithEncodedPasswords)
@@ -222,7 +223,7 @@ TEST(ThemeColours, DarkAndLightTakeTheStyleColoursFromThePalette)
     palette.setColor(QPalette::Midlight, QColor(200, 201, 202));
     palette.setColor(QPalette::WindowText, QColor(1, 2, 3));
     palette.setColor(QPalette::HighlightedText, QColor(250, 251, 252));
-    TThemeColours& c = Globals().Colours;
+    TThemeColours& c = ProgramSettings().Colours;
 
     SetThemeColors(true, palette);
     EXPECT_EQ(c.GridFixedColour, ColourRGB(10, 20, 30));

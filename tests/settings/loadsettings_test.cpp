@@ -193,8 +193,8 @@ TEST_F(LoadSettingsTest, OtherProgramReadsTavoIniAndLogsItsOwnFile)
     ASSERT_TRUE(QFileInfo::exists(roamingIni("tavocontact", "tavocontact")));
     EXPECT_TRUE(userLog("tavocontact").contains("Best user ini uit: "));
     EXPECT_TRUE(userLog("tavocontact").contains("tavocontact.ini"));
-    EXPECT_TRUE(Globals().RoamingAppIni.endsWith("/Velkaro/tavocontact/tavocontact.ini"))
-        << Globals().RoamingAppIni.toStdString();
+    EXPECT_TRUE(ProgramSettings().Files.RoamingAppIni.endsWith("/Velkaro/tavocontact/tavocontact.ini"))
+        << ProgramSettings().Files.RoamingAppIni.toStdString();
 }
 
 // The network settings file read over the all-users file: missing, empty and
@@ -223,7 +223,6 @@ TEST_F(LoadSettingsTest, BadNetworkSettingsFileIsReportedAndKeepsFirstPass)
     sandbox.writeFile("bin/tavo.INI", "[Company]\r\nCompanyDataPath=K:\\Appdata\\\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         ui.Clear();
         const QString net = sandbox.tavodrive() + "/Appdata/netwtavo.ini";
@@ -260,7 +259,7 @@ TEST_F(LoadSettingsTest, NetworkFileWithOnlyDatabaseOverridesOnlyThoseKeys)
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().SearchRoot, "K:\\Tekst\\");
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_prnrbr, 4);
     EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Bureau Alle Gebruikers");
-    EXPECT_EQ(Globals().ThisCompanyDataPath, "k:\\Appdata\\netwtavo.ini");
+    EXPECT_EQ(ProgramSettings().Files.ThisCompanyDataPath, "k:\\Appdata\\netwtavo.ini");
 }
 
 // A network file of one section is read whatever its encoding mark says.
@@ -281,7 +280,6 @@ TEST_F(LoadSettingsTest, NetworkFileOfOneSectionIsReadWithAnyByteOrderMark)
     sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", userIni("Jan").toUtf8());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         ui.Clear();
         writeDriveFile("Appdata/netwtavo.ini", c.content);
@@ -304,8 +302,8 @@ TEST_F(LoadSettingsTest, LoadReadsTheCloudsOfTheUserFile)
 
     LoadSettings("tavo", "tavo");
 
-    EXPECT_EQ(Globals().MyClouds.Mycloud[0].naam, "Server");
-    EXPECT_EQ(Globals().MyClouds.Mycloud[0].drive.toUpper(), "K:");
+    EXPECT_EQ(ProgramSettings().MyClouds.Mycloud[0].naam, "Server");
+    EXPECT_EQ(ProgramSettings().MyClouds.Mycloud[0].drive.toUpper(), "K:");
 }
 
 // First run of a registered user on this computer: the server profile is
@@ -408,7 +406,6 @@ TEST_F(LoadSettingsTest, ServerFolderSettingsOfAnotherFormAreRefusedWithTheFormE
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ftpRoot);
         ui.Clear();
-        Globals() = TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         sandbox.writeFile(
             "roaming/Velkaro/tavo/tavo.ini",

@@ -38,7 +38,7 @@ TEST_F(PagesDlgDownloadTest, MainWindowsDialogFetchesATemplateInExpertMode)
     EXPECT_TRUE(downloadEnabled);
     EXPECT_FALSE(templateVisible);
 
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     ui.AnswerInput("#tavotable.html");
     QString status;
     run(*dlg, [&] {

@@ -46,10 +46,10 @@ protected:
     void SetUp() override
     {
         PagesDlgTest::SetUp();
-        Globals().ExpertMode = true;
+        ProgramSettings().Switches.ExpertMode = true;
         ProgramSettings().ThisSystem.Edit()->IndexRoot = "K:\\Index";
         // The Tavodrive cloud with the usual stream formula.
-        ASSERT_TRUE(Globals().MyClouds.Mycloud[0].FromString(QString::fromLatin1(kCloudDefaultRow)));
+        ASSERT_TRUE(ProgramSettings().MyClouds.Mycloud[0].FromString(QString::fromLatin1(kCloudDefaultRow)));
         writeLocalFile(
             PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
             "Index=k:\\index\\%1\r\nAdressen=k:\\apps\\tavocontact.exe %1\r\nTekst=k:\\tekst\\%1\r\n"
@@ -116,7 +116,7 @@ TEST_F(PagesDlgFoldersTest, ProjectFoldersAndShortcutsFromTheTemplates)
 // the working folder) and the failure is reported.
 TEST_F(PagesDlgFoldersTest, RelativeTemplateIsRefusedAndReported)
 {
-    Globals().MyClouds.Init(); // no cloud: the templates stay as written
+    ProgramSettings().MyClouds.Init(); // no cloud: the templates stay as written
     writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
                    "Index=k:\\index\\%1\r\nAdressen=x.exe\r\nLos=los\\%1\r\n");
     const QString cwd = QDir::currentPath();
@@ -262,11 +262,11 @@ TEST_F(PagesDlgFoldersTest, RemovingTheProjectFoldersAsksFirst)
 // folder's group lists this platform's libraries.
 TEST_F(PagesDlgFoldersTest, InstallationCheckListsTheFourGroups)
 {
-    Globals().ProgramsFolder = sandbox.root() + "/programma/";
+    ProgramSettings().Files.ProgramsFolder = sandbox.root() + "/programma/";
     sandbox.writeFile("programma/language.ini", "");
     ProgramSettings().ThisSystem.Edit()->AppsRoot = "K:\\Apps";
     ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "K:\\Templates";
-    Globals().ModelFiles = QStringList{"brief.dotx"};
+    ProgramSettings().Documents.ModelFiles = QStringList{"brief.dotx"};
     sandbox.writeFile("Tavodrive/Templates/brief.dotx", "");
     sandbox.writeFile("Tavodrive/Templates/www/panorama.jpg", "");
     TPagesDlg dlg;

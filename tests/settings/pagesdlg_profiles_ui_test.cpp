@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         PagesDlgTest::SetUp();
-        Globals().ExpertMode = true; // every page visible
+        ProgramSettings().Switches.ExpertMode = true; // every page visible
         // Five option rows; profile A marks rows 1 and 3, profile B none.
         writeDriveFile("Appdata/netwtavo.ini", "[Company]\r\nprnrwidth=4\r\n"
                                                "[Profiles]\r\nColcount=4\r\nRowcount=6\r\nFixedCols=1\r\n"
@@ -184,7 +184,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
     ActionMaintananceExecute(&window, host);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(column0, "ActionActiviteiten");
-    EXPECT_EQ(Globals().UserProfileIndex, 0);
+    EXPECT_EQ(ProgramSettings().Files.UserProfileIndex, 0);
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "AbCdefg");
 
     QTimer::singleShot(0, dlg, [&] {
@@ -193,7 +193,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
     });
     ActionMaintananceExecute(&window, host);
     EXPECT_FALSE(accepted);
-    EXPECT_EQ(Globals().UserProfileIndex, 1);
+    EXPECT_EQ(ProgramSettings().Files.UserProfileIndex, 1);
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "AbCdefg");
 
     // The next showing selects the remembered profile.
@@ -267,13 +267,13 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
                              "/onedrive/Tavo;O:;\\#STREAM#\\#PRNR#;2;X\r\n")
                                 .toUtf8());
     CloudsIniRead(userIni);
-    ASSERT_EQ(Globals().MyClouds.Mycloud[1].naam, "Onedrive");
+    ASSERT_EQ(ProgramSettings().MyClouds.Mycloud[1].naam, "Onedrive");
 
     TPagesDlg dlg;
     dlg.initialize();
     run(dlg, [&] {
         dlg.PageControl1->setCurrentWidget(dlg.TSClouds);
-        EXPECT_EQ(dlg.StatusText(), "Clouds gedefinieerd in: " + Globals().MyClouds.Inifilename);
+        EXPECT_EQ(dlg.StatusText(), "Clouds gedefinieerd in: " + ProgramSettings().MyClouds.Inifilename);
         EXPECT_EQ(cell(dlg.StringGridClouds, 2, 0), "Onedrive");
         saveScreenshot(dlg, "pagesdlg-4-clouds");
 
@@ -308,7 +308,7 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
 // skipped) with masked passwords, in the results and on the clipboard.
 TEST_F(PagesDlgProfilesTest, IniBrowserAndClipboardMaskPasswords)
 {
-    Globals().ThisCompanyDataPath = sandbox.tavodrive() + "/Appdata/company.ini";
+    ProgramSettings().Files.ThisCompanyDataPath = sandbox.tavodrive() + "/Appdata/company.ini";
     writeDriveFile("Appdata/company.ini",
                    "[Company]\r\nCompanyName=Velkaro\r\n[MARIADB]\r\nLink=dbgeheim\r\n");
     writeLocalFile(GetVekUserAppIni(), "[FTP]\r\nFTPsite=ftp.velkaro.nl\r\nFTPpassword=0001414243\r\n");
@@ -334,8 +334,8 @@ TEST_F(PagesDlgProfilesTest, IniBrowserAndClipboardMaskPasswords)
 
         dlg.BtnIniToClipboard->click();
         const QString memo = dlg.Memo1->toPlainText();
-        EXPECT_TRUE(
-            memo.contains("testuser\t" + Globals().ThisCompanyDataPath + "\tMARIADB\tLink\t********"));
+        EXPECT_TRUE(memo.contains("testuser\t" + ProgramSettings().Files.ThisCompanyDataPath +
+                                  "\tMARIADB\tLink\t********"));
         EXPECT_TRUE(memo.contains("\tAlgemeen\tTaal\tNL"));
         EXPECT_TRUE(memo.contains("\tFTP\t[FTP]"));
         EXPECT_TRUE(memo.contains("\tFTP\tFTPsite\tftp.velkaro.nl"));

@@ -53,7 +53,7 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
     };
     for (const auto& c : cases) {
         ProgramSettings().ThisUser.Edit()->Userlevel = c.level;
-        Globals().ExpertMode = c.expert;
+        ProgramSettings().Switches.ExpertMode = c.expert;
         TPagesDlg dlg;
         QList<int> seen;
         bool exportsShown = false;
@@ -65,7 +65,7 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
         EXPECT_EQ(exportsShown, c.expert);
     }
 
-    Globals().ExpertMode = false;
+    ProgramSettings().Switches.ExpertMode = false;
     ProgramSettings().ThisUser.Edit()->Userlevel = 4;
     TPagesDlg dlg;
     run(dlg, [&] {
@@ -76,7 +76,7 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
         // The pages change at the next showing only.
         EXPECT_EQ(visiblePages(dlg), (QList<int>{0, 1, 2, 3}));
     });
-    EXPECT_TRUE(Globals().ExpertMode);
+    EXPECT_TRUE(ProgramSettings().Switches.ExpertMode);
     QList<int> seen;
     run(dlg, [&] { seen = visiblePages(dlg); });
     EXPECT_EQ(seen.size(), 10);
@@ -85,7 +85,7 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
 // Screenshots of the pages of this dialog, own settings filled in.
 TEST_F(PagesDlgTest, PagesOnScreen)
 {
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     ProgramSettings().ThisUser.Edit()->MyFtpSite = "ftp.velkaro.nl";
     ProgramSettings().ThisUser.Edit()->MyFtpUser = "jan";
     ProgramSettings().ThisUser.Edit()->MyFtpPassword = "geheim";

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         SettingsTest::SetUp();
-        TSettingsGlobals& g = Globals();
+        TProgramSettings& g = ProgramSettings();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
         g.MyClouds.CurrentCloudIndex = 0;
         ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving van het werk";
@@ -81,7 +81,7 @@ TEST_F(PathGettersTest, StreamFoldersOfTheCurrentProjectOnTheCloudInUse)
     }
 
     // A disabled cloud, or a cloud index out of range, finds nothing.
-    Globals().MyClouds.CurrentCloudIndex = 7;
+    ProgramSettings().MyClouds.CurrentCloudIndex = 7;
     EXPECT_EQ(GetRootSearch(), "");
 }
 
@@ -107,7 +107,7 @@ TEST_F(PathGettersTest, ProjectDirsAreTheSubfoldersNamedByANumberOfTheWidth)
 
 TEST_F(PathGettersTest, TextGettersAddTheirDelimiterOnce)
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     ProgramSettings().ThisUser.Edit()->Username = "jan";
     ProgramSettings().ThisUser.Edit()->MyFtpDir = "/www/jan";
     struct Case
@@ -144,7 +144,7 @@ TEST_F(PathGettersTest, TextGettersAddTheirDelimiterOnce)
         {"user temp html page", [] {}, [&] { return ProgramSettings().ThisUser.Get().tempHTML(); },
          "K:\\Temp\\jan.html"},
         {"user appdata", [] {}, GetUserAppdataDir, "k:\\Appdata\\users\\testuser\\"},
-        {"contact manager", [&] { g.ProgramsFolder = "K:\\Apps\\tavo\\"; }, GetContactManagerExe,
+        {"contact manager", [&] { g.Files.ProgramsFolder = "K:\\Apps\\tavo\\"; }, GetContactManagerExe,
          "K:\\Apps\\tavo\\TAVOcontact.exe"},
         {"path join", [] {}, [] { return PathJoin("K:\\a", "b.txt") + "|" + PathJoin("K:\\a\\", "b.txt"); },
          "K:\\a\\b.txt|K:\\a\\b.txt"},
@@ -195,8 +195,8 @@ TEST_F(PathGettersTest, CheckDirectoriesWithTheStreamFolders)
     mkdir("Publicatie/voor");
     mkdir("Publicatie/na");
     QDir().mkpath(sandbox.appData() + "/Velkaro");
-    Globals().PublicationPreLocation = "K:\\Publicatie\\voor";
-    Globals().PublicationPostLocation = "K:\\Publicatie\\na";
+    ProgramSettings().Publication.PublicationPreLocation = "K:\\Publicatie\\voor";
+    ProgramSettings().Publication.PublicationPostLocation = "K:\\Publicatie\\na";
     memo.clear();
     CheckDirectories(memo);
     ASSERT_EQ(memo.size(), 12) << memo.join("\n").toStdString();
@@ -207,7 +207,7 @@ TEST_F(PathGettersTest, CheckDirectoriesWithTheStreamFolders)
 
 TEST_F(PathGettersTest, EnvironmentInfoListsTheValuesInOrder)
 {
-    Globals().ThisCompanyDataPath = "k:\\Appdata\\netwtavo.ini";
+    ProgramSettings().Files.ThisCompanyDataPath = "k:\\Appdata\\netwtavo.ini";
     const QStringList lines = EnvironmentInfo().split("\r\n");
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], "ThisCompanyDataPath=k:\\Appdata\\netwtavo.ini");

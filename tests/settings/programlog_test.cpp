@@ -35,7 +35,7 @@ TEST_F(ProgramLogTest, LogLinesReachTheUserLogOnlyWhenItExists)
     tavo::LogLine("regel 100% %d");
     tavo::LogLineExpert("expert uit");
     tavo::TraceLine("spoor");
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     tavo::LogLineExpert("expert aan");
     const QString text = QString::fromUtf8(readDriveFile(log));
     EXPECT_TRUE(text.endsWith(";expert aan")) << text.toStdString();
@@ -47,7 +47,7 @@ TEST_F(ProgramLogTest, LogLinesReachTheUserLogOnlyWhenItExists)
 TEST_F(ProgramLogTest, HooksSeeTheRunsExpertMode)
 {
     EXPECT_FALSE(tavo::ExpertMode());
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     EXPECT_TRUE(tavo::ExpertMode());
     ResetHooks();
     EXPECT_FALSE(tavo::ExpertMode());
@@ -56,7 +56,7 @@ TEST_F(ProgramLogTest, HooksSeeTheRunsExpertMode)
 TEST_F(ProgramLogTest, TimedMessageClosesAfter1500MsUnlessExpert)
 {
     tavo::ShowTimedMessage("Klaar: 100% %d %s");
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     tavo::ShowTimedMessage("Blijft staan");
     ASSERT_EQ(ui.Prompts().size(), 2);
     EXPECT_EQ(ui.Prompts()[0].kind, ScriptedUserInteraction::Kind::Timed);
@@ -79,7 +79,7 @@ TEST_F(EnvironmentChecksTest, TavodriveFromDriveKWhenItHasAppdata)
     EXPECT_EQ(getTAVODRIVE(), "k:");
     EXPECT_TRUE(TavoDriveAvailable());
     CheckTavoDriveAppdata();
-    EXPECT_EQ(Globals().EnvironmentFlags, 0);
+    EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags, 0);
 }
 
 TEST_F(EnvironmentChecksTest, TavodriveVariableWinsAndMustHaveAppdata)
@@ -90,7 +90,7 @@ TEST_F(EnvironmentChecksTest, TavodriveVariableWinsAndMustHaveAppdata)
     qputenv("tavodrive", other.toLocal8Bit());
     EXPECT_EQ(getTAVODRIVE(), other);
     CheckTavoDriveAppdata();
-    EXPECT_EQ(Globals().EnvironmentFlags, 0);
+    EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags, 0);
 
     // A drive without one.
     qputenv("tavodrive", "T:");
@@ -101,9 +101,10 @@ TEST_F(EnvironmentChecksTest, TavodriveVariableWinsAndMustHaveAppdata)
         EXPECT_EQ(e.message(), "getTAVODRIVE (T:) niet bereikbaar !");
     }
     EXPECT_THROW(TavoDriveAvailable(), ETavodriveNotReachable);
-    Globals().EnvironmentFlags = EnvironmentDatabaseNotConnected;
+    ProgramSettings().Switches.EnvironmentFlags = EnvironmentDatabaseNotConnected;
     EXPECT_NO_THROW(CheckTavoDriveAppdata());
-    EXPECT_EQ(Globals().EnvironmentFlags, EnvironmentTavodriveMissing | EnvironmentDatabaseNotConnected);
+    EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags,
+              EnvironmentTavodriveMissing | EnvironmentDatabaseNotConnected);
 }
 
 TEST_F(EnvironmentChecksTest, WithoutAppdataOnKTheTemplateDriveIsNamed)
@@ -112,7 +113,7 @@ TEST_F(EnvironmentChecksTest, WithoutAppdataOnKTheTemplateDriveIsNamed)
     EXPECT_EQ(ConfiguredTavodrive(), "K:");
     EXPECT_THROW(getTAVODRIVE(), ETavodriveNotReachable);
     CheckTavoDriveAppdata();
-    EXPECT_EQ(Globals().EnvironmentFlags, EnvironmentTavodriveMissing);
+    EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags, EnvironmentTavodriveMissing);
     EXPECT_EQ(EnvironmentErrorsText(), "Tavodrive(K:) niet gevonden");
 }
 
@@ -130,7 +131,7 @@ TEST_F(EnvironmentChecksTest, EnvironmentErrorsTextAndBox)
         {3, "Tavodrive(T:) niet gevondenDatabase niet verbonden"},
     };
     for (const auto& c : cases) {
-        Globals().EnvironmentFlags = c.flags;
+        ProgramSettings().Switches.EnvironmentFlags = c.flags;
         EXPECT_EQ(EnvironmentErrorsText(), c.text) << int(c.flags);
     }
     ui.AnswerMessage(mrCancel);

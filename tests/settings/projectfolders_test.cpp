@@ -152,7 +152,7 @@ TEST_F(ProjectFoldersTest, MissingProjectIsEmptyAndReportedOnlyInExpertMode)
     EXPECT_EQ(GetProjectDirectory("K:\\Projecten", "3030"), "");
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     EXPECT_EQ(GetProjectDirectory("K:\\Projecten", "3030"), "");
     ASSERT_EQ(ui.MessageTexts().size(), 1);
     EXPECT_EQ(ui.MessageTexts().first(),

@@ -1,9 +1,11 @@
 #include "settings/allsettings.h"
+#include "settings/globals.h"
 #include "settings/settingsobjects.h"
 #include "settingstest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tavo;
@@ -135,6 +137,66 @@ TEST_F(SettingsObjectsLoadTest, ReadingAFileTellsEachChangedRecordOnce)
     initTavoOverride(file, settings);
     EXPECT_EQ(system.count, 1);
     EXPECT_EQ(user.count, 1);
+}
+
+// The settings routines read into, and list, the settings they are handed,
+// not the run's youngest: a part made over an object of its own sees only
+// that object change.
+TEST_F(SettingsObjectsLoadTest, TheRoutinesWorkOnTheSettingsTheyAreHanded)
+{
+    const QString file = writeDriveFile(
+        "Appdata/tavo.ini", "[Letters]\r\nbrief=B\r\n[Templates]\r\nFactuur=f.dotx\r\n"
+                            "[TerminalServer]\r\nTSServerPath=\\\\ts\\a\r\n[User]\r\nMenuOptions=ABC\r\n"
+                            "[PublishOptions]\r\nActions=AB\r\nDoc=Cd\r\nDrawings=eF\r\n"
+                            "[clouds]\r\nLocal=k:;K:;\\#STREAM#\\#PRNR#;10;X\r\n");
+    TProgramSettings handed;
+    TProgramSettings youngest;
+    ASSERT_EQ(&ProgramSettings(), &youngest);
+
+    initTavoOverride(file, handed);
+    PublishOptionsIniRead(file, handed);
+    CloudsIniRead(file, handed);
+    handed.Publication.PublicationPreLocation = "K:\\Voor";
+    SettingsGlobalsReset(handed);
+
+    struct Case
+    {
+        const char* what;
+        std::function<QString(const TProgramSettings&)> value;
+        const char* read;
+    } cases[] = {
+        {"letter", [](const TProgramSettings& s) { return s.Documents.LetterPrefixBrief; }, "B"},
+        {"template", [](const TProgramSettings& s) { return s.Documents.TemplateFactuur; }, "f.dotx"},
+        {"server path", [](const TProgramSettings& s) { return s.Legacy.TSServerPath; }, "\\\\ts\\a"},
+        {"menu options", [](const TProgramSettings& s) { return s.Legacy.MenuOptionsDefault; }, "ABC"},
+        {"publish options",
+         [](const TProgramSettings& s) {
+             return s.Publication.PublishOptionsActions + s.Publication.PublishOptionsDoc +
+                    s.Publication.PublishOptionsDrawings;
+         },
+         "ABCdeF"},
+        {"cloud", [](const TProgramSettings& s) { return s.MyClouds.Mycloud[0].naam; }, "Local"},
+        {"reset location", [](const TProgramSettings& s) { return s.Publication.PublicationPreLocation; },
+         ""},
+    };
+    const TProgramSettings start;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.value(handed), c.read);
+        EXPECT_EQ(c.value(youngest), c.value(start));
+    }
+    youngest.Publication.PublicationPreLocation = "K:\\Blijft";
+    SettingsGlobalsReset(handed);
+    EXPECT_EQ(youngest.Publication.PublicationPreLocation, "K:\\Blijft");
+
+    QStringList lines;
+    AllInOneSettingsTell(lines, handed);
+    EXPECT_TRUE(lines.contains("Action=AB"));
+    EXPECT_TRUE(lines.contains("Docs=Cd"));
+    EXPECT_TRUE(lines.contains("Drawings=eF"));
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString& l) {
+        return l.contains("naam=Local;");
+    })) << lines.join("\n").toStdString();
 }
 
 } // namespace

@@ -23,7 +23,6 @@ protected:
 
     void SetUp() override
     {
-        tavo::Globals() = tavo::TSettingsGlobals{};
         tavotest::FreshProgramSettings();
         tavo::SetTimedMessagePresenter(nullptr);
         tavo::InstallSettingsHooks();

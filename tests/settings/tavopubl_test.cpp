@@ -27,7 +27,7 @@ protected:
         SetPublProjectTextsSource({});
         SetTemplatesDownloadUrl({});
         qunsetenv(kTemplatesDownloadUrlVariable);
-        TSettingsGlobals& g = Globals();
+        TProgramSettings& g = ProgramSettings();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
         g.MyClouds.CurrentCloudIndex = 0;
         ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving van het werk";
@@ -130,8 +130,8 @@ TEST_F(TavoPublTest, WriteThenReadKeepsEveryValue)
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 
     // The run's record reads the same file from the default place.
-    Globals().ThisPubl.IniRead("");
-    expectSame(Globals().ThisPubl, written);
+    ProgramSettings().ThisPubl.IniRead("");
+    expectSame(ProgramSettings().ThisPubl, written);
 }
 
 TEST_F(TavoPublTest, MissingKeysAndBadNumbersKeepTheDefaults)
@@ -271,7 +271,7 @@ TEST_F(TemplateDownloadTest, MissingTemplatesAreFetchedExistingOnesStay)
     writeDriveFile("Publ/1010 Omschrijving/projectlogo.jpg", "eigen logo");
     ASSERT_TRUE(QFile::remove(serverFolder() + "/panorama.jpg"));
 
-    EXPECT_FALSE(Globals().ThisPubl.ExistOrDownload());
+    EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload());
 
     EXPECT_EQ(readDriveFile("Templates/www/#sitemap.html"), "eigen sitemap");
     EXPECT_EQ(readDriveFile("Publ/1010 Omschrijving/projectlogo.jpg"), "eigen logo");
@@ -289,10 +289,10 @@ TEST_F(TemplateDownloadTest, MissingTemplatesAreFetchedExistingOnesStay)
     // Once everything is there, nothing is fetched again.
     serve("panorama.jpg", "later");
     ui.Clear();
-    EXPECT_TRUE(Globals().ThisPubl.ExistOrDownload());
+    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload());
     EXPECT_EQ(readDriveFile("Publ/1010 Omschrijving/panorama.jpg"), "later");
     serve("_bs4index.html", "nieuwer");
-    EXPECT_TRUE(Globals().ThisPubl.ExistOrDownload());
+    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload());
     EXPECT_EQ(readDriveFile("Templates/www/#bs4index.html"), "server _bs4index.html");
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 }
@@ -314,7 +314,7 @@ TEST_F(TemplateDownloadTest, NothingIsFetchedWithoutItsFolders)
         ui.Clear();
         ProgramSettings().ThisUser.Edit()->MyLastProject = c.lastProject;
         ProgramSettings().ThisSystem.Edit()->TemplatesRoot = c.templatesRoot;
-        EXPECT_FALSE(Globals().ThisPubl.ExistOrDownload());
+        EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload());
         EXPECT_EQ(ui.MessageTexts(), QStringList({c.message}));
     }
     EXPECT_TRUE(QDir(sandbox.tavodrive() + "/Templates").isEmpty());
@@ -324,7 +324,7 @@ TEST_F(TemplateDownloadTest, NothingIsFetchedWithoutItsFolders)
 
 TEST_F(TavoPublTest, NoTemplateAddressFetchesNothing)
 {
-    EXPECT_FALSE(Globals().ThisPubl.ExistOrDownload());
+    EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload());
     EXPECT_EQ(ui.MessageTexts(),
               QStringList({"Sjablonen downloaden: geen adres van de sjablonenmap ingesteld "
                            "(TAVO_TEMPLATES_DOWNLOAD_URL)"}));
@@ -336,7 +336,7 @@ TEST_F(TavoPublTest, NoTemplateAddressFetchesNothing)
         writeDriveFile((t.inTemplatesFolder ? "Templates/www/" : "Publ/1010 Omschrijving/") + name, "eigen");
     }
     ui.Clear();
-    EXPECT_TRUE(Globals().ThisPubl.ExistOrDownload());
+    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload());
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 }
 

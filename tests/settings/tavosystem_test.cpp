@@ -76,7 +76,7 @@ TEST_P(TavoSystemDriverTest, DatabaseSectionIsNamedByTheDriver)
     const TTavoSystem s = readNetw(c.file, start);
     EXPECT_EQ(s.DBDriver, c.driver);
     EXPECT_EQ(s.DBServer, c.server);
-    EXPECT_EQ(Globals().DatabaseDriver, c.databaseDriver);
+    EXPECT_EQ(ProgramSettings().Database.DatabaseDriver, c.databaseDriver);
     // The connection keys have an empty default: a file without them clears them.
     if (c.server.isEmpty()) {
         EXPECT_EQ(s.DBLink, "");

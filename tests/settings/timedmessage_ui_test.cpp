@@ -107,7 +107,7 @@ TEST_F(TimedMessageBoxTest, ClosesItselfAndLeavesTheActiveWindowOpen)
 
 TEST_F(TimedMessageBoxTest, StaysOpenInExpertMode)
 {
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     bool openAfterTimeout = false;
     bool timerRunning = true;
     QTimer::singleShot(2000, [&] {

@@ -63,7 +63,7 @@ protected:
 TEST_F(WebTemplatesTest, TemplateIsFetchedUnderItsLocalNameAndAnExistingOneStays)
 {
     needServers();
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     serve("tavotemplates/_sitemap.html", "server sitemap");
     serve("tavotemplates/_home$index.html", "server home");
     SetTemplatesDownloadUrl(m_http + m_folder + "tavotemplates/");
@@ -101,7 +101,7 @@ TEST_F(WebTemplatesTest, FailedOrRefusedDownloadsAreReportedAndLeaveNoFile)
     EXPECT_FALSE(driveFileExists("Templates/www/#tavotable.html"));
 
     // Missing on the server.
-    Globals().ExpertMode = true;
+    ProgramSettings().Switches.ExpertMode = true;
     ui.Clear();
     EXPECT_EQ(GetWwwTemplate("#ontbreekt.html", false), "");
     EXPECT_EQ(ui.MessageTexts(), QStringList({"Download failed:K:\\Templates\\www\\#ontbreekt.html"}));
@@ -228,7 +228,7 @@ TEST_F(WebTemplatesTest, SettingsPackageIsDownloadedAndReadAfterTheUsersOk)
     needServers();
     qputenv(kSettingsPackageKeyVariable, "0123456789abcdefghijklmnopqrstuv");
     // A package made by this program.
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     ProgramSettings().ThisUser.Edit()->MyFirstname = "Gedownload";
     ProgramSettings().ThisCompany.Edit()->CompanyName = "Bureau Jansen";
     const QString made = sandbox.root() + "/made.ixi";
@@ -305,10 +305,10 @@ TEST_F(WebTemplatesTest, ManualPageOfTheGroupOrTheGeneralOne)
 
 TEST_F(WebTemplatesTest, AllUsersFileIsMadeOnlyAfterTheUsersOk)
 {
-    TSettingsGlobals& g = Globals();
+    TProgramSettings& g = ProgramSettings();
     ProgramSettings().ThisSystem.Edit()->IndexRoot = "K:\\Index";
     ProgramSettings().ThisSystem.Edit()->AppVersie = "3.0";
-    g.LetterPrefixBrief = "b";
+    g.Documents.LetterPrefixBrief = "b";
     const QString file = "K:\\Appdata\\nieuw\\allusers.ini";
 
     ui.AnswerMessage(mrNo);
