@@ -2,8 +2,10 @@
 
 #include "legacylib/tavotypes.h"
 
+#include "foundation/pathtemplates.h"
 #include "platform/inifile.h"
 #include "settings/globals.h"
+#include "support/meanwhileanswers.h"
 
 #include <QRegularExpression>
 
@@ -369,6 +371,42 @@ TEST_F(LegacyTest, ImportFolderCancelKeepsNothing)
     // An existing folder is taken without asking.
     EXPECT_EQ(legacy::GetMyTavoPort(user), chosen);
     EXPECT_TRUE(ui.Problems().isEmpty());
+}
+
+// The run's user asked for the folder: the choice is written after the picker
+// closes, so a folder set while it was open survives a cancel, and a confirmed
+// choice is the one told.
+TEST_F(LegacyTest, ImportFolderOfTheRunsUserIsWrittenAfterThePicker)
+{
+    const QString chosen = sandbox.root() + "/gekozen";
+    QDir().mkpath(chosen);
+    struct Case
+    {
+        const char* what;
+        QString answer;
+        QString kept;
+        int told;
+    };
+    const Case cases[] = {
+        {"cancelled", "", "K:\\intussen", 1},
+        {"confirmed", chosen, chosen, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tavo::TUserSettings& user = tavo::ProgramSettings().ThisUser;
+        user.Edit()->MyTavoPort = "K:\\nowhere";
+        int told = 0;
+        const auto counting = QObject::connect(&user, &tavo::TSettingsObject::changed, [&] { ++told; });
+        MeanwhileAnswers answers;
+        answers.AnswerFolder(c.answer).Meanwhile([&] { user.Edit()->MyTavoPort = "K:\\intussen"; });
+        tavo::ScopedUserInteraction scoped(&answers);
+        const QString folder = legacy::GetMyTavoPort(user);
+        QObject::disconnect(counting);
+        EXPECT_EQ(folder, c.answer.isEmpty() ? tavo::ExpandVariables("%userprofile%\\Documents") : chosen);
+        EXPECT_EQ(user.Get().MyTavoPort, c.kept);
+        EXPECT_EQ(told, c.told);
+        EXPECT_TRUE(answers.Problems().isEmpty());
+    }
 }
 
 // The project sets of the older record: whole comma items, also where the
