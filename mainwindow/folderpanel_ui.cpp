@@ -22,7 +22,7 @@
 
 namespace tavo {
 
-TFolderPanel::TFolderPanel(const TCurrentProject& project, QWidget* parent)
+TFolderPanel::TFolderPanel(TCurrentProject& project, QWidget* parent)
     : QWidget(parent), m_project(project)
 {
     setObjectName(QStringLiteral("FolderPanel"));
@@ -170,10 +170,10 @@ void TFolderPanel::CmbBoxFolderSourceChange()
                 .arg(RzShellComboFolders->count()));
 }
 
-QString TFolderPanel::SourceFolder(int index, const TCurrentProject& project)
+QString TFolderPanel::SourceFolder(int index, TCurrentProject& project)
 {
     ProgramSettings().ThisUser.Edit()->MyFolderindex = index;
-    return FolderSourceFolder(index, project.Prnr(), project.Stream());
+    return FolderSourceFolder(index, project);
 }
 
 void TFolderPanel::SelectFolder(const QString& path)
