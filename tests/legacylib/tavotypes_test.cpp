@@ -373,23 +373,29 @@ TEST_F(LegacyTest, ImportFolderCancelKeepsNothing)
     EXPECT_TRUE(ui.Problems().isEmpty());
 }
 
-// The run's user asked for the folder: the choice is written after the picker
-// closes, so a folder set while it was open survives a cancel, and a confirmed
-// choice is the one told.
+// The run's user asked for the folder, by either generation: what the picker
+// gave is written after it closed, so a folder set while it was open is not
+// undone by a stale copy. The older one keeps nothing on a cancel; the newer
+// one keeps the Documents folder then, and shows a confirmed choice.
 TEST_F(LegacyTest, ImportFolderOfTheRunsUserIsWrittenAfterThePicker)
 {
     const QString chosen = sandbox.root() + "/gekozen";
     QDir().mkpath(chosen);
+    const QString documents = tavo::ExpandVariables("%userprofile%\\Documents");
     struct Case
     {
         const char* what;
+        QString (*ask)(tavo::TUserSettings&);
         QString answer;
         QString kept;
         int told;
+        QStringList messages;
     };
     const Case cases[] = {
-        {"cancelled", "", "K:\\intussen", 1},
-        {"confirmed", chosen, chosen, 2},
+        {"older, cancelled", &legacy::GetMyTavoPort, "", "K:\\intussen", 1, {}},
+        {"older, confirmed", &legacy::GetMyTavoPort, chosen, chosen, 2, {}},
+        {"newer, cancelled", &tavo::GetMyTavoPort, "", documents, 2, {}},
+        {"newer, confirmed", &tavo::GetMyTavoPort, chosen, chosen, 2, {chosen}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,13 +405,16 @@ TEST_F(LegacyTest, ImportFolderOfTheRunsUserIsWrittenAfterThePicker)
         const auto counting = QObject::connect(&user, &tavo::TSettingsObject::changed, [&] { ++told; });
         MeanwhileAnswers answers;
         answers.AnswerFolder(c.answer).Meanwhile([&] { user.Edit()->MyTavoPort = "K:\\intussen"; });
+        if (!c.messages.isEmpty())
+            answers.AnswerMessage(tavo::mrOk);
         tavo::ScopedUserInteraction scoped(&answers);
-        const QString folder = legacy::GetMyTavoPort(user);
+        const QString folder = c.ask(user);
         QObject::disconnect(counting);
-        EXPECT_EQ(folder, c.answer.isEmpty() ? tavo::ExpandVariables("%userprofile%\\Documents") : chosen);
+        EXPECT_EQ(folder, c.answer.isEmpty() ? documents : chosen);
         EXPECT_EQ(user.Get().MyTavoPort, c.kept);
         EXPECT_EQ(told, c.told);
-        EXPECT_TRUE(answers.Problems().isEmpty());
+        EXPECT_EQ(answers.MessageTexts(), c.messages);
+        EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join('|').toStdString();
     }
 }
 
