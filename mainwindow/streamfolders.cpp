@@ -1,5 +1,7 @@
 #include "mainwindow/streamfolders.h"
 
+#include "settings/currentproject.h"
+
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
 #include "platform/localpath.h"
