@@ -168,7 +168,8 @@ void OpenContactManager(const Dataset& contacts, const QString& currentPrnr, boo
     const QStringList arguments =
         ContactManagerArguments(currentPrnr, projekt ? projekt->AsString() : QString(),
                                 idx ? idx->AsInteger() : 0, onlyCurrentProject);
-    StartContactManager(ContactManagerProgram(), arguments, [&status](const QString& text) { status.Userinfo(text); });
+    StartContactManager(ContactManagerProgram(), arguments,
+                        [&status](const QString& text) { status.Userinfo(text); });
 }
 
 void StartContactManager(const QString& program, const QStringList& arguments,

@@ -57,8 +57,8 @@ QStringList ContactsListTableHtml(Dataset& dataset, const ContactColumnTicked& t
         const auto shown = [&isTicked](const char* field, const QString& value) {
             return isTicked(field) ? value : QString();
         };
-        QString second = TTavoContact::PhoneLinesHtml(shown("tel", c.tel), shown("fax", c.fax),
-                                                      shown("mobiel", c.mobiel));
+        QString second =
+            TTavoContact::PhoneLinesHtml(shown("tel", c.tel), shown("fax", c.fax), shown("mobiel", c.mobiel));
         if (isTicked("email") && !c.email.isEmpty())
             second += QStringLiteral("<a href=\"mailto:") + HtmlEscape(c.email) +
                       QStringLiteral("?subject=") + subject + QStringLiteral("&Body=\">") +

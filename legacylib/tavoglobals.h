@@ -31,7 +31,7 @@ struct TLegacyGlobals
 TLegacyGlobals& Globals();
 
 // The getters the older programs share with the newer ones (they read the
-// published settings).
+// run's settings objects).
 using tavo::EnvironmentInfo;
 using tavo::GetAppsRoot;
 using tavo::GetHttpWWWRoot;
@@ -79,6 +79,7 @@ QString GetCompanySettingsFile(const tavo::TCompanySettings& ACompany = tavo::Pr
 
 // The combined listing: the file names, the user, company and system
 // records, the data locations and the publication option letters.
-void AllInOneSettingsTell(QStringList& Alist, const tavo::TProgramSettings& settings = tavo::ProgramSettings());
+void AllInOneSettingsTell(QStringList& Alist,
+                          const tavo::TProgramSettings& settings = tavo::ProgramSettings());
 
 } // namespace legacy

@@ -22,8 +22,7 @@
 
 namespace tavo {
 
-TFolderPanel::TFolderPanel(TCurrentProject& project, QWidget* parent)
-    : QWidget(parent), m_project(project)
+TFolderPanel::TFolderPanel(TCurrentProject& project, QWidget* parent) : QWidget(parent), m_project(project)
 {
     setObjectName(QStringLiteral("FolderPanel"));
     auto* layout = new QVBoxLayout(this);

@@ -452,8 +452,8 @@ QString SubdirUnlessContained(const QString& ARoot, const QString& ASub)
     return FindSubdirByPrefix(ARoot, sub);
 }
 
-QString MatchingDirSearch(const QString& ARoot, const QString& Aprnr, const QString& ADraw, const QString& AAuth,
-                          QString* lastFound)
+QString MatchingDirSearch(const QString& ARoot, const QString& Aprnr, const QString& ADraw,
+                          const QString& AAuth, QString* lastFound)
 {
     QString last;
     QString result = SubdirUnlessContained(ARoot, Aprnr);

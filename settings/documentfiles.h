@@ -159,8 +159,8 @@ QString FindMatchingDir(const QString& ARoot, const QString& Aprnr, const QStrin
 // The search of FindMatchingDir, without its message: SubdirUnlessContained
 // into the number, the drawing sub-path and the author in turn; "" when a
 // level is missing, `lastFound` (when given) then the deepest level found.
-QString MatchingDirSearch(const QString& ARoot, const QString& Aprnr, const QString& ADraw, const QString& AAuth,
-                          QString* lastFound = nullptr);
+QString MatchingDirSearch(const QString& ARoot, const QString& Aprnr, const QString& ADraw,
+                          const QString& AAuth, QString* lastFound = nullptr);
 QString FindFirstFolderNamed(const QString& AFolder, const QString& AName);
 QString ProjectSubpathTarget(const QString& AFilename, const QString& AOld, const QString& ANew,
                              const QString& ASub);

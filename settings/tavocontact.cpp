@@ -171,8 +171,8 @@ QString TTavoContact::AsTableRow(const Dataset& ADataset)
 {
     DBRead(ADataset);
 
-    const QString first = AddressCellHtml(isColumnChecked(ADataset, "voornaam"), true) + HtmlEscape(postcode) +
-                          QStringLiteral("  ") + HtmlEscape(postplaats) +
+    const QString first = AddressCellHtml(isColumnChecked(ADataset, "voornaam"), true) +
+                          HtmlEscape(postcode) + QStringLiteral("  ") + HtmlEscape(postplaats) +
                           QStringLiteral("<br> <small>Bezoekadres: ") + HtmlEscape(straat) +
                           QStringLiteral("</small>");
 

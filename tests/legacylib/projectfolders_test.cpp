@@ -164,10 +164,11 @@ TEST_F(LegacyFoldersTest, MatchingDirTellsAMissLineByLineInExpertMode)
         SCOPED_TRACE(c.what);
         ui.Clear();
         EXPECT_EQ(c.find("K:\\Tekst", "1234", "Tekeningen", "VO", "AB"), "");
-        EXPECT_EQ(ui.MessageTexts(), QStringList{"Gezocht:K:\\Tekst\\1234\\Tekeningen\\VO\\AB" + c.eol +
-                                                 "Directory bestaat niet:" + c.eol + "Root:K:\\Tekst" + c.eol +
-                                                 "PRNR:1234" + c.eol + "Draw:Tekeningen" + c.eol + "Fase:VO" +
-                                                 c.eol + "Auth:AB" + c.eol + "Last matching dir:" + c.last});
+        EXPECT_EQ(ui.MessageTexts(),
+                  QStringList{"Gezocht:K:\\Tekst\\1234\\Tekeningen\\VO\\AB" + c.eol +
+                              "Directory bestaat niet:" + c.eol + "Root:K:\\Tekst" + c.eol + "PRNR:1234" +
+                              c.eol + "Draw:Tekeningen" + c.eol + "Fase:VO" + c.eol + "Auth:AB" + c.eol +
+                              "Last matching dir:" + c.last});
     }
 }
 

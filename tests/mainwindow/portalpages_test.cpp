@@ -433,7 +433,8 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
         user.Edit()->MyProjectsSet = first;
         QStringList told;
         const auto counting = QObject::connect(&user, &TSettingsObject::changed, [&] {
-            told << user.Get().MyInitials + "/" + user.Get().MyProjectsSet + "/" + user.Get().MyProjectsWwwSet;
+            told << user.Get().MyInitials + "/" + user.Get().MyProjectsSet + "/" +
+                        user.Get().MyProjectsWwwSet;
         });
         tavotest::MeanwhileAnswers answers;
         answers.AnswerMessage(mrOk).Meanwhile([&] { user.Edit()->MyInitials = "XY"; });
@@ -444,8 +445,8 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
         }
         QObject::disconnect(counting);
         const bool www = QByteArray(action) == "ActionProjectsWwwMake";
-        EXPECT_EQ(told, (QStringList{"XY/" + first + "/" + first,
-                                     www ? "XY/" + first + "/" : "XY//" + first}));
+        EXPECT_EQ(told,
+                  (QStringList{"XY/" + first + "/" + first, www ? "XY/" + first + "/" : "XY//" + first}));
         EXPECT_EQ(user.Get().MyInitials, "XY");
         user.Edit()->MyInitials = "PK";
     }

@@ -49,7 +49,8 @@ TEST_F(DialogEditsTest, AChangeMadeWhileAMessageWaitsIsToldOnceAndKept)
         c.prepare();
         TUserSettings& user = ProgramSettings().ThisUser;
         int told = 0;
-        const QMetaObject::Connection counting = QObject::connect(&user, &TSettingsObject::changed, [&] { ++told; });
+        const QMetaObject::Connection counting =
+            QObject::connect(&user, &TSettingsObject::changed, [&] { ++told; });
         int toldAtTheBox = -1;
         MeanwhileAnswers answers;
         answers.AnswerMessage(mrOk).Meanwhile([&] {
