@@ -404,7 +404,7 @@ TEST_F(LegacyTest, ImportFolderOfTheRunsUserIsWrittenAfterThePicker)
         int told = 0;
         const auto counting = QObject::connect(&user, &tavo::TSettingsObject::changed, [&] { ++told; });
         MeanwhileAnswers answers;
-        answers.AnswerFolder(c.answer).Meanwhile([&] { user.Edit()->MyTavoPort = "K:\\intussen"; });
+        answers.Meanwhile([&] { user.Edit()->MyTavoPort = "K:\\intussen"; }).AnswerFolder(c.answer);
         if (!c.messages.isEmpty())
             answers.AnswerMessage(tavo::mrOk);
         tavo::ScopedUserInteraction scoped(&answers);

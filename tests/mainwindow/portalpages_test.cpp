@@ -437,7 +437,7 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
                         user.Get().MyProjectsWwwSet;
         });
         tavotest::MeanwhileAnswers answers;
-        answers.AnswerMessage(mrOk).Meanwhile([&] { user.Edit()->MyInitials = "XY"; });
+        answers.Meanwhile([&] { user.Edit()->MyInitials = "XY"; }).AnswerMessage(mrOk);
         {
             ScopedUserInteraction scoped(&answers);
             portalAction(form, action)->trigger();
@@ -462,7 +462,7 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
             told << user.Get().MyInitials + "/" + user.Get().MyProjectsWwwSet;
         });
         tavotest::MeanwhileAnswers answers;
-        answers.AnswerMessage(mrCancel).Meanwhile([&] { user.Edit()->MyInitials = "XY"; });
+        answers.Meanwhile([&] { user.Edit()->MyInitials = "XY"; }).AnswerMessage(mrCancel);
         {
             ScopedUserInteraction scoped(&answers);
             portalAction(form, "ActionProjectsWwwMake")->trigger();

@@ -53,10 +53,12 @@ TEST_F(DialogEditsTest, AChangeMadeWhileAMessageWaitsIsToldOnceAndKept)
             QObject::connect(&user, &TSettingsObject::changed, [&] { ++told; });
         int toldAtTheBox = -1;
         MeanwhileAnswers answers;
-        answers.AnswerMessage(mrOk).Meanwhile([&] {
-            toldAtTheBox = told;
-            user.Edit()->MyInitials = "PK";
-        });
+        answers
+            .Meanwhile([&] {
+                toldAtTheBox = told;
+                user.Edit()->MyInitials = "PK";
+            })
+            .AnswerMessage(mrOk);
         {
             ScopedUserInteraction scoped(&answers);
             c.run();
