@@ -168,8 +168,16 @@ void OpenContactManager(const Dataset& contacts, const QString& currentPrnr, boo
     const QStringList arguments =
         ContactManagerArguments(currentPrnr, projekt ? projekt->AsString() : QString(),
                                 idx ? idx->AsInteger() : 0, onlyCurrentProject);
-    status.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
-    if (const int code = ShellStartProgram(ContactManagerProgram(), arguments); code != ShellExecuteOk)
+    StartContactManager(ContactManagerProgram(), arguments,
+                        [&status](const QString& text) { status.Userinfo(text); });
+}
+
+void StartContactManager(const QString& program, const QStringList& arguments,
+                         const std::function<void(const QString&)>& userinfo)
+{
+    if (userinfo)
+        userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
+    if (const int code = ShellStartProgram(program, arguments); code != ShellExecuteOk)
         ShowTimedMessage(ShellExecuteErrorText(code));
 }
 

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavo {
 
 class Dataset;
@@ -68,6 +70,11 @@ QString ContactManagerProgram();
 // "%" (all contacts with a project) and the idx.
 QStringList ContactManagerArguments(const QString& currentPrnr, const QString& projekt, int idx,
                                     bool onlyCurrentProject);
+// Starts the contact manager with an argument list, never a command line
+// with contact values in it. The arguments go to `userinfo` (when set) as
+// "Tavocontact: ..."; a program that does not start is said in a message.
+void StartContactManager(const QString& program, const QStringList& arguments,
+                         const std::function<void(const QString&)>& userinfo);
 // The contact manager started on the dataset's current contact (its
 // `projekt` and `idx`) with an argument list, never a command line with
 // contact values in it. The arguments go to the status line; a program that

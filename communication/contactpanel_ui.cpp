@@ -381,11 +381,7 @@ void TContactPanel::TavoContactEdit()
     const QStringList arguments =
         ContactManagerArguments(m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString(), c.projekt,
                                 c.idx, ContactOnlyThisProject());
-    if (m_services.Userinfo)
-        m_services.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
-    // An argument list: no contact value ever becomes part of a command.
-    if (const int code = ShellStartProgram(program, arguments); code != ShellExecuteOk)
-        ShowTimedMessage(ShellExecuteErrorText(code));
+    StartContactManager(program, arguments, m_services.Userinfo);
 }
 
 // ---- project links ----

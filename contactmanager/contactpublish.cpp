@@ -50,27 +50,15 @@ QStringList ContactsListTableHtml(Dataset& dataset, const ContactColumnTicked& t
         c.DBRead(dataset);
         // Every value is the contacts database's text; the site can only be
         // a web address.
-        QString name = HtmlEscape(c.naam1);
-        const QString site = ContactWebsiteUrl(c.www, QStringLiteral("http://"));
-        if (!site.isEmpty())
-            name = QStringLiteral("<a href=\"") + HtmlEscape(site) + QStringLiteral("\">") + name +
-                   QStringLiteral("</a>");
-        QString person = HtmlEscape(c.naam2);
-        if (isTicked("voornaam") && !c.voornaam.isEmpty())
-            person += QStringLiteral(" (") + HtmlEscape(c.voornaam) + QLatin1Char(')');
-        const QString first = HtmlEscape(c.voorspan) + QStringLiteral(" <b>") + name +
-                              QStringLiteral("</b><br>") + person + QStringLiteral("<br>") +
-                              HtmlEscape(c.postbus) + QStringLiteral("<br>") + HtmlEscape(c.postcode) +
+        const QString first = c.AddressCellHtml(isTicked("voornaam"), false) + HtmlEscape(c.postcode) +
                               QLatin1Char(' ') + HtmlEscape(c.postplaats) + QStringLiteral("<br> <small>") +
                               HtmlEscape(c.straat) + QStringLiteral(", ") + HtmlEscape(c.pcbezoek) +
                               QLatin1Char(' ') + HtmlEscape(c.plaats) + QStringLiteral("</small>");
         const auto shown = [&isTicked](const char* field, const QString& value) {
             return isTicked(field) ? value : QString();
         };
-        QString second = QStringLiteral("<br>Tel: ") + HtmlTelLink(shown("tel", c.tel)) +
-                         QStringLiteral("<br>Fax: ") + HtmlEscape(shown("fax", c.fax)) +
-                         QStringLiteral("<br>Mob:") + HtmlTelLink(shown("mobiel", c.mobiel)) +
-                         QStringLiteral("<br>");
+        QString second =
+            TTavoContact::PhoneLinesHtml(shown("tel", c.tel), shown("fax", c.fax), shown("mobiel", c.mobiel));
         if (isTicked("email") && !c.email.isEmpty())
             second += QStringLiteral("<a href=\"mailto:") + HtmlEscape(c.email) +
                       QStringLiteral("?subject=") + subject + QStringLiteral("&Body=\">") +

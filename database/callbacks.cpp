@@ -276,8 +276,8 @@ void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
 void TDatasetCallbacks::QueryTavoAfterPostCallback(Dataset& dataset)
 {
     recordPanelFollow();
-    if (RecordPanel.Showrecord)
-        RecordPanel.Showrecord();
+    if (RecordPanel.ShowPostedRecord)
+        RecordPanel.ShowPostedRecord();
     gridColumnsWritable();
     if (dataset.RecordCount() < 3)
         m_grid.AutoSize();

@@ -38,6 +38,9 @@ struct TRecordPanelHooks
     std::function<void()> StringGridDBCheckState;
     // The current record shown in the panel.
     std::function<void()> Showrecord;
+    // After a post: the record shown where the grid selection has not shown
+    // it already (text typed into the panel held that back).
+    std::function<void()> ShowPostedRecord;
     // The texts of the panel's value column and of its label column, one per row.
     std::function<QStringList()> Cells;
     std::function<QStringList()> Labels;

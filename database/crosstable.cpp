@@ -171,6 +171,26 @@ private:
     std::unordered_map<quint64, CellSum> m_sums;
 };
 
+// The texts of a field as they are met over the rows, each once as it
+// stands (folding to labels comes after).
+struct TextsMet
+{
+    QStringList met;
+    QHash<QString, int> ids;
+
+    // The text's place in `met`, added when new.
+    int idOf(const QString& text)
+    {
+        const auto known = ids.constFind(text);
+        if (known != ids.constEnd())
+            return *known;
+        const int id = int(met.size());
+        ids.insert(text, id);
+        met << text;
+        return id;
+    }
+};
+
 // One walk over a result's rows for a cross table: the texts of the column
 // and the row field as met (each once), and for every row its amount, or
 // the text of its value when that is no number.
@@ -188,37 +208,23 @@ struct CrossRows
     std::vector<Entry> entries;
     QStringList badTexts;
 
-    // `value` null: the labels alone.
-    static CrossRows read(Dataset& dataset, const Field& col, const Field& row, const Field* value)
+    static CrossRows read(Dataset& dataset, const Field& col, const Field& row, const Field& value)
     {
         CrossRows out;
-        QHash<QString, int> colIds;
-        QHash<QString, int> rowIds;
-        const auto idOf = [](QHash<QString, int>& ids, QStringList& met, const QString& text) {
-            const auto known = ids.constFind(text);
-            if (known != ids.constEnd())
-                return *known;
-            const int id = int(met.size());
-            ids.insert(text, id);
-            met << text;
-            return id;
-        };
+        TextsMet cols;
+        TextsMet rows;
         // Read without moving the cursor: no scroll event per row.
         dataset.ReadRows(false, [&](const RowValues& values) {
-            const QString colText = values.Text(col);
-            const QString rowText = values.Text(row);
-            const int c = idOf(colIds, out.colsMet, colText);
-            const int r = idOf(rowIds, out.rowsMet, rowText);
-            if (!value)
-                return;
-            Entry e{c, r, 0, -1};
+            Entry e{cols.idOf(values.Text(col)), rows.idOf(values.Text(row)), 0, -1};
             QString text;
-            if (!rowAmount(values, *value, e.amount, text)) {
+            if (!rowAmount(values, value, e.amount, text)) {
                 e.bad = int(out.badTexts.size());
                 out.badTexts << text;
             }
             out.entries.push_back(e);
         });
+        out.colsMet = std::move(cols.met);
+        out.rowsMet = std::move(rows.met);
         return out;
     }
 
@@ -254,16 +260,9 @@ QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
         return {};
     // Read without moving the cursor: no scroll event per row. A text met
     // before as it stands is not folded again.
-    QStringList met;
-    QSet<QString> known;
-    dataset.ReadRows(false, [&](const RowValues& row) {
-        const QString v = row.Text(*field);
-        if (!known.contains(v)) {
-            known.insert(v);
-            met << v;
-        }
-    });
-    return labelsOf(met);
+    TextsMet texts;
+    dataset.ReadRows(false, [&](const RowValues& row) { texts.idOf(row.Text(*field)); });
+    return labelsOf(texts.met);
 }
 
 bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& rowfield,
@@ -289,7 +288,7 @@ void CrosstableFill(Dataset& dataset, const QString& colfield, const QString& ro
     if (!col || !row || !value)
         throw CrosstableError(
             QStringLiteral("Veld niet gevonden: %1, %2, %3").arg(colfield, rowfield, valuefield));
-    CrossRows::read(dataset, *col, *row, value).sumInto(grid);
+    CrossRows::read(dataset, *col, *row, *value).sumInto(grid);
 }
 
 QString CrosstableAddSumColumn(StringGridData& grid)
@@ -395,7 +394,7 @@ TCrossTableBuilt CrosstableDefault(Dataset& dataset, StringGridData& grid, bool 
     }
     // What CrosstableCreate and CrosstableFill do, in one walk over the rows.
     const CrossRows rows = CrossRows::read(dataset, *dataset.Fields(1), *dataset.Fields(0),
-                                           dataset.Fields(dataset.FieldCount() - 1));
+                                           *dataset.Fields(dataset.FieldCount() - 1));
     shapeGrid(dataset, grid, labelsOf(rows.colsMet), labelsOf(rows.rowsMet));
     rows.sumInto(grid);
     const TCrossTableBuilt built{grid.rowCount(), grid.colCount()};

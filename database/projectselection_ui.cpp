@@ -115,7 +115,7 @@ void TProjectSelection::TimerPrnrChangeTimer()
             m_box->Refill(false);
         }
         const QString text = m_box ? m_box->currentText() : QString();
-        m_current.ChooseStorage(FirstWord(text), m_streams.GetCurrentStream());
+        m_current.ChooseStorage(FirstWord(text));
         if (!text.isEmpty() && !ProjectFolderFound())
             m_status.Userinfo(QStringLiteral("Directory (%1) Onbekend in <%2>").arg(text, GetRootIndex()));
     } catch (const std::exception& e) {
@@ -266,7 +266,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     // follow the current project.
     const QString prnr = PrnrOfProjectText(item);
     m_current.SetProject(item);
-    m_current.ChooseStorage(prnr, m_streams.GetCurrentStream());
+    m_current.ChooseStorage(prnr);
     g.MyClouds.CloudsStreamsEvaluate(prnr);
     if (m_box->VisibleItems().contains(m_box->currentText()))
         m_current.SetProject(m_box->currentText());

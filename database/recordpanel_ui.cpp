@@ -346,6 +346,12 @@ void TRecordPanel::SetDataSet(Dataset* dataset)
         });
 }
 
+void TRecordPanel::ShowPostedRecord()
+{
+    if (!m_dirty.isEmpty())
+        Showrecord();
+}
+
 void TRecordPanel::Showrecord()
 {
     const bool show = m_dataset && m_dataset->Active() && !m_dataset->ControlsDisabled() && isEnabled();

@@ -75,6 +75,10 @@ public:
     void StringGridDBHeight();
     // Column 1 from the current record.
     void Showrecord();
+    // After a post: the selection has shown the posted values already,
+    // unless text typed into the panel held them back; then they are shown
+    // here, once.
+    void ShowPostedRecord();
     int RowCount() const;
     QString Label(int row) const;
     QString Cell(int row) const;

@@ -338,15 +338,14 @@ QString TFormTavoVersie::SelectedDropFile() const
 
 int TFormTavoVersie::ActionTAVOimportExecute(const QString& AFolder)
 {
-    legacy::TTavoUser& user = legacy::Globals().ThisUser;
     QString folder = AFolder;
     if (folder.isEmpty()) {
-        folder = user.MyTavoPort;
+        const QString port = ProgramSettings().ThisUser.Get().MyTavoPort;
+        folder = port;
         legacy::EnvironmentVariablesExpand(folder);
         if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
-            ShowMessage(
-                QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2").arg(user.MyTavoPort, folder));
-            folder = legacy::GetMyTavoPort(user);
+            ShowMessage(QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2").arg(port, folder));
+            folder = legacy::GetMyTavoPort(ProgramSettings().ThisUser);
         }
     }
     if (folder.isEmpty() || !LocalDirectoryExists(folder))

@@ -64,7 +64,7 @@ QString pickDrawingFile(const QString& caption)
 {
     FileDialogRequest request;
     request.caption = caption;
-    request.initialDir = legacy::Globals().ThisUser.MyTavoPort;
+    request.initialDir = ProgramSettings().ThisUser.Get().MyTavoPort;
     request.filter = QStringLiteral("Tekeningen (*.pdf *.dwg *.dxf)|*.pdf;*.dwg;*.dxf|Alle bestanden|*.*");
     return CurrentUserInteraction().OpenFileName(request);
 }
@@ -690,7 +690,7 @@ void TFormTavoVersie::ActionWindowsInfoExecute()
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserRoamingBuffer="));
     m_formLog->MemoLog->appendPlainText(QStringLiteral("From:") + m_settings.CompanyDataFile +
                                         QStringLiteral("Location,Importpath=") +
-                                        legacy::Globals().ThisUser.MyTavoPort);
+                                        ProgramSettings().ThisUser.Get().MyTavoPort);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("AllUsersIniFilename=") + m_settings.CompanyDataFile);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserIniFilename="));
     m_formLog->MemoLog->appendPlainText(legacy::EnvironmentInfo());
@@ -730,7 +730,6 @@ QStringList TFormTavoVersie::settingsListing() const
 QStringList TFormTavoVersie::LocalVarsToStrings() const
 {
     const TLodraSettings& s = m_settings;
-    legacy::TLegacyGlobals& g = legacy::Globals();
     const auto date = [](QDate d) {
         return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
     };
@@ -738,7 +737,7 @@ QStringList TFormTavoVersie::LocalVarsToStrings() const
         {"Vroegste", date(m_formKal ? m_formKal->Earliest() : QDate())},
         {"Laatste", date(m_formKal ? m_formKal->Latest() : QDate())},
         {"TempStr", QString()},
-        {"Tavoport", g.ThisUser.MyTavoPort},
+        {"Tavoport", ProgramSettings().ThisUser.Get().MyTavoPort},
         {"IconsLocation", s.Icons},
         {"MailPreLocation", s.MailPre},
         {"MailPostLocation", s.MailPost},

@@ -874,7 +874,7 @@ void TFormTavoVersie::FormCreate(const QStringList& AArguments)
 
     QString project = AArguments.value(0);
     if (project.isEmpty())
-        project = legacy::Globals().ThisUser.MyLastProject;
+        project = ProgramSettings().ThisUser.Get().MyLastProject;
     ComboBoxListPrnr->setEditText(project);
     LogWindowLine(QStringLiteral("ThisUser.MylastProject"));
     Initialise();
@@ -942,7 +942,8 @@ void TFormTavoVersie::AllUsersIniOpen()
 
 void TFormTavoVersie::ThisUserIniOpen()
 {
-    legacy::TTavoUser& user = legacy::Globals().ThisUser;
+    TUserSettings& settings = ProgramSettings().ThisUser;
+    const TTavoUser& user = settings.Get();
     QString file;
     if (!user.RoamingIniTavo.isEmpty() && LocalFileExists(user.RoamingIniTavo))
         file = user.RoamingIniTavo;
@@ -951,7 +952,7 @@ void TFormTavoVersie::ThisUserIniOpen()
     else
         file = QString(user.RoamingIni).replace(QStringLiteral("\\tavo"), QStringLiteral("\\tavoversie"));
     if (!file.isEmpty() && LocalFileExists(file))
-        user.IniRead(file);
+        legacy::ReadWithOlderRules<legacy::TTavoUser>(settings, [&](auto& r) { r.IniRead(file); });
 }
 
 void TFormTavoVersie::Initialise()
@@ -1309,7 +1310,7 @@ void TFormTavoVersie::Wijziging()
         m_formWijz = new TFormWijz(this);
     m_formWijz->setWindowTitle(QStringLiteral("Wijziging ") + letter);
     m_formWijz->EditDatum->setText(QDate::currentDate().toString(QStringLiteral("d-M-yyyy")));
-    m_formWijz->EditInit->setText(legacy::Globals().ThisUser.MyInitials);
+    m_formWijz->EditInit->setText(ProgramSettings().ThisUser.Get().MyInitials);
     if (m_formWijz->exec() != QDialog::Accepted)
         return;
     QString error;

@@ -225,11 +225,7 @@ void TMyclouds::IniRead(const QString& AInifilename)
     tavo::LogLine(QStringLiteral("==> TmyClouds.IniRead(%1)").arg(AInifilename));
     if (!tavo::settingsFileExists(AInifilename))
         return;
-    try {
-        IniReadVars(tavo::openSettingsIni(AInifilename).get());
-    } catch (const tavo::IniFileError& e) {
-        tavo::showSettingsMessage(e.message());
-    }
+    tavo::guardedSettingsRead([&] { IniReadVars(tavo::openSettingsIni(AInifilename).get()); });
 }
 
 void TMyclouds::IniReadVars(tavo::TCustomIniFile* Amemini)

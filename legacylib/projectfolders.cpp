@@ -39,8 +39,7 @@ bool leavesRoot(const QString& Apart, bool mayHoldLevels)
 QString FindMatchingDir(const QString& Aroot, const QString& Aprnr, const QString& Asub,
                         const QString& Aphase, const QString& Aauthor)
 {
-    const QString found =
-        DescendIntoSubdir(DescendIntoSubdir(DescendIntoSubdir(Aroot, Aprnr), Asub), Aauthor);
+    const QString found = tavo::MatchingDirSearch(Aroot, Aprnr, Asub, Aauthor);
     if (found.isEmpty() && tavo::ExpertMode()) {
         // The older programs' message names the arguments only, each on a
         // line of its own (CR alone).

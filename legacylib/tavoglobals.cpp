@@ -13,28 +13,16 @@
 #include "platform/localpath.h"
 #include "platform/pathdelimiters.h"
 
-#include <functional>
-
 namespace legacy {
 
 namespace {
 
-// One read of the load: a file that exists but cannot be read is reported
-// and the load goes on with what was read so far.
-void guardedRead(const std::function<void()>& read)
+void readCompanyAndSystem(const QString& file, tavo::TProgramSettings& settings)
 {
-    try {
-        read();
-    } catch (const tavo::IniFileError& e) {
-        tavo::showSettingsMessage(e.message());
-    }
-}
-
-void readCompanyAndSystem(const QString& file)
-{
-    TLegacyGlobals& g = Globals();
-    guardedRead([&] { g.ThisCompany.IniRead(file); });
-    guardedRead([&] { g.ThisSystem.IniRead(file); });
+    tavo::guardedSettingsRead(
+        [&] { ReadWithOlderRules<TTavoCompany>(settings.ThisCompany, [&](auto& r) { r.IniRead(file); }); });
+    tavo::guardedSettingsRead(
+        [&] { ReadWithOlderRules<TTavoSystem>(settings.ThisSystem, [&](auto& r) { r.IniRead(file); }); });
 }
 
 } // namespace
@@ -45,29 +33,21 @@ TLegacyGlobals& Globals()
     return globals;
 }
 
-void PublishSettings()
+void UserIniTemplatesInit(tavo::TUserSettings& AUser)
 {
-    const TLegacyGlobals& g = Globals();
-    tavo::ProgramSettings().ThisSystem.Set(g.ThisSystem);
-    tavo::ProgramSettings().ThisCompany.Set(g.ThisCompany);
-    tavo::ProgramSettings().ThisUser.Set(g.ThisUser);
-}
-
-void UserIniTemplatesInit()
-{
-    TTavoUser& user = Globals().ThisUser;
-    tavo::UserIniTemplatesInit(user);
+    tavo::UserIniTemplatesInit(*AUser.Edit());
+    const tavo::TTavoUser& user = AUser.Get();
     LogLine(QStringLiteral("RoamingIniTavo=%1").arg(user.RoamingIniTavo));
     LogLine(QStringLiteral("RoamingIni    =%1").arg(user.RoamingIni));
     LogLine(QStringLiteral("ServerIniTavo =%1").arg(user.ServerIniTavo));
     LogLine(QStringLiteral("ServerIni     =%1").arg(user.ServerIni));
 }
 
-QString GetAppIniFilename(const QString& AApplicationNameIni)
+QString GetAppIniFilename(const QString& AApplicationNameIni, const tavo::TUserSettings& AUser)
 {
     const QString apps = tavo::ExpandVariables(QStringLiteral("%TAVODRIVE%\\Apps\\"));
     const QString name = tavo::ExtractFileNameNoExt(AApplicationNameIni);
-    QString candidate = Globals().ThisUser.ServerIni;
+    QString candidate = AUser.Get().ServerIni;
     if (candidate.isEmpty())
         candidate = apps + name + QStringLiteral(".ini");
     if (tavo::LocalFileExists(candidate))
@@ -85,45 +65,48 @@ QString GetVekAllUserAppIni()
     return folder + tavo::DelimiterOf(folder) + tavo::GetApplicationName() + QStringLiteral(".ini");
 }
 
-QString GetCompanySettingsFile()
+QString GetCompanySettingsFile(const tavo::TCompanySettings& ACompany)
 {
-    return tavo::ExpandVariables(Globals().ThisCompany.CompanySettings);
+    return tavo::ExpandVariables(ACompany.Get().CompanySettings);
 }
 
-void AllInOneSettingsTell(QStringList& Alist)
+void AllInOneSettingsTell(QStringList& Alist, const tavo::TProgramSettings& settings)
 {
-    const TLegacyGlobals& g = Globals();
-    tavo::SettingsFilenamesTell(Alist, g.ThisSystem.SystemIniFilename, g.ThisCompany.CompanyInifilename,
-                                g.ThisUser.UserIniFilename);
-    g.ThisUser.Tell(Alist);
-    g.ThisCompany.Tell(Alist);
-    g.ThisSystem.Tell(Alist);
-    g.MyClouds.Tell(Alist);
+    const TTavoSystem system(settings.ThisSystem.Get());
+    const TTavoCompany company(settings.ThisCompany.Get());
+    const TTavoUser user(settings.ThisUser.Get());
+    tavo::SettingsFilenamesTell(Alist, system.SystemIniFilename, company.CompanyInifilename,
+                                user.UserIniFilename);
+    user.Tell(Alist);
+    company.Tell(Alist);
+    system.Tell(Alist);
+    Globals().MyClouds.Tell(Alist);
     tavo::PublishOptionsTell(Alist);
 }
 
-void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni)
+void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
+                  tavo::TProgramSettings& settings)
 {
     TLegacyGlobals& g = Globals();
     const QString userIni = tavo::ResolveUserIni(AApplicationNameDir, AApplicationNameIni);
-    guardedRead([&] { g.ThisUser.IniRead(userIni); });
+    tavo::guardedSettingsRead(
+        [&] { ReadWithOlderRules<TTavoUser>(settings.ThisUser, [&](auto& r) { r.IniRead(userIni); }); });
     LogLine(QStringLiteral("Best user ini uit: ") + userIni);
-    g.FormSizeIniFile = g.ThisUser.RoamingIni;
-    GetAppIniFilename(AApplicationNameIni);
-    readCompanyAndSystem(GetVekAllUserAppIni());
-    readCompanyAndSystem(GetCompanySettingsFile());
-    PublishSettings();
+    g.FormSizeIniFile = settings.ThisUser.Get().RoamingIni;
+    legacy::GetAppIniFilename(AApplicationNameIni, settings.ThisUser);
+    readCompanyAndSystem(GetVekAllUserAppIni(), settings);
+    readCompanyAndSystem(legacy::GetCompanySettingsFile(settings.ThisCompany), settings);
 
     g.MyClouds.Init();
-    g.MyClouds.IniRead(g.ThisUser.UserIniFilename);
+    g.MyClouds.IniRead(settings.ThisUser.Get().UserIniFilename);
 
     QStringList listing;
-    AllInOneSettingsTell(listing);
+    legacy::AllInOneSettingsTell(listing, settings);
     for (const QString& line : std::as_const(listing))
         Trace(line);
-    Trace(QStringLiteral("Thisuser.inifile   =%1").arg(g.ThisUser.UserIniFilename));
-    Trace(QStringLiteral("Thiscompany.inifile=%1").arg(g.ThisCompany.CompanyInifilename));
-    Trace(QStringLiteral("Thissystem.inifile =%1").arg(g.ThisSystem.SystemIniFilename));
+    Trace(QStringLiteral("Thisuser.inifile   =%1").arg(settings.ThisUser.Get().UserIniFilename));
+    Trace(QStringLiteral("Thiscompany.inifile=%1").arg(settings.ThisCompany.Get().CompanyInifilename));
+    Trace(QStringLiteral("Thissystem.inifile =%1").arg(settings.ThisSystem.Get().SystemIniFilename));
 }
 
 } // namespace legacy

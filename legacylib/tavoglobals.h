@@ -3,9 +3,10 @@
 // The program-wide settings state of the older programs, their settings
 // loading and the small getters that differ from the newer ones.
 //
-// The older records live here; PublishSettings hands a copy of them to the
-// newer library's state, so the routines the older programs share with the
-// newer ones (path getters, project folders, ...) see the same settings.
+// The system, company and user records are the run's settings objects
+// (tavo::TProgramSettings), read and listed here with the older records'
+// rules, so the routines the older programs share with the newer ones (path
+// getters, project folders, ...) see the same settings.
 
 #include "legacylib/clouds.h"
 #include "legacylib/tavotypes.h"
@@ -21,9 +22,6 @@ namespace legacy {
 
 struct TLegacyGlobals
 {
-    TTavoSystem ThisSystem;
-    TTavoCompany ThisCompany;
-    TTavoUser ThisUser;
     // The data locations; the cloud in use is always the first.
     TMyclouds MyClouds;
     // The file in which the windows keep their placement.
@@ -32,11 +30,8 @@ struct TLegacyGlobals
 
 TLegacyGlobals& Globals();
 
-// Copies the three records into the newer library's state.
-void PublishSettings();
-
 // The getters the older programs share with the newer ones (they read the
-// published settings).
+// run's settings objects).
 using tavo::EnvironmentInfo;
 using tavo::GetAppsRoot;
 using tavo::GetHttpWWWRoot;
@@ -55,7 +50,7 @@ inline void ShowMessageTopLeft(const QString& AText)
 
 // The four settings file locations of the older user record from their
 // templates (as the newer start-up sets them), each noted in the log.
-void UserIniTemplatesInit();
+void UserIniTemplatesInit(tavo::TUserSettings& AUser = tavo::ProgramSettings().ThisUser);
 
 // The load at start, in this order: the user record from the program's own
 // user settings file (roaming copy, else the Tavodrive copy copied to the
@@ -64,13 +59,15 @@ void UserIniTemplatesInit();
 // from the network settings file the company names (its keys win), the data
 // locations of the user's file, and the whole listing to the trace channel.
 // Each read reports its own problems and the load goes on.
-void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni);
+void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
+                  tavo::TProgramSettings& settings = tavo::ProgramSettings());
 
 // The program's application settings file: the user's server settings file
 // when set, else %TAVODRIVE%\Apps\<name>.ini; a missing one is copied from
 // %TAVODRIVE%\Apps\<name>\<name>.ini, else from <name>.ini in the working
 // folder. "" when there was nothing to copy.
-QString GetAppIniFilename(const QString& AApplicationNameIni);
+QString GetAppIniFilename(const QString& AApplicationNameIni,
+                          const tavo::TUserSettings& AUser = tavo::ProgramSettings().ThisUser);
 
 // The all-users settings file of the running program: the all-users data
 // folder + the program file's name + ".ini" (the newer programs use their
@@ -78,10 +75,11 @@ QString GetAppIniFilename(const QString& AApplicationNameIni);
 QString GetVekAllUserAppIni();
 
 // The network settings file the company record names, expanded.
-QString GetCompanySettingsFile();
+QString GetCompanySettingsFile(const tavo::TCompanySettings& ACompany = tavo::ProgramSettings().ThisCompany);
 
 // The combined listing: the file names, the user, company and system
 // records, the data locations and the publication option letters.
-void AllInOneSettingsTell(QStringList& Alist);
+void AllInOneSettingsTell(QStringList& Alist,
+                          const tavo::TProgramSettings& settings = tavo::ProgramSettings());
 
 } // namespace legacy

@@ -154,7 +154,7 @@ void MyTavoPortInit(TTavoUser& AUser)
         AUser.MyTavoPort = folder;
 }
 
-QString GetMyTavoPort(TTavoUser& AUser)
+QString GetMyTavoPort(tavo::TTavoUser& AUser)
 {
     const QString current = tavo::ExpandVariables(AUser.MyTavoPort);
     if (!current.isEmpty() && tavo::LocalDirectoryExists(current))
@@ -166,6 +166,11 @@ QString GetMyTavoPort(TTavoUser& AUser)
         return start;
     AUser.MyTavoPort = chosen;
     return chosen;
+}
+
+QString GetMyTavoPort(tavo::TUserSettings& AUser)
+{
+    return tavo::AskMyTavoPort(AUser, GetMyTavoPort);
 }
 
 } // namespace legacy

@@ -16,7 +16,13 @@
 // The work root, chart folders and the newer user fields are still members
 // (they come with the shared record) but the older records never read,
 // write, list or check them.
+//
+// The records add no fields: the run's own values are the settings objects
+// (tavo::ProgramSettings()), and an older record is made over one of them
+// only to read, write or list it with the older rules (ReadWithOlderRules).
 
+#include "settings/documentfiles.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavocompany.h"
 #include "settings/tavosystem.h"
 #include "settings/tavouser.h"
@@ -32,6 +38,10 @@ using tavo::TCustomIniFile;
 class TTavoSystem : public tavo::TTavoSystem
 {
 public:
+    TTavoSystem() = default;
+    // The shared record's values, seen with the older rules.
+    explicit TTavoSystem(const tavo::TTavoSystem& record) : tavo::TTavoSystem(record) {}
+
     void IniReadVars(TCustomIniFile* Ini) override;
     void Tell(QStringList& Astrings) const;
     void Test(QStringList& Astrings) const;
@@ -40,12 +50,20 @@ public:
 class TTavoCompany : public tavo::TTavoCompany
 {
 public:
+    TTavoCompany() = default;
+    // The shared record's values, seen with the older rules.
+    explicit TTavoCompany(const tavo::TTavoCompany& record) : tavo::TTavoCompany(record) {}
+
     void IniReadVars(TCustomIniFile* Ini) override;
 };
 
 class TTavoUser : public tavo::TTavoUser
 {
 public:
+    TTavoUser() = default;
+    // The shared record's values, seen with the older rules.
+    explicit TTavoUser(const tavo::TTavoUser& record) : tavo::TTavoUser(record) {}
+
     void IniReadVars(TCustomIniFile* Ini) override;
     void IniWriteVars(TCustomIniFile* Ini) const override;
 
@@ -62,12 +80,25 @@ public:
     void Test(QStringList& Astrings) const;
 };
 
+// Reads into a settings object with the older record's rules: the read
+// starts from the object's values, so that reading several files in turn
+// lets the later file win key by key, and the object tells one change.
+template <typename Older, typename Object, typename Read> void ReadWithOlderRules(Object& object, Read&& read)
+{
+    Older record(object.Get());
+    read(record);
+    object.Set(record);
+}
+
 // The import folder: %HomeDrive%%Homepath%\Documents\Tavoport when that
 // folder exists, else MyTavoPort stays as it is.
 void MyTavoPortInit(TTavoUser& AUser);
 // MyTavoPort expanded. When that folder does not exist the user picks one,
 // starting in the Documents folder; a confirmed choice is kept in
 // MyTavoPort. A cancelled choice returns the start folder and keeps nothing.
-QString GetMyTavoPort(TTavoUser& AUser);
+QString GetMyTavoPort(tavo::TTavoUser& AUser);
+// The same for the run's user; the choice is written after the dialog, so
+// a change made while it was open is kept (tavo::AskMyTavoPort).
+QString GetMyTavoPort(tavo::TUserSettings& AUser);
 
 } // namespace legacy

@@ -266,7 +266,7 @@ void TFormPIndex::ProgramStateRestore()
         }
     }
     ProgramStateInit();
-    m_project.ChooseStorage(m_project.Prnr(), m_streams ? m_streams->GetCurrentStream() : QString());
+    m_project.ChooseStorage(m_project.Prnr());
     state.StateInfo = state.Info(QStringLiteral("Restored"));
     m_status.Userinfo(state.StateInfo);
 }

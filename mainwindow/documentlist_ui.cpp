@@ -868,7 +868,7 @@ void TDocumentList::ActionDocumentCopyExecute()
     }
     const QString port = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
                              ? QString()
-                             : GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+                             : GetMyTavoPort(ProgramSettings().ThisUser);
     if (port.isEmpty() || !LocalDirectoryExists(port)) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;

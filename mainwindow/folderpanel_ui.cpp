@@ -22,8 +22,7 @@
 
 namespace tavo {
 
-TFolderPanel::TFolderPanel(const TCurrentProject& project, QWidget* parent)
-    : QWidget(parent), m_project(project)
+TFolderPanel::TFolderPanel(TCurrentProject& project, QWidget* parent) : QWidget(parent), m_project(project)
 {
     setObjectName(QStringLiteral("FolderPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -170,10 +169,10 @@ void TFolderPanel::CmbBoxFolderSourceChange()
                 .arg(RzShellComboFolders->count()));
 }
 
-QString TFolderPanel::SourceFolder(int index, const TCurrentProject& project)
+QString TFolderPanel::SourceFolder(int index, TCurrentProject& project)
 {
     ProgramSettings().ThisUser.Edit()->MyFolderindex = index;
-    return FolderSourceFolder(index, project.Prnr(), project.Stream());
+    return FolderSourceFolder(index, project);
 }
 
 void TFolderPanel::SelectFolder(const QString& path)

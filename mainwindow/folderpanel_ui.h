@@ -21,7 +21,7 @@ class TFolderPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFolderPanel(const TCurrentProject& project, QWidget* parent = nullptr);
+    explicit TFolderPanel(TCurrentProject& project, QWidget* parent = nullptr);
 
     QComboBox* CmbBoxFolderSource = nullptr;
     QComboBox* RzShellComboFolders = nullptr;
@@ -40,7 +40,7 @@ public:
     void CmbBoxFolderSourceChange();
     // The folder a source item stands for (-1: none chosen) for the current
     // project, the item remembered as the user's folder source.
-    static QString SourceFolder(int index, const TCurrentProject& project);
+    static QString SourceFolder(int index, TCurrentProject& project);
     // The combo and the list show the path (also one that does not exist).
     void SelectFolder(const QString& path);
     QString SelectedFolder() const;
@@ -59,7 +59,7 @@ protected:
 private:
     QFileSystemModel* model();
     void reportFilesKept(const class QDropEvent& drop);
-    const TCurrentProject& m_project;
+    TCurrentProject& m_project;
     QFileSystemModel* m_model = nullptr;
     int m_viewStyle = 0;
 };

@@ -20,7 +20,7 @@ class TFolderSource
 {
 public:
     // The folders are those of the project.
-    explicit TFolderSource(const TCurrentProject& project) : m_project(project) {}
+    explicit TFolderSource(TCurrentProject& project) : m_project(project) {}
 
     // The pane's panel from now on; what was kept shows in it.
     void Attach(TFolderPanel* panel);
@@ -36,7 +36,7 @@ public:
     void Change();
 
 private:
-    const TCurrentProject& m_project;
+    TCurrentProject& m_project;
     TFolderPanel* m_panel = nullptr;
     int m_index = -1;
     QStringList m_paths;            // the folders asked for, in their order

@@ -318,6 +318,7 @@ void TFormPIndex::createDatabaseFeatures()
         m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status,
                                                           m_recordFiles, *GridPage);
         m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
+        m_callbacks->RecordPanel.ShowPostedRecord = [this] { RecordPanel->ShowPostedRecord(); };
         m_callbacks->RecordPanel.StringGridDBCheckState = [this] { RecordPanel->StringGridDBCheckState(); };
         m_callbacks->RecordPanel.Cells = [this] { return RecordPanel->Cells(); };
         m_callbacks->RecordPanel.Labels = [this] { return RecordPanel->Labels(); };

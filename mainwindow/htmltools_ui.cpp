@@ -349,7 +349,7 @@ QString THtmlTools::ActionPersonalizeExecute()
     TemplateReplaceProjectAndContact(contactName);
     FileDialogRequest request;
     request.caption = QStringLiteral("Opslaan als");
-    request.initialDir = GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+    request.initialDir = GetMyTavoPort(ProgramSettings().ThisUser);
     request.fileName = PersonalizedFileName(file, contactName);
     request.filter = QStringLiteral("html|*.html|htm|*.htm|*.html;*.htm|*.html;*.htm|*.xml|*.xml");
     const QString target = CurrentUserInteraction().SaveFileName(request);

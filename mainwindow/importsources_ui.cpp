@@ -146,13 +146,12 @@ void TImportList::ActionTavoportImportfiles()
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
-    TTavoUser& user = *userEdit;
     QString folder = storedTavoport();
     if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
-        MessageDlg(QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2").arg(user.MyTavoPort, folder),
+        MessageDlg(QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2")
+                       .arg(ProgramSettings().ThisUser.Get().MyTavoPort, folder),
                    MsgDlgType::mtWarning, mbOK);
-        folder = GetMyTavoPort(user);
+        folder = GetMyTavoPort(ProgramSettings().ThisUser);
     }
     LogLine(QStringLiteral("%1 start fileread").arg(stopwatch.elapsed() / 1000.0, 0, 'f', 3));
     clearList();
@@ -187,7 +186,7 @@ void TImportList::DragDropImportFilesScansMobileClick()
 void TImportList::ImportInZipClick()
 {
     const QString source = WithTrailingDelimiter(GetRootTemplates()) + QStringLiteral("tavo.zip");
-    const QString port = GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+    const QString port = GetMyTavoPort(ProgramSettings().ThisUser);
     const QString target =
         WithTrailingDelimiter(port, port.contains(u'\\') ? u'\\' : u'/') + QStringLiteral("tavo.zip");
     bool allowed = true;

@@ -1,5 +1,7 @@
 #include "mainwindow/streamfolders.h"
 
+#include "settings/currentproject.h"
+
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
 #include "platform/localpath.h"
@@ -112,14 +114,15 @@ QStringList FolderSourceItems()
             QStringLiteral("Werk")};
 }
 
-QString PerhapsSubdir(const QString& root, const QString& prnr, const QString& stream)
+QString PerhapsSubdir(const QString& root, TCurrentProject& project)
 {
-    const QString folder = GetCloudStreamPath(ProgramSettings().MyClouds, stream, root, prnr);
+    const QString folder = project.StreamPath(root, project.Prnr());
     return folder.isEmpty() ? root : folder;
 }
 
-QString FolderSourceFolder(int index, const QString& prnr, const QString& stream)
+QString FolderSourceFolder(int index, TCurrentProject& project)
 {
+    const QString prnr = project.Prnr();
     switch (index) {
     case 1: {
         const QString favorites = GetFavoritesFolder();
@@ -134,7 +137,7 @@ QString FolderSourceFolder(int index, const QString& prnr, const QString& stream
     case 5:
         return GetFavoritesFolder();
     case 6:
-        return GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+        return GetMyTavoPort(ProgramSettings().ThisUser);
     case 7:
         return ProgramSettings().ThisSystem.Get().IndexRoot;
     case 8:
@@ -142,7 +145,7 @@ QString FolderSourceFolder(int index, const QString& prnr, const QString& stream
     case 9:
         return FindSubdirByPrefix(QStringLiteral("k:\\werk"), prnr);
     default:
-        return PerhapsSubdir(ProgramSettings().ThisSystem.Get().IndexRoot, prnr, stream);
+        return PerhapsSubdir(ProgramSettings().ThisSystem.Get().IndexRoot, project);
     }
 }
 

@@ -12,6 +12,7 @@
 
 namespace tavo {
 
+class TCurrentProject;
 class TMyclouds;
 class UserInteraction;
 
@@ -51,13 +52,14 @@ inline constexpr int kFolderSourceCount = 10;
 // The ten items, in order.
 QStringList FolderSourceItems();
 
-// The index root resolved for the project with the stream in use
-// (GetCloudStreamPath); the root itself when that is empty.
-QString PerhapsSubdir(const QString& root, const QString& prnr, const QString& stream);
+// The index root resolved for the current project with its stream
+// (TCurrentProject::StreamPath, which tells a move to another cloud); the
+// root itself when that is empty.
+QString PerhapsSubdir(const QString& root, TCurrentProject& project);
 
-// The folder of item `index` for the project; -1 (or any index out of range)
-// acts as item 0. Item 4 raises what GetDownloadsFolder raises.
-QString FolderSourceFolder(int index, const QString& prnr, const QString& stream);
+// The folder of item `index` for the current project; -1 (or any index out
+// of range) acts as item 0. Item 4 raises what GetDownloadsFolder raises.
+QString FolderSourceFolder(int index, TCurrentProject& project);
 
 // "Create MyProjects": shows "Map \"<path>\" bestaat al" when the folder
 // exists; otherwise asks, creates it and its parents on Yes and shows a

@@ -66,7 +66,7 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     ActionMyDropBox->setVisible(!ProgramSettings().ThisUser.Get().MyDropbox.isEmpty());
     // The project is selected again at the first showing, once the
     // database is connected; here the box and label get their texts.
-    LabelMenu->setText(ProgramSettings().ThisUser.Get().MyLastTabStr);
+    m_panels.SetStreamLabel(ProgramSettings().ThisUser.Get().MyLastTabStr);
     ComboBoxListPrnr->setEditText(ProgramSettings().ThisUser.Get().MyLastProject);
     // The company settings as read: closing writes back only what changed.
     rememberCompanySettings();

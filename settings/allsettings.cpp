@@ -128,9 +128,8 @@ void ReadAllSettingsIni(TCustomIniFile* Ini, TProgramSettings& settings)
 
 void ThisUsersIniOpen()
 {
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
-    TTavoUser& user = *userEdit;
-    const QString file = user.ServerIniTavo;
+    TUserSettings& settings = ProgramSettings().ThisUser;
+    const QString file = settings.Get().ServerIniTavo;
     if (!settingsFileExists(file)) {
         ShowMessage(QStringLiteral("ThisUsersIniOpen: file niet gedefinieerd, uploadinitialisatie mislukt") +
                     file);
@@ -144,18 +143,21 @@ void ThisUsersIniOpen()
     const QString dir = ini.ReadString(ftp, QStringLiteral("FTPdir"), QString());
     const QString passwords = ini.ReadString(ftp, QStringLiteral("FTPpasswords"), QString());
     const QString templDir = ini.ReadString(ftp, QStringLiteral("ProjTemplDir"), QString());
-    const QString tempDir = ini.ReadString(QStringLiteral("Temp"), QStringLiteral("Tempdir"), user.MyTempDir);
+    const QString tempDir =
+        ini.ReadString(QStringLiteral("Temp"), QStringLiteral("Tempdir"), settings.Get().MyTempDir);
     if (!ini.LastError().isEmpty()) {
         ShowMessage(QStringLiteral("Initialisatie van ThisUser (%1) mislukt").arg(file));
         return;
     }
-    user.MyFtpSite = site;
-    user.MyFtpUser = ftpUser;
-    user.MyFtpPassword = password;
-    user.MyFtpDir = dir;
-    user.MyFtpPasswords = passwords;
-    user.MyFtpProjTemplDir = templDir;
-    user.MyTempDir = tempDir;
+    // Taken only now: a message above holds no edit open.
+    const auto user = settings.Edit();
+    user->MyFtpSite = site;
+    user->MyFtpUser = ftpUser;
+    user->MyFtpPassword = password;
+    user->MyFtpDir = dir;
+    user->MyFtpPasswords = passwords;
+    user->MyFtpProjTemplDir = templDir;
+    user->MyTempDir = tempDir;
 }
 
 void PublishOptionsIniRead(const QString& AFilename, TProgramSettings& settings)

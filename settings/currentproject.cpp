@@ -10,6 +10,9 @@ TCurrentProject::TCurrentProject(TUserSettings& user, TMyclouds& clouds, QObject
     : QObject(parent), m_user(user), m_clouds(clouds), m_text(user.Get().MyLastProject),
       m_prnr(PrnrOfProjectText(m_text)), m_storage(clouds.CurrentCloudIndex)
 {
+    // A last project written elsewhere (the settings dialog, a settings file
+    // read again) is the project from then on, and told as such.
+    connect(&m_user, &TUserSettings::changed, this, &TCurrentProject::Update);
 }
 
 QString TCurrentProject::ProjectText() const
@@ -29,8 +32,8 @@ int TCurrentProject::Storage() const
 
 void TCurrentProject::SetProject(const QString& projectText)
 {
+    // The user's change tells it.
     m_user.Edit()->MyLastProject = projectText;
-    Update();
 }
 
 void TCurrentProject::SetStream(const QString& stream)
@@ -50,9 +53,9 @@ void TCurrentProject::SetStorage(int index)
     Update();
 }
 
-void TCurrentProject::ChooseStorage(const QString& prnr, const QString& stream)
+void TCurrentProject::ChooseStorage(const QString& prnr)
 {
-    m_clouds.SetBestCloud(prnr, stream);
+    m_clouds.SetBestCloud(prnr, m_stream);
     Update();
 }
 

@@ -3,6 +3,8 @@
 // The project a program works on: its number, the stream of the tab in use
 // and the data location (cloud) the project's folders are read from.
 //
+// It follows the user's settings: a last project set anywhere (the project
+// box, the settings dialog, a settings file read again) is told at once.
 // The number is the first word of the user's last project (the text the
 // project box shows, "1010 Omschrijving"), so the saved setting and the
 // number never disagree. The location is the run's cloud in use
@@ -42,16 +44,15 @@ public:
     // Makes cloud `index` (0..9) the one in use; an index out of range is
     // ignored.
     void SetStorage(int index);
-    // The cloud on which the project's folder of the stream is, when the one
-    // in use lacks it (TMyclouds::SetBestCloud).
-    void ChooseStorage(const QString& prnr, const QString& stream);
+    // The cloud on which the project's folder of the current stream is, when
+    // the one in use lacks it (TMyclouds::SetBestCloud).
+    void ChooseStorage(const QString& prnr);
     // The folder of a stream root for a project on the clouds with the
     // current stream (GetCloudStreamPath); it may move to another cloud.
     QString StreamPath(const QString& root, const QString& prnr);
 
-    // Tells what changed since the last signals, after the user's last
-    // project or the cloud in use was set elsewhere (a settings dialog, a
-    // settings file read).
+    // Tells what changed since the last signals, after the cloud in use was
+    // set elsewhere (the clouds read again).
     void Update();
 
 signals:

@@ -14,6 +14,7 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/projectfolders.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavorows.h"
 #include "settings/tavouser.h"
 
@@ -451,19 +452,27 @@ QString SubdirUnlessContained(const QString& ARoot, const QString& ASub)
     return FindSubdirByPrefix(ARoot, sub);
 }
 
+QString MatchingDirSearch(const QString& ARoot, const QString& Aprnr, const QString& ADraw,
+                          const QString& AAuth, QString* lastFound)
+{
+    QString last;
+    QString result = SubdirUnlessContained(ARoot, Aprnr);
+    for (const QString& level : {ADraw, AAuth}) {
+        if (result.isEmpty())
+            break;
+        last = result;
+        result = SubdirUnlessContained(result, level);
+    }
+    if (lastFound)
+        *lastFound = last;
+    return result;
+}
+
 QString FindMatchingDir(const QString& ARoot, const QString& Aprnr, const QString& ADraw,
                         const QString& AFase, const QString& AAuth)
 {
     QString last;
-    QString result = SubdirUnlessContained(ARoot, Aprnr);
-    if (!result.isEmpty()) {
-        last = result;
-        result = SubdirUnlessContained(result, ADraw);
-    }
-    if (!result.isEmpty()) {
-        last = result;
-        result = SubdirUnlessContained(result, AAuth);
-    }
+    const QString result = MatchingDirSearch(ARoot, Aprnr, ADraw, AAuth, &last);
     if (result.isEmpty() && ExpertMode()) {
         const QString cr = QStringLiteral("\r\n");
         ShowTimedMessage(QStringLiteral("Gezocht:") + ARoot + u'\\' + Aprnr + u'\\' + ADraw + u'\\' + AFase +
@@ -529,6 +538,21 @@ QString GetMyTavoPort(TTavoUser& AUser)
         chosen = documents;
     AUser.MyTavoPort = chosen;
     return chosen;
+}
+
+QString AskMyTavoPort(TUserSettings& AUser, QString (*ask)(TTavoUser&))
+{
+    TTavoUser user = AUser.Get();
+    const QString before = user.MyTavoPort;
+    const QString folder = ask(user);
+    if (user.MyTavoPort != before)
+        AUser.Edit()->MyTavoPort = user.MyTavoPort;
+    return folder;
+}
+
+QString GetMyTavoPort(TUserSettings& AUser)
+{
+    return AskMyTavoPort(AUser, GetMyTavoPort);
 }
 
 bool SelectTavoportFolder(QString& APath)

@@ -20,6 +20,7 @@ namespace tavo {
 
 class Dataset;
 class TTavoUser;
+class TUserSettings;
 
 // Raised when no next document number can be given: the last number is not
 // a number, or the next one does not fit the number width. Nothing has been
@@ -155,6 +156,11 @@ QString GetDrawingsDir(const QString& ARoot, const QString& Aprnr);
 QString SubdirUnlessContained(const QString& ARoot, const QString& ASub);
 QString FindMatchingDir(const QString& ARoot, const QString& Aprnr, const QString& ADraw,
                         const QString& AFase, const QString& AAuth);
+// The search of FindMatchingDir, without its message: SubdirUnlessContained
+// into the number, the drawing sub-path and the author in turn; "" when a
+// level is missing, `lastFound` (when given) then the deepest level found.
+QString MatchingDirSearch(const QString& ARoot, const QString& Aprnr, const QString& ADraw,
+                          const QString& AAuth, QString* lastFound = nullptr);
 QString FindFirstFolderNamed(const QString& AFolder, const QString& AName);
 QString ProjectSubpathTarget(const QString& AFilename, const QString& AOld, const QString& ANew,
                              const QString& ASub);
@@ -165,6 +171,12 @@ QString ProjectSubpathTarget(const QString& AFilename, const QString& AOld, cons
 // user picks one, starting in the Documents folder; the choice (or the
 // Documents folder when cancelled) is kept in MyTavoPort.
 QString GetMyTavoPort(TTavoUser& AUser);
+// The same for the run's user; what the picker gave is written after it
+// closed, so a change made while it was open is not undone by a stale copy.
+QString GetMyTavoPort(TUserSettings& AUser);
+// That rule for either generation's question: `ask` runs on a copy of the
+// user's record and only the import folder it changed is written back.
+QString AskMyTavoPort(TUserSettings& AUser, QString (*ask)(TTavoUser&));
 // The folder picker "Selecteer Tavoport"; a confirmed choice replaces the
 // path and is shown. False when cancelled.
 bool SelectTavoportFolder(QString& APath);

@@ -27,17 +27,6 @@ namespace {
 
 const QString kMainProgram = QStringLiteral("tavo");
 
-// Runs one read of the load. A settings file that exists but cannot be read
-// is reported and the load goes on with the values read so far.
-void guardedRead(const std::function<void()>& read)
-{
-    try {
-        read();
-    } catch (const IniFileError& e) {
-        showSettingsMessage(e.message());
-    }
-}
-
 // Reads a company-and-system settings file, unless it is there but holds no
 // settings (the reason is then shown and the records keep their values). A
 // missing file is reported by the records' own reads.
@@ -49,8 +38,8 @@ void readCompanyAndSystem(const QString& file, TProgramSettings& settings)
         showSettingsMessage(problem);
         return;
     }
-    guardedRead([&] { settings.ThisCompany.Edit()->IniRead(file); });
-    guardedRead([&] { settings.ThisSystem.Edit()->IniRead(file); });
+    guardedSettingsRead([&] { settings.ThisCompany.Edit()->IniRead(file); });
+    guardedSettingsRead([&] { settings.ThisSystem.Edit()->IniRead(file); });
     RefuseNonServerFolder(QStringLiteral("FTProot in %1").arg(file), settings.ThisSystem.Edit()->FtpRoot,
                           ServerFolderKind::Root);
 }
@@ -152,9 +141,9 @@ void UserIniTemplatesInit(TTavoUser& user)
 
 void UserProfileProvision(TProgramSettings& settings)
 {
-    const auto userEdit = settings.ThisUser.Edit();
-    TTavoUser& user = *userEdit;
-    UserIniTemplatesInit(user);
+    // Set and told before any message: the boxes below hold no edit open.
+    UserIniTemplatesInit(*settings.ThisUser.Edit());
+    const TTavoUser& user = settings.ThisUser.Get();
 
     const bool roaming = LocalFileExists(user.RoamingIniTavo);
     const bool server = LocalFileExists(user.ServerIniTavo);
@@ -206,7 +195,7 @@ void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicatio
 {
     QString chosen = userIni.isEmpty() ? ResolveUserIni(kMainProgram, kMainProgram) : userIni;
     UserProfileProvision(settings);
-    guardedRead([&] { settings.ThisUser.Edit()->IniRead(chosen); });
+    guardedSettingsRead([&] { settings.ThisUser.Edit()->IniRead(chosen); });
     RefuseNonServerFolder(QStringLiteral("FTPdir in %1").arg(chosen), settings.ThisUser.Edit()->MyFtpDir,
                           ServerFolderKind::Folder);
     if (GetApplicationName() != kMainProgram) {

@@ -43,6 +43,15 @@ void showSettingsMessage(const QString& text)
     ShowMessage(text);
 }
 
+void guardedSettingsRead(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const IniFileError& e) {
+        showSettingsMessage(e.message());
+    }
+}
+
 bool failEncrypted(const QString& message, QString* error)
 {
     LogLine(message);

@@ -46,6 +46,10 @@ void saveSettingsIni(TMemIniFile& ini);
 // The information box of a settings record (a missing file and the like).
 void showSettingsMessage(const QString& text);
 
+// One read of a settings load: a file that exists but cannot be read is
+// reported and the load goes on with the values read so far.
+void guardedSettingsRead(const std::function<void()>& read);
+
 // Runs `apply` on the deciphered package. False, with the reason in *error
 // ("Error Reading Decrypted Settings" and a line with the cause), when there
 // is no key or the package cannot be deciphered; `apply` then does not run,

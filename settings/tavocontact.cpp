@@ -144,31 +144,41 @@ QString ContactWebsiteUrl(const QString& www, const QString& prefix)
     return name == QLatin1String("http") || name == QLatin1String("https") ? site : QString();
 }
 
-QString TTavoContact::AsTableRow(const Dataset& ADataset)
+QString TTavoContact::AddressCellHtml(bool AFirstName, bool ANewWindow) const
 {
-    DBRead(ADataset);
-
     // The name links to the web site; a site without a scheme is taken as
     // http, so the link can never carry another scheme.
     QString name = HtmlEscape(naam1);
     const QString site = ContactWebsiteUrl(www, QStringLiteral("http://"));
     if (!site.isEmpty())
-        name = QStringLiteral("<a href=\"") + HtmlEscape(site) + QStringLiteral("\" target=\"_blank\">") +
-               name + QStringLiteral("</a>");
+        name = QStringLiteral("<a href=\"") + HtmlEscape(site) +
+               (ANewWindow ? QStringLiteral("\" target=\"_blank\">") : QStringLiteral("\">")) + name +
+               QStringLiteral("</a>");
     QString person = HtmlEscape(naam2);
-    if (isColumnChecked(ADataset, "voornaam") && !voornaam.isEmpty())
+    if (AFirstName && !voornaam.isEmpty())
         person += QStringLiteral(" (") + HtmlEscape(voornaam) + QLatin1Char(')');
-    const QString first = HtmlEscape(voorspan) + QStringLiteral(" <b>") + name + QStringLiteral("</b><br>") +
-                          person + QStringLiteral("<br>") + HtmlEscape(postbus) + QStringLiteral("<br>") +
+    return HtmlEscape(voorspan) + QStringLiteral(" <b>") + name + QStringLiteral("</b><br>") + person +
+           QStringLiteral("<br>") + HtmlEscape(postbus) + QStringLiteral("<br>");
+}
+
+QString TTavoContact::PhoneLinesHtml(const QString& ATel, const QString& AFax, const QString& AMobiel)
+{
+    return QStringLiteral("<br>Tel: ") + HtmlTelLink(ATel) + QStringLiteral("<br>Fax: ") + HtmlEscape(AFax) +
+           QStringLiteral("<br>Mob:") + HtmlTelLink(AMobiel) + QStringLiteral("<br>");
+}
+
+QString TTavoContact::AsTableRow(const Dataset& ADataset)
+{
+    DBRead(ADataset);
+
+    const QString first = AddressCellHtml(isColumnChecked(ADataset, "voornaam"), true) +
                           HtmlEscape(postcode) + QStringLiteral("  ") + HtmlEscape(postplaats) +
                           QStringLiteral("<br> <small>Bezoekadres: ") + HtmlEscape(straat) +
                           QStringLiteral("</small>");
 
-    QString second =
-        QStringLiteral("<br>Tel: ") + HtmlTelLink(ADataset.FieldByName(QStringLiteral("Tel"))->AsString()) +
-        QStringLiteral("<br>Fax: ") + HtmlEscape(ADataset.FieldByName(QStringLiteral("Fax"))->AsString()) +
-        QStringLiteral("<br>Mob:") + HtmlTelLink(ADataset.FieldByName(QStringLiteral("Mobiel"))->AsString()) +
-        QStringLiteral("<br>");
+    QString second = PhoneLinesHtml(ADataset.FieldByName(QStringLiteral("Tel"))->AsString(),
+                                    ADataset.FieldByName(QStringLiteral("Fax"))->AsString(),
+                                    ADataset.FieldByName(QStringLiteral("Mobiel"))->AsString());
     if (isColumnChecked(ADataset, "skype"))
         second +=
             HtmlSipLink(skype, false) + QLatin1Char(' ') + HtmlSipLink(skype, true) + QStringLiteral("<br>");

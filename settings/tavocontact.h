@@ -105,6 +105,15 @@ public:
     // AsTableRow as one table row "<tr>...</tr>".
     QString AsHtml(const Dataset& ADataset);
 
+    // What the contact tables' first cell starts with: the prefix, the name
+    // in bold (a link to the web site, in a new window when asked), the
+    // person with the first name when asked, the post box, each on its own
+    // line; every value escaped.
+    QString AddressCellHtml(bool AFirstName, bool ANewWindow) const;
+    // "<br>Tel: ...<br>Fax: ...<br>Mob:...<br>": the two phone numbers as
+    // dialling links.
+    static QString PhoneLinesHtml(const QString& ATel, const QString& AFax, const QString& AMobiel);
+
     // The contact as a news item of the portal. Title and link are plain
     // texts; the description is HTML. The description also reduces the four
     // phone fields of the record to their dialling characters.

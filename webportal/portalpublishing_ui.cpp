@@ -1687,8 +1687,7 @@ QString TPortalPublishing::MakeProjectsCurrent()
 namespace {
 void writeUserSession(const std::function<void(const QString&)>& log)
 {
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
-    TTavoUser& user = *userEdit;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     if (log)
         log(QStringLiteral("ThisUser.IniWriteSession(%1)").arg(user.UserIniFilename));
     if (!user.UserIniFilename.isEmpty())
@@ -1710,8 +1709,6 @@ QString TPortalPublishing::ProjectsMineMake()
     if (!query)
         return {};
     const QStringList entries = selectedProjects();
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
-    TTavoUser& user = *userEdit;
     if (entries.isEmpty()) {
         if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Projecten\""),
                        MsgDlgType::mtConfirmation, mbOKCancel) == mrOk)
@@ -1719,12 +1716,13 @@ QString TPortalPublishing::ProjectsMineMake()
         return {};
     }
     say(QStringLiteral("%1 projecten geselecteerd voor \"Mijn Projecten\"").arg(entries.size()));
-    user.MyProjectsSet = projectNumbers(entries).join(u',');
+    const QString set = projectNumbers(entries).join(u',');
+    ProgramSettings().ThisUser.Edit()->MyProjectsSet = set;
     writeUserSession(m_services.log);
     if (m_services.setProjectItemFilter)
-        m_services.setProjectItemFilter(user.MyProjectsSet);
+        m_services.setProjectItemFilter(set);
     // The table shows the set; a refused filter stops the overview.
-    const QString filter = ProjectsOverviewFilter(TProjectsOverview::Mine, user.MyProjectsSet);
+    const QString filter = ProjectsOverviewFilter(TProjectsOverview::Mine, set);
     const QStringList shown = filterOverview(*query, filter);
     if (shown.isEmpty())
         return {};
@@ -1745,17 +1743,15 @@ bool TPortalPublishing::ProjectsWwwMake()
     if (!projectsQuery())
         return false;
     const QStringList entries = selectedProjects();
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
-    TTavoUser& user = *userEdit;
     if (entries.isEmpty()) {
         if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Webprojecten\""),
                        MsgDlgType::mtConfirmation, mbOKCancel) == mrOk) {
-            user.MyProjectsWwwSet.clear();
+            ProgramSettings().ThisUser.Edit()->MyProjectsWwwSet.clear();
             writeUserSession(m_services.log);
         }
         return false;
     }
-    user.MyProjectsWwwSet = projectNumbers(entries).join(u',');
+    ProgramSettings().ThisUser.Edit()->MyProjectsWwwSet = projectNumbers(entries).join(u',');
     writeUserSession(m_services.log);
     say(QStringLiteral("%1 projecten geselecteerd").arg(entries.size()));
     if (MessageDlg(QStringLiteral("\"Mijn Webprojecten\" index[%1] wordt gepubliceerd").arg(entries.size()),
@@ -2119,7 +2115,7 @@ QString TPortalPublishing::TemplateVideo(bool large)
     // Every address holds the document's GUID, made now when it has none.
     const TVideoSources sources = VideoSourcesOf(
         files, [query](const QString& file) { return WebDocUrl(file, *query, QStringLiteral("docid")); });
-    GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+    GetMyTavoPort(ProgramSettings().ThisUser);
     const QString target = m_services.publDocFilename
                                ? m_services.publDocFilename(subject + (large ? QStringLiteral("-large.html")
                                                                              : QStringLiteral("-small.html")))

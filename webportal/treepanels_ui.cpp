@@ -2607,7 +2607,7 @@ void TTreePanels::ActionVTPDFConcatExecute()
 {
     QString port = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
                        ? QString()
-                       : GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+                       : GetMyTavoPort(ProgramSettings().ThisUser);
     if (port.isEmpty()) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;
@@ -2684,7 +2684,7 @@ void TTreePanels::ActionVTnewsExportRssExecute()
     request.caption = QStringLiteral("Export als RSS");
     request.initialDir = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
                              ? QString()
-                             : GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+                             : GetMyTavoPort(ProgramSettings().ThisUser);
     request.fileName = QStringLiteral("rss.xml");
     request.filter = QStringLiteral("xml|*.xml|html|*.html;*.htm");
     const QString file = CurrentUserInteraction().SaveFileName(request);
@@ -2790,7 +2790,7 @@ QString TTreePanels::tavoportFile(const QString& name) const
 {
     if (ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty())
         return {};
-    QString port = GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+    QString port = GetMyTavoPort(ProgramSettings().ThisUser);
     if (port.isEmpty())
         return {};
     if (!port.endsWith(QLatin1Char('/')) && !port.endsWith(QLatin1Char('\\')))

@@ -46,24 +46,21 @@ TEST_F(LegacyLoadTest, ReadsTheProgramsOwnUserFileThenTheAllUsersAndNetworkFiles
     writeDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini", "[User]\nUsername=jan\nAuthor=JS\n");
     legacy::LoadSettings("tavo", "tavoversie");
 
-    const legacy::TLegacyGlobals& g = legacy::Globals();
+    const tavo::TProgramSettings& g = tavo::ProgramSettings();
     // The Tavodrive copy was copied to the roaming place and read there.
     EXPECT_TRUE(QFileInfo::exists(roaming()));
-    EXPECT_EQ(g.ThisUser.Author, "JS");
-    EXPECT_TRUE(g.ThisUser.UserIniFilename.endsWith("tavoversie.ini"));
+    EXPECT_EQ(g.ThisUser.Get().Author, "JS");
+    EXPECT_TRUE(g.ThisUser.Get().UserIniFilename.endsWith("tavoversie.ini"));
     // The network file's keys win; the all-users values stay where it is
     // silent, except the connection keys, which the network file always sets.
-    EXPECT_EQ(g.ThisCompany.CompanyName, "Kantoor");
-    EXPECT_EQ(g.ThisSystem.IndexRoot, "K:\\Index2");
-    EXPECT_EQ(g.ThisSystem.SearchRoot, "K:\\Tekst");
-    EXPECT_EQ(g.ThisSystem.DBServer, "");
-    EXPECT_EQ(g.ThisSystem.DBDatabase, "tavo");
+    EXPECT_EQ(g.ThisCompany.Get().CompanyName, "Kantoor");
+    EXPECT_EQ(g.ThisSystem.Get().IndexRoot, "K:\\Index2");
+    EXPECT_EQ(g.ThisSystem.Get().SearchRoot, "K:\\Tekst");
+    EXPECT_EQ(g.ThisSystem.Get().DBServer, "");
+    EXPECT_EQ(g.ThisSystem.Get().DBDatabase, "tavo");
     // No newer start-up: no registration notice, no profile copy.
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(sandbox.appData() + "/Velkaro/tavo/tavo.ini"));
-    // The shared routines see the same settings.
-    EXPECT_EQ(tavo::ProgramSettings().ThisSystem.Get().IndexRoot, "K:\\Index2");
-    EXPECT_EQ(tavo::ProgramSettings().ThisUser.Get().Author, "JS");
     // The whole listing went to the trace channel, the file names last.
     EXPECT_TRUE(trace.contains("Author=JS"));
     EXPECT_TRUE(trace.contains("Drawings=abCDeFGHIJKLmn"));
@@ -72,13 +69,44 @@ TEST_F(LegacyLoadTest, ReadsTheProgramsOwnUserFileThenTheAllUsersAndNetworkFiles
     EXPECT_TRUE(trace.last().startsWith("Thissystem.inifile =")) << trace.last().toStdString();
 }
 
+// The older programs keep no records of their own: the load reads into the
+// run's settings objects, a part that follows them hears of it, and what is
+// set on them afterwards is what the older routines list and use.
+TEST_F(LegacyLoadTest, TheOlderProgramsReadAndListTheRunsSettingsObjects)
+{
+    writeDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini", "[User]\nUsername=jan\nAuthor=JS\n");
+    tavo::TProgramSettings& settings = tavo::ProgramSettings();
+    QStringList heard;
+    const auto follow = QObject::connect(&settings.ThisCompany, &tavo::TSettingsObject::changed,
+                                         [&] { heard << settings.ThisCompany.Get().CompanyName; });
+    legacy::LoadSettings("tavo", "tavoversie");
+    QObject::disconnect(follow);
+    EXPECT_EQ(heard, (QStringList{"Alle", "Kantoor"}));
+
+    {
+        auto company = settings.ThisCompany.Edit();
+        company->CompanyName = "Later";
+        company->CompanySettings = "K:\\Appdata\\later.ini";
+    }
+    settings.ThisUser.Edit()->Author = "PK";
+    settings.ThisUser.Edit()->MySmsPassword = "geheim";
+    QStringList listing;
+    legacy::AllInOneSettingsTell(listing);
+    EXPECT_TRUE(listing.contains("Author=PK")) << listing.join('\n').toStdString();
+    EXPECT_TRUE(listing.filter("Later").size() >= 1) << listing.join('\n').toStdString();
+    // The older listing rules still hold on the shared record.
+    EXPECT_TRUE(listing.contains("MySmsPassword=")) << listing.join('\n').toStdString();
+    EXPECT_TRUE(listing.filter("geheim").isEmpty());
+    EXPECT_EQ(legacy::GetCompanySettingsFile(), tavo::ExpandVariables("K:\\Appdata\\later.ini"));
+}
+
 TEST_F(LegacyLoadTest, RoamingCopyIsReadAndTheServerCopyLeftAlone)
 {
     const QByteArray server = "[User]\nAuthor=SV\n";
     writeDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini", server);
     sandbox.writeFile("roaming/Velkaro/tavo/tavoversie.ini", "[User]\nAuthor=RO\n");
     legacy::LoadSettings("tavo", "tavoversie");
-    EXPECT_EQ(legacy::Globals().ThisUser.Author, "RO");
+    EXPECT_EQ(tavo::ProgramSettings().ThisUser.Get().Author, "RO");
     EXPECT_EQ(readDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini"), server);
 }
 
@@ -86,7 +114,7 @@ TEST_F(LegacyLoadTest, MissingUserFileIsReportedAndTheLoadGoesOn)
 {
     legacy::LoadSettings("tavo", "tavoversie");
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("TAVOuser bestaat niet!"));
-    EXPECT_EQ(legacy::Globals().ThisCompany.CompanyName, "Kantoor");
+    EXPECT_EQ(tavo::ProgramSettings().ThisCompany.Get().CompanyName, "Kantoor");
 }
 
 // Without CompanyDataPath the older build reads the network file it already
@@ -95,9 +123,9 @@ TEST_F(LegacyLoadTest, AllUsersFileWithoutNetworkFileKeepsTheNamedOne)
 {
     writeDriveFile("Appdata/Users/AllUsers/tavo/tavoversie.ini", "[Company]\nCompanyName=Alle\n");
     writeDriveFile("Appdata/netwtavo.ini", "[Company]\nCompanyName=Netw\n");
-    legacy::Globals().ThisCompany.CompanySettings = "K:\\Appdata\\kantoor.ini";
+    tavo::ProgramSettings().ThisCompany.Edit()->CompanySettings = "K:\\Appdata\\kantoor.ini";
     legacy::LoadSettings("tavo", "tavoversie");
-    EXPECT_EQ(legacy::Globals().ThisCompany.CompanyName, "Kantoor");
+    EXPECT_EQ(tavo::ProgramSettings().ThisCompany.Get().CompanyName, "Kantoor");
 }
 
 TEST_F(LegacyLoadTest, ApplicationFileComesFromTheProgramsTemplate)
@@ -111,7 +139,7 @@ TEST_F(LegacyLoadTest, ApplicationFileComesFromTheProgramsTemplate)
 TEST_F(LegacyLoadTest, UserFileLocationsAreSetAndLogged)
 {
     legacy::UserIniTemplatesInit();
-    const legacy::TTavoUser& user = legacy::Globals().ThisUser;
+    const tavo::TTavoUser& user = tavo::ProgramSettings().ThisUser.Get();
     EXPECT_EQ(user.ServerIni,
               tavo::ExpandVariables("%Tavodrive%\\Appdata\\Users\\%username%\\tavo\\tavoversie.ini"));
     EXPECT_EQ(user.RoamingIniTavo, tavo::ExpandVariables("%appdata%\\Velkaro\\TAVO\\tavo.ini"));

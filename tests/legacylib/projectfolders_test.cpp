@@ -111,6 +111,7 @@ TEST_F(LegacyFoldersTest, BestDirTakesFoundLevelsAndProposesTheRest)
     EXPECT_EQ(legacy::FindBestDir("K:\\Tekst", "999", "Tek", "VO", "AB"), "K:\\Tekst\\999\\Tek\\AB");
 }
 
+// Both generations search alike; only their messages differ.
 TEST_F(LegacyFoldersTest, MatchingDirDescendsByPrefixLevelByLevel)
 {
     struct Case
@@ -132,28 +133,43 @@ TEST_F(LegacyFoldersTest, MatchingDirDescendsByPrefixLevelByLevel)
         // no root: nothing is sought on the drive's root
         {"", "Tekst", "", "", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(legacy::FindMatchingDir(c.root, c.prnr, c.sub, "VO", c.author), c.found)
-            << c.root << " " << c.prnr << " " << c.sub << " " << c.author;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.root) + " " + c.prnr + " " + c.sub + " " + c.author);
+        EXPECT_EQ(legacy::FindMatchingDir(c.root, c.prnr, c.sub, "VO", c.author), c.found);
+        EXPECT_EQ(tavo::FindMatchingDir(c.root, c.prnr, c.sub, "VO", c.author), c.found);
+    }
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << "only expert mode tells a miss";
 
     EXPECT_EQ(legacy::DescendIntoSubdir("K:\\Tekst\\1234 villa dijk", "VILLA"), "K:\\Tekst\\1234 villa dijk");
     EXPECT_EQ(legacy::DescendIntoSubdir("K:\\Tekst", "\\1234\\"), "K:\\Tekst\\1234 Villa Dijk");
 }
 
+// The older message ends its lines with CR alone and names no folder found;
+// the newer one ends them with CR LF and names the deepest level found.
 TEST_F(LegacyFoldersTest, MatchingDirTellsAMissLineByLineInExpertMode)
 {
     tavo::ProgramSettings().Switches.ExpertMode = true;
-    EXPECT_EQ(legacy::FindMatchingDir("K:\\Tekst", "1234", "Tekeningen", "VO", "AB"), "");
-    ASSERT_EQ(ui.MessageTexts().size(), 1);
-    EXPECT_EQ(ui.MessageTexts().first(), "Gezocht:K:\\Tekst\\1234\\Tekeningen\\VO\\AB\r"
-                                         "Directory bestaat niet:\r"
-                                         "Root:K:\\Tekst\r"
-                                         "PRNR:1234\r"
-                                         "Draw:Tekeningen\r"
-                                         "Fase:VO\r"
-                                         "Auth:AB\r"
-                                         "Last matching dir:");
+    struct Case
+    {
+        const char* what;
+        QString (*find)(const QString&, const QString&, const QString&, const QString&, const QString&);
+        QString eol;
+        QString last;
+    };
+    const Case cases[] = {
+        {"older", &legacy::FindMatchingDir, "\r", ""},
+        {"newer", &tavo::FindMatchingDir, "\r\n", "K:\\Tekst\\1234 Villa Dijk\\Tekeningen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Clear();
+        EXPECT_EQ(c.find("K:\\Tekst", "1234", "Tekeningen", "VO", "AB"), "");
+        EXPECT_EQ(ui.MessageTexts(),
+                  QStringList{"Gezocht:K:\\Tekst\\1234\\Tekeningen\\VO\\AB" + c.eol +
+                              "Directory bestaat niet:" + c.eol + "Root:K:\\Tekst" + c.eol + "PRNR:1234" +
+                              c.eol + "Draw:Tekeningen" + c.eol + "Fase:VO" + c.eol + "Auth:AB" + c.eol +
+                              "Last matching dir:" + c.last});
+    }
 }
 
 TEST_F(LegacyFoldersTest, ProjectFolderByPrefixOrFormula)

@@ -2,8 +2,10 @@
 
 #include "legacylib/tavotypes.h"
 
+#include "foundation/pathtemplates.h"
 #include "platform/inifile.h"
 #include "settings/globals.h"
+#include "support/meanwhileanswers.h"
 
 #include <QRegularExpression>
 
@@ -369,6 +371,51 @@ TEST_F(LegacyTest, ImportFolderCancelKeepsNothing)
     // An existing folder is taken without asking.
     EXPECT_EQ(legacy::GetMyTavoPort(user), chosen);
     EXPECT_TRUE(ui.Problems().isEmpty());
+}
+
+// The run's user asked for the folder, by either generation: what the picker
+// gave is written after it closed, so a folder set while it was open is not
+// undone by a stale copy. The older one keeps nothing on a cancel; the newer
+// one keeps the Documents folder then, and shows a confirmed choice.
+TEST_F(LegacyTest, ImportFolderOfTheRunsUserIsWrittenAfterThePicker)
+{
+    const QString chosen = sandbox.root() + "/gekozen";
+    QDir().mkpath(chosen);
+    const QString documents = tavo::ExpandVariables("%userprofile%\\Documents");
+    struct Case
+    {
+        const char* what;
+        QString (*ask)(tavo::TUserSettings&);
+        QString answer;
+        QString kept;
+        int told;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"older, cancelled", &legacy::GetMyTavoPort, "", "K:\\intussen", 1, {}},
+        {"older, confirmed", &legacy::GetMyTavoPort, chosen, chosen, 2, {}},
+        {"newer, cancelled", &tavo::GetMyTavoPort, "", documents, 2, {}},
+        {"newer, confirmed", &tavo::GetMyTavoPort, chosen, chosen, 2, {chosen}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tavo::TUserSettings& user = tavo::ProgramSettings().ThisUser;
+        user.Edit()->MyTavoPort = "K:\\nowhere";
+        int told = 0;
+        const auto counting = QObject::connect(&user, &tavo::TSettingsObject::changed, [&] { ++told; });
+        MeanwhileAnswers answers;
+        answers.Meanwhile([&] { user.Edit()->MyTavoPort = "K:\\intussen"; }).AnswerFolder(c.answer);
+        if (!c.messages.isEmpty())
+            answers.AnswerMessage(tavo::mrOk);
+        tavo::ScopedUserInteraction scoped(&answers);
+        const QString folder = c.ask(user);
+        QObject::disconnect(counting);
+        EXPECT_EQ(folder, c.answer.isEmpty() ? documents : chosen);
+        EXPECT_EQ(user.Get().MyTavoPort, c.kept);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(answers.MessageTexts(), c.messages);
+        EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join('|').toStdString();
+    }
 }
 
 // The project sets of the older record: whole comma items, also where the

@@ -19,6 +19,7 @@
 #include "platform/localpath.h"
 #include "settings/globals.h"
 #include "support/htmlcheck.h"
+#include "support/meanwhileanswers.h"
 #include "support/screenshot.h"
 #include "support/webclick.h"
 #include "webportal/linkroutines.h"
@@ -420,6 +421,57 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
 
     portalAction(form, "ActionMyProjectsReset")->trigger();
     EXPECT_TRUE(ProgramSettings().ThisUser.Get().MyProjectsSet.isEmpty());
+
+    // Without a selection the two commands ask to reset their set. A change
+    // of the user's settings made while that question waits is told once,
+    // when it is made, and kept; a reset that is confirmed is told on its own.
+    grid->ClearSelectedRows();
+    for (const char* action : {"ActionProjectsWwwMake", "ActionProjectsMineMake"}) {
+        SCOPED_TRACE(action);
+        TUserSettings& user = ProgramSettings().ThisUser;
+        user.Edit()->MyProjectsWwwSet = first;
+        user.Edit()->MyProjectsSet = first;
+        QStringList told;
+        const auto counting = QObject::connect(&user, &TSettingsObject::changed, [&] {
+            told << user.Get().MyInitials + "/" + user.Get().MyProjectsSet + "/" +
+                        user.Get().MyProjectsWwwSet;
+        });
+        tavotest::MeanwhileAnswers answers;
+        answers.Meanwhile([&] { user.Edit()->MyInitials = "XY"; }).AnswerMessage(mrOk);
+        {
+            ScopedUserInteraction scoped(&answers);
+            portalAction(form, action)->trigger();
+            QApplication::processEvents();
+        }
+        QObject::disconnect(counting);
+        const bool www = QByteArray(action) == "ActionProjectsWwwMake";
+        EXPECT_EQ(told,
+                  (QStringList{"XY/" + first + "/" + first, www ? "XY/" + first + "/" : "XY//" + first}));
+        EXPECT_EQ(user.Get().MyInitials, "XY");
+        user.Edit()->MyInitials = "PK";
+    }
+    // With a selection the web set is made and told before the question
+    // whether to publish it.
+    ds.SetRecNo(1);
+    grid->SetCurrentRowSelected(true);
+    {
+        TUserSettings& user = ProgramSettings().ThisUser;
+        user.Edit()->MyProjectsWwwSet.clear();
+        QStringList told;
+        const auto counting = QObject::connect(&user, &TSettingsObject::changed, [&] {
+            told << user.Get().MyInitials + "/" + user.Get().MyProjectsWwwSet;
+        });
+        tavotest::MeanwhileAnswers answers;
+        answers.Meanwhile([&] { user.Edit()->MyInitials = "XY"; }).AnswerMessage(mrCancel);
+        {
+            ScopedUserInteraction scoped(&answers);
+            portalAction(form, "ActionProjectsWwwMake")->trigger();
+            QApplication::processEvents();
+        }
+        QObject::disconnect(counting);
+        EXPECT_EQ(answers.MessageTexts(), QStringList{"\"Mijn Webprojecten\" index[1] wordt gepubliceerd"});
+        EXPECT_EQ(told, (QStringList{"PK/" + first, "XY/" + first}));
+    }
     form->close();
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/datasetexport.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/recordeditor_ui.h"
+#include "foundation/userlog.h"
 #include "foundation/vekcombobox_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
@@ -199,10 +200,28 @@ TEST_F(RecordPanelProgramTest, PostingKeepsAValueSetOutsideThePanel)
     Dataset& ds = form->Datamodule()->QueryTavo;
     form->RecordPanelWidget()->Grid()->setFocus();
     const QString nummer = ds.FieldByName("nummer")->AsString();
+    // Each drawing of the panel is a line of the user's log, written where
+    // the log exists.
+    QFile logFile(LocalPath(DefaultUserLogFile()));
+    ASSERT_TRUE(logFile.open(QIODevice::Append)) << logFile.fileName().toStdString();
+    logFile.close();
+    const auto draws = [&logFile] {
+        if (!logFile.open(QIODevice::ReadOnly))
+            return -1;
+        const int count = int(logFile.readAll().count("This is Showrecord"));
+        logFile.close();
+        return count;
+    };
+    const int before = draws();
     ASSERT_TRUE(ds.Edit());
     ds.FieldByName("thema")->SetAsString("Elders gezet");
     ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    QApplication::processEvents();
     EXPECT_EQ(queryOne(db(), "SELECT thema FROM i_nrs WHERE nummer = '" + nummer + "'"), "Elders gezet");
+    // The panel shows the posted value, drawn once.
+    TRecordPanel* panel = form->RecordPanelWidget();
+    EXPECT_EQ(panel->Cell(panel->RowCount() - 1), "Elders gezet");
+    EXPECT_EQ(draws() - before, 1);
     form->close();
 }
 

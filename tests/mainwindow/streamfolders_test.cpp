@@ -6,6 +6,7 @@
 #include "settings/clouds.h"
 #include "settings/currentproject.h"
 #include "settings/globals.h"
+#include "settings/settingsobjects.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 
@@ -92,8 +93,29 @@ TEST_F(StreamFoldersTest, FotoAndWerkFolderOfTheProject)
 {
     mk(sandbox.tavodrive() + "/foto/1010 Nieuw");
     mk(sandbox.tavodrive() + "/WERK/1010");
-    EXPECT_EQ(canon(FolderSourceFolder(8, "1010", "Tekst")), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
-    EXPECT_EQ(FolderSourceFolder(9, "9999", "Tekst"), QString());
+    TUserSettings user;
+    TCurrentProject project(user, ProgramSettings().MyClouds);
+    project.SetStream("Tekst");
+    project.SetProject("1010 Nieuw");
+    EXPECT_EQ(canon(FolderSourceFolder(8, project)), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
+    project.SetProject("9999");
+    EXPECT_EQ(FolderSourceFolder(9, project), QString());
+}
+
+// "Projectmappen" asks the current project for the stream folder: a project
+// found only on another cloud moves the project there, and that is told.
+TEST_F(StreamFoldersTest, TheProjectFolderItemTellsAMoveToAnotherCloud)
+{
+    TProgramSettings settings;
+    settings.ThisSystem.Edit()->IndexRoot = "K:\\Tekst\\";
+    TCurrentProject project(settings.ThisUser, settings.MyClouds);
+    project.SetStream("Tekst");
+    project.SetProject("3030 Oud werk");
+    QList<int> moves;
+    QObject::connect(&project, &TCurrentProject::storageChanged, [&moves](int index) { moves << index; });
+    EXPECT_EQ(canon(FolderSourceFolder(0, project)), canon(archive + "/TEKST/3030 Oud werk"));
+    EXPECT_EQ(moves, QList<int>{1});
+    EXPECT_EQ(project.Storage(), 1);
 }
 
 TEST_F(StreamFoldersTest, MyProjectsFolder)

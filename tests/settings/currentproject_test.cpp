@@ -87,15 +87,28 @@ TEST_F(CurrentProjectTest, TheNumberIsAlwaysThatOfTheUsersLastProject)
     EXPECT_EQ(project.Prnr(), "2020");
     take();
 
-    // Written elsewhere (the settings dialog): read at once, told on Update.
+    // Written elsewhere: the settings dialog's edit and a settings file read
+    // again (the whole record at once) are told as they happen; a change of
+    // another setting is not a project change.
     user.Edit()->MyLastProject = "3030 Oud werk";
-    clouds.CurrentCloudIndex = 2;
     EXPECT_EQ(project.Prnr(), "3030");
     EXPECT_EQ(project.ProjectText(), "3030 Oud werk");
+    EXPECT_EQ(take(), (QStringList{"project:3030 Oud werk", "prnr:3030", "changed"}));
+    TTavoUser reread = user.Get();
+    reread.MyLastProject = "3030.1 Oud werk, deel";
+    reread.MyInitials = "JS";
+    user.Set(reread);
+    EXPECT_EQ(take(), (QStringList{"project:3030.1 Oud werk, deel", "prnr:3030_1", "changed"}));
+    user.Edit()->MyInitials = "PK";
+    EXPECT_TRUE(take().isEmpty());
+
+    // The clouds are no object: a cloud set elsewhere is read at once and
+    // told on Update.
+    clouds.CurrentCloudIndex = 2;
     EXPECT_EQ(project.Storage(), 2);
     EXPECT_TRUE(take().isEmpty());
     project.Update();
-    EXPECT_EQ(take(), (QStringList{"project:3030 Oud werk", "prnr:3030", "storage:2", "changed"}));
+    EXPECT_EQ(take(), (QStringList{"storage:2", "changed"}));
     project.Update();
     EXPECT_TRUE(take().isEmpty());
 }
