@@ -2,6 +2,7 @@
 
 #include "platform/filterexpr.h"
 #include "platform/mysqlrows.h"
+#include "platform/snapshotread.h"
 #include "platform/sqlconnection.h"
 
 #include <QElapsedTimer>
@@ -788,7 +789,9 @@ bool Dataset::SetActive(bool on)
 
 // The rows of a result still to be read: the server has sent them all
 // (the client library keeps a result whole), they are only not in the
-// store yet.
+// store yet. Or, where the table keeps the fetch order in an index, a read
+// in parts (SnapshotRead): the first rows at once, the rest asked for once
+// those are read, in one snapshot, with the count of all known from the start.
 struct Dataset::PendingRows : ConnectionReader
 {
     PendingRows(Dataset& owner, const QSqlDatabase& db) : dataset(owner), query(db)
@@ -801,8 +804,12 @@ struct Dataset::PendingRows : ConnectionReader
     // The rows still to come are read before the link goes (this ends here).
     void connectionClosing() override { dataset.readAllBeforeClose(); }
 
+    // The rows being read: the query's, or those of the read in parts.
+    QSqlQuery& rows() { return parts ? parts->Rows() : query; }
+
     Dataset& dataset;
     QSqlQuery query;
+    std::unique_ptr<SnapshotRead> parts;
     std::unique_ptr<MysqlRows> raw;
     // Per column: its text straight from the client library (kRawText),
     // its number read from that text (kRawNumber), or through the driver.
@@ -812,19 +819,6 @@ struct Dataset::PendingRows : ConnectionReader
 };
 
 namespace {
-
-// Runs `sql` on `q`, prepared with its parameters bound when it has any.
-bool execQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
-{
-    q.setForwardOnly(true);
-    if (params.isEmpty())
-        return q.exec(sql);
-    if (!q.prepare(sql))
-        return false;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    return q.exec();
-}
 
 // Whether two results have the same columns: names and types.
 bool sameColumns(const QSqlRecord& a, const QSqlRecord& b)
@@ -884,23 +878,20 @@ bool hasOwnShape(const QString& sql)
 // again asks the server for its rows alone.
 struct FetchOrderCache
 {
+    struct Order
+    {
+        QString clause;
+        // The order from an index, for the first rows at once (SnapshotRead).
+        QString indexed;
+    };
     QMutex lock;
-    QHash<QString, QString> clauses;
+    QHash<QString, Order> clauses;
 };
 
 FetchOrderCache& fetchOrderCache()
 {
     static FetchOrderCache cache;
     return cache;
-}
-
-// Whether the server refused the statement itself (its own error numbers
-// lie below the client library's 2000 and up: a lost link, a timeout).
-bool refusedByServer(const QSqlError& error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok && code > 0 && code < 2000;
 }
 
 } // namespace
@@ -910,8 +901,9 @@ QString Dataset::fetchOrderKey(const QString& sql) const
     return m_connectionName + QLatin1Char('\n') + m_fetchOrder + QLatin1Char('\n') + sql;
 }
 
-QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
+QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params, QString* indexed)
 {
+    indexed->clear();
     QSqlDatabase db = database();
     if (!m_fetchInChunks || m_fetchOrder.trimmed().isEmpty() || !isMySqlDriver(db))
         return {};
@@ -923,8 +915,10 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     {
         const QMutexLocker locked(&cache.lock);
         const auto known = cache.clauses.constFind(key);
-        if (known != cache.clauses.constEnd())
-            return *known;
+        if (known != cache.clauses.constEnd()) {
+            *indexed = known->indexed;
+            return known->clause;
+        }
     }
     // The columns' types, of a result without rows: a text column is
     // ordered by its UTF-16 code units with nothing padded, as QString
@@ -935,13 +929,13 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     bool remember = true;
     const QString clause = [&]() -> QString {
         QSqlQuery probe(db);
-        if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql),
-                       params)) {
-            remember = refusedByServer(probe.lastError());
+        if (!ExecQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params)) {
+            remember = RefusedByServer(probe.lastError());
             return {};
         }
         const QSqlRecord record = probe.record();
         QStringList terms;
+        std::vector<IndexedOrderTerm> indexTerms;
         for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString part = raw.trimmed();
             const int colon = int(part.indexOf(QLatin1Char(':')));
@@ -962,12 +956,18 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
             else
                 term = column;
             terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
+            indexTerms.push_back({i, flags.contains(QLatin1Char('D'))});
         }
-        return terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
+        if (terms.isEmpty())
+            return {};
+        bool linkFailed = false;
+        *indexed = IndexedOrderClause(db, sql, params, record, indexTerms, &linkFailed);
+        remember = !linkFailed;
+        return QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
     }();
     if (remember) {
         const QMutexLocker locked(&cache.lock);
-        cache.clauses.insert(key, clause);
+        cache.clauses.insert(key, {clause, *indexed});
     }
     return clause;
 }
@@ -984,21 +984,41 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         m_lastError = QStringLiteral("Geen verbinding met de database");
         return false;
     }
-    QString order = fetchOrderClause(sql, params);
+    QString indexed;
+    QString order = fetchOrderClause(sql, params, &indexed);
     auto pending = std::make_unique<PendingRows>(*this, db);
-    QSqlQuery& q = pending->query;
-    bool ran = execQuery(q, sql + order, params);
+    bool ran = false;
+    if (!indexed.isEmpty() && !columns) {
+        // The first rows from the index at once, the rest later, in one
+        // snapshot; an order the server then refuses is not asked again.
+        pending->parts = std::make_unique<SnapshotRead>();
+        bool refused = false;
+        ran = pending->parts->Start(db, sql, sql + indexed, params, kFirstChunk, &refused);
+        if (ran) {
+            order = indexed;
+        } else {
+            pending->parts.reset();
+            if (refused) {
+                FetchOrderCache& cache = fetchOrderCache();
+                const QMutexLocker locked(&cache.lock);
+                cache.clauses[fetchOrderKey(sql)].indexed.clear();
+            }
+        }
+    }
+    QSqlQuery& q = pending->rows();
+    if (!ran)
+        ran = ExecQuery(q, sql + order, params);
     if (!ran && !order.isEmpty()) {
         // The server could not order the rows so (a name the order cannot
         // reach, a sort it has no room for): they come as the query gives
         // them and are sorted here, now and at the next opens.
-        if (refusedByServer(q.lastError())) {
+        if (RefusedByServer(q.lastError())) {
             FetchOrderCache& cache = fetchOrderCache();
             const QMutexLocker locked(&cache.lock);
-            cache.clauses.insert(fetchOrderKey(sql), QString());
+            cache.clauses.insert(fetchOrderKey(sql), {});
         }
         order.clear();
-        ran = execQuery(q, sql, params);
+        ran = ExecQuery(q, sql, params);
     }
     if (!ran) {
         m_lastSqlError = q.lastError();
@@ -1026,12 +1046,13 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     m_ids.clear();
     m_rows.clear();
     const int n = FieldCount();
-    if (q.size() > 0) {
-        m_store.reserve(quint32(q.size()));
-        m_ids.reserve(size_t(q.size()));
-        m_rows.reserve(size_t(q.size()));
+    const int total = pending->parts ? pending->parts->Total() : q.size();
+    if (total > 0) {
+        m_store.reserve(quint32(total));
+        m_ids.reserve(size_t(total));
+        m_rows.reserve(size_t(total));
     }
-    pending->expected = q.size();
+    pending->expected = total;
     // Texts come straight from the client library where it can be reached.
     // (A query with parameters runs prepared: its rows are not the driver's text.)
     pending->raw = std::make_unique<MysqlRows>(q);
@@ -1056,12 +1077,25 @@ bool Dataset::readPending(int limit)
     if (!m_pending)
         return true;
     PendingRows& p = *m_pending;
-    QSqlQuery& q = p.query;
+    QSqlQuery& q = p.rows();
     const int n = FieldCount();
-    const bool direct = std::any_of(p.rawText.begin(), p.rawText.end(), [](char kind) { return kind != 0; });
+    bool direct = std::any_of(p.rawText.begin(), p.rawText.end(), [](char kind) { return kind != 0; });
+    // The next part of a read in parts, once the rows of one are all read.
+    const auto nextPart = [&] {
+        if (!p.parts || !p.parts->MorePending() || q.lastError().isValid() || !p.parts->NextPart())
+            return false;
+        if (direct) {
+            p.raw = std::make_unique<MysqlRows>(q);
+            if (!p.raw->valid()) {
+                std::fill(p.rawText.begin(), p.rawText.end(), char(0));
+                direct = false;
+            }
+        }
+        return true;
+    };
     int count = 0;
     bool more = true;
-    while ((limit < 0 || count < limit) && (more = q.next())) {
+    while ((limit < 0 || count < limit) && (more = q.next() || (nextPart() && q.next()))) {
         const Slot slot = m_store.appendRow();
         m_ids.push_back(m_nextId++);
         m_rows.push_back(slot);
@@ -1248,7 +1282,7 @@ bool Dataset::fetchMaybeFiltered(const QString& sql, const QVariantMap& params)
     }
     if (record.isEmpty()) {
         QSqlQuery probe(database());
-        if (!execQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params))
+        if (!ExecQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params))
             return fetch(sql, params);
         record = probe.record();
         const QMutexLocker locked(&cacheLock);
@@ -1312,7 +1346,7 @@ bool Dataset::readAllRows()
 bool Dataset::addRowsOf(const QString& sql, const QVariantMap& params)
 {
     QSqlQuery q(database());
-    if (!execQuery(q, sql, params) || q.record().count() != FieldCount()) {
+    if (!ExecQuery(q, sql, params) || q.record().count() != FieldCount()) {
         m_lastSqlError = q.lastError();
         m_lastError = m_lastSqlError.isValid()
                           ? SqlErrorText(m_lastSqlError)

@@ -1,0 +1,83 @@
+#pragma once
+
+// The first rows of a big result at once, the others later, as one read.
+//
+// A register of 50,000 rows sorted on the server takes the server a sort of
+// all of them before the first row comes. Where the table keeps its order in
+// an index (a column the server computes from the sorted one, compared as the
+// program compares), the first rows come straight from that index with a
+// LIMIT. The rest is read later with an OFFSET; both parts and a count of all
+// rows are read on a second connection in one consistent snapshot, so that
+// together they are exactly the rows, in the order, of a single read at the
+// time of the first part, whatever others write meanwhile.
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+namespace tavo {
+
+// Runs `sql` on `q`, forward only, prepared with its parameters bound when
+// it has any.
+bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params);
+// Whether the server refused the statement itself (its own error numbers
+// lie below the client library's 2000 and up: a lost link, a timeout).
+bool RefusedByServer(const class QSqlError& error);
+
+// The ORDER BY that has the server give the rows of `sql` from an index, in
+// the order of `terms` (the columns of `record` with their direction), or ""
+// when it cannot: a text column must have a generated column of its table
+// that holds its UTF-16 code units (CAST(CONVERT(col USING utf16) AS
+// BINARY)), every term must come from one InnoDB table, and the server's plan
+// for the first rows must need no sort. The table's primary key ends the
+// order, so that rows with equal keys come in one fixed order. `linkFailed`:
+// the answer is "" only because the link failed (ask again next time).
+struct IndexedOrderTerm
+{
+    int column = 0; // in `record`
+    bool descending = false;
+};
+QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVariantMap& params,
+                           const QSqlRecord& record, const std::vector<IndexedOrderTerm>& terms,
+                           bool* linkFailed);
+
+// The read in parts. Start() runs the count and the first part; Rows() then
+// holds the first part's rows, and after NextPart() the rest's.
+class SnapshotRead
+{
+public:
+    SnapshotRead() = default;
+    ~SnapshotRead();
+    SnapshotRead(const SnapshotRead&) = delete;
+    SnapshotRead& operator=(const SnapshotRead&) = delete;
+
+    // `orderedSql` is the query with its ORDER BY; `first` the rows of the
+    // first part. False when the second connection, the snapshot or a
+    // statement failed (`refused`: the server refused a statement itself).
+    bool Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql, const QVariantMap& params,
+               int first, bool* refused);
+    QSqlQuery& Rows() { return *m_rows; }
+    // Rows of the whole result.
+    int Total() const { return m_total; }
+    // Whether a part is still to be read.
+    bool MorePending() const { return !m_restSql.isEmpty(); }
+    // Runs the query for the rest (once); false when nothing was left or
+    // the server failed (Rows().lastError()).
+    bool NextPart();
+
+private:
+    QString m_connection;
+    std::unique_ptr<QSqlQuery> m_rows;
+    QString m_restSql;
+    QVariantMap m_params;
+    int m_total = 0;
+};
+
+} // namespace tavo
