@@ -790,8 +790,9 @@ bool Dataset::SetActive(bool on)
 // The rows of a result still to be read: the server has sent them all
 // (the client library keeps a result whole), they are only not in the
 // store yet. Or, where the table keeps the fetch order in an index, a read
-// in parts (SnapshotRead): the first rows at once, the rest asked for once
-// those are read, in one snapshot, with the count of all known from the start.
+// in parts (SnapshotRead): the first rows at once, the rest read meanwhile
+// on a thread of its own, in one snapshot, with the count of all known from
+// the start.
 struct Dataset::PendingRows : ConnectionReader
 {
     PendingRows(Dataset& owner, const QSqlDatabase& db) : dataset(owner), query(db)
@@ -803,9 +804,6 @@ struct Dataset::PendingRows : ConnectionReader
     PendingRows& operator=(const PendingRows&) = delete;
     // The rows still to come are read before the link goes (this ends here).
     void connectionClosing() override { dataset.readAllBeforeClose(); }
-
-    // The rows being read: the query's, or those of the read in parts.
-    QSqlQuery& rows() { return parts ? parts->Rows() : query; }
 
     Dataset& dataset;
     QSqlQuery query;
@@ -1005,7 +1003,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
             }
         }
     }
-    QSqlQuery& q = pending->rows();
+    QSqlQuery& q = pending->query;
     if (!ran)
         ran = ExecQuery(q, sql + order, params);
     if (!ran && !order.isEmpty()) {
@@ -1025,7 +1023,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         m_lastError = SqlErrorText(m_lastSqlError);
         return false;
     }
-    if (!q.isSelect()) {
+    if (!pending->parts && !q.isSelect()) {
         m_lastError = QStringLiteral("De opdracht geeft geen rijen terug");
         return false;
     }
@@ -1033,7 +1031,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         m_lastError = QStringLiteral("De kolommen van de query zijn veranderd");
         return false;
     }
-    setupFields(columns ? *columns : q.record());
+    setupFields(columns ? *columns : pending->parts ? pending->parts->Record() : q.record());
     if (!order.isEmpty()) {
         QString error;
         if (!parseSort(m_fetchOrder, &m_arrivalKeys, &error))
@@ -1054,9 +1052,10 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     }
     pending->expected = total;
     // Texts come straight from the client library where it can be reached.
-    // (A query with parameters runs prepared: its rows are not the driver's text.)
+    // (A query with parameters runs prepared: its rows are not the driver's
+    // text; a read in parts hands over values.)
     pending->raw = std::make_unique<MysqlRows>(q);
-    const bool direct = pending->raw->valid() && params.isEmpty();
+    const bool direct = pending->raw->valid() && params.isEmpty() && !pending->parts;
     pending->rawText.assign(size_t(n), 0);
     if (direct)
         for (int i = 0; i < n; ++i)
@@ -1077,25 +1076,22 @@ bool Dataset::readPending(int limit)
     if (!m_pending)
         return true;
     PendingRows& p = *m_pending;
-    QSqlQuery& q = p.rows();
+    QSqlQuery& q = p.query;
     const int n = FieldCount();
-    bool direct = std::any_of(p.rawText.begin(), p.rawText.end(), [](char kind) { return kind != 0; });
-    // The next part of a read in parts, once the rows of one are all read.
-    const auto nextPart = [&] {
-        if (!p.parts || !p.parts->MorePending() || q.lastError().isValid() || !p.parts->NextPart())
-            return false;
-        if (direct) {
-            p.raw = std::make_unique<MysqlRows>(q);
-            if (!p.raw->valid()) {
-                std::fill(p.rawText.begin(), p.rawText.end(), char(0));
-                direct = false;
-            }
-        }
-        return true;
-    };
+    const bool direct = std::any_of(p.rawText.begin(), p.rawText.end(), [](char kind) { return kind != 0; });
     int count = 0;
     bool more = true;
-    while ((limit < 0 || count < limit) && (more = q.next() || (nextPart() && q.next()))) {
+    std::vector<QVariant> values;
+    while (p.parts && (limit < 0 || count < limit) && (more = p.parts->Take(&values))) {
+        const Slot slot = m_store.appendRow();
+        m_ids.push_back(m_nextId++);
+        m_rows.push_back(slot);
+        for (int i = 0; i < n; ++i)
+            m_store.set(slot, i, values[size_t(i)]);
+        ++count;
+        ++p.read;
+    }
+    while (!p.parts && (limit < 0 || count < limit) && (more = q.next())) {
         const Slot slot = m_store.appendRow();
         m_ids.push_back(m_nextId++);
         m_rows.push_back(slot);
@@ -1126,11 +1122,12 @@ bool Dataset::readPending(int limit)
     }
     if (more && (p.expected < 0 || p.read < p.expected))
         return true;
-    const bool brokeOff = q.lastError().isValid() || (p.expected >= 0 && p.read < p.expected);
+    const QSqlError error = p.parts ? p.parts->Error() : q.lastError();
+    const bool brokeOff = error.isValid() || (p.expected >= 0 && p.read < p.expected);
     if (m_fetchInChunks)
         tellRowsReadLater();
     if (brokeOff) {
-        m_lastSqlError = q.lastError();
+        m_lastSqlError = error;
         m_lastError = m_lastSqlError.isValid()
                           ? SqlErrorText(m_lastSqlError)
                           : QStringLiteral("De rijen van de server zijn niet volledig gelezen");
@@ -1393,13 +1390,16 @@ void Dataset::readChunkLater()
     if (!m_pending || m_chunkScheduled)
         return;
     m_chunkScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    // Rows of a read in parts that are still on their way are waited for
+    // here, not in the event loop.
+    const auto atHand = [this] { return !m_pending || !m_pending->parts || m_pending->parts->Ready(); };
+    QTimer::singleShot(atHand() ? 0 : 10, this, [this, atHand] {
         m_chunkScheduled = false;
         if (!m_pending)
             return;
         QElapsedTimer clock;
         clock.start();
-        while (m_pending && clock.elapsed() < kChunkMs)
+        while (m_pending && clock.elapsed() < kChunkMs && atHand())
             readMore(200);
         readChunkLater();
     });

@@ -7,6 +7,8 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 
+#include <iterator>
+
 namespace tavo {
 
 bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
@@ -32,7 +34,8 @@ namespace {
 
 QString quoted(const QString& name)
 {
-    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) +
+           QLatin1Char('`');
 }
 
 // An expression as the server writes it back, without what does not
@@ -52,13 +55,15 @@ bool holdsCodeUnitsOf(const QString& expression, const QString& column)
 {
     const QString plain = plainExpression(expression);
     const QString inner = QStringLiteral("cast(convert(%1usingutf16)as").arg(plainExpression(column));
-    return plain == inner + QStringLiteral("binary)") || plain == inner + QStringLiteral("charcharsetbinary)");
+    return plain == inner + QStringLiteral("binary)") ||
+           plain == inner + QStringLiteral("charcharsetbinary)");
 }
 
 } // namespace
 
 QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVariantMap& params,
-                           const QSqlRecord& record, const std::vector<IndexedOrderTerm>& terms, bool* linkFailed)
+                           const QSqlRecord& record, const std::vector<IndexedOrderTerm>& terms,
+                           bool* linkFailed)
 {
     *linkFailed = false;
     const auto failed = [linkFailed](const QSqlQuery& q) {
@@ -76,10 +81,11 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
     // The table's engine (a snapshot needs InnoDB) and its generated columns.
     // A name the query gives the table (an alias) is no table: nothing found.
     QSqlQuery info(db);
-    if (!ExecQuery(info,
-                   QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                                  "AND TABLE_NAME = :tavo_table"),
-                   {{QStringLiteral("tavo_table"), table}}) ||
+    if (!ExecQuery(
+            info,
+            QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND TABLE_NAME = :tavo_table"),
+            {{QStringLiteral("tavo_table"), table}}) ||
         !info.next() || info.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) != 0)
         return failed(info);
     if (!ExecQuery(info,
@@ -125,7 +131,8 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
         return failed(plan);
     const int extra = plan.record().indexOf(QStringLiteral("Extra"));
     while (plan.next())
-        if (extra < 0 || plan.value(extra).toString().contains(QLatin1String("filesort"), Qt::CaseInsensitive))
+        if (extra < 0 ||
+            plan.value(extra).toString().contains(QLatin1String("filesort"), Qt::CaseInsensitive))
             return {};
     return clause;
 }
@@ -133,55 +140,147 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
 bool SnapshotRead::Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
                          const QVariantMap& params, int first, bool* refused)
 {
-    *refused = false;
     static QAtomicInteger<quint64> reads;
-    m_connection = QStringLiteral("tavo_snapshot_%1").arg(++reads);
-    m_params = params;
-    QSqlDatabase link = QSqlDatabase::cloneDatabase(db, m_connection);
-    m_rows = std::make_unique<QSqlQuery>(link);
-    if (!link.open())
-        return false;
-    QSqlQuery step(link);
-    // The count and both parts see the database as it was when the
-    // snapshot began.
-    if (!step.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) ||
-        !step.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"))) {
-        *refused = RefusedByServer(step.lastError());
-        return false;
+    Link link;
+    link.name = QStringLiteral("tavo_snapshot_%1").arg(++reads);
+    link.driver = db.driverName();
+    link.host = db.hostName();
+    link.port = db.port();
+    link.user = db.userName();
+    link.password = db.password();
+    link.database = db.databaseName();
+    link.options = db.connectOptions();
+    m_worker = std::thread(
+        [this, link, sql, orderedSql, params, first] { run(link, sql, orderedSql, params, first); });
+    std::unique_lock<std::mutex> locked(m_lock);
+    m_changed.wait(locked, [this] { return m_firstIn || m_done; });
+    *refused = m_refused;
+    return m_firstIn;
+}
+
+void SnapshotRead::run(const Link& params, const QString& sql, const QString& orderedSql,
+                       const QVariantMap& values, int first)
+{
+    // What the read ends with: the server's error, if any; `refused` when
+    // the server refused a statement itself.
+    const auto end = [this](const QSqlError& error) {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        m_error = error;
+        m_refused = error.isValid() && RefusedByServer(error);
+        m_done = true;
+        m_changed.notify_all();
+    };
+    {
+        QSqlDatabase link = QSqlDatabase::addDatabase(params.driver, params.name);
+        link.setHostName(params.host);
+        link.setPort(params.port);
+        link.setUserName(params.user);
+        link.setPassword(params.password);
+        link.setDatabaseName(params.database);
+        link.setConnectOptions(params.options);
+        [&] {
+            if (!link.open())
+                return end(link.lastError());
+            QSqlQuery step(link);
+            // The count and both parts see the database as it was when the
+            // snapshot began.
+            if (!step.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) ||
+                !step.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
+                return end(step.lastError());
+            if (!ExecQuery(step, QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS tavo_count").arg(sql),
+                           values) ||
+                !step.next())
+                return end(step.lastError().isValid()
+                               ? step.lastError()
+                               : QSqlError(QString(), QString(), QSqlError::UnknownError));
+            const int total = step.value(0).toInt();
+            QSqlQuery rows(link);
+            // Hands the rows read so far over, in batches: the dataset takes
+            // them while the next are still coming.
+            std::deque<std::vector<QVariant>> batch;
+            const auto handOver = [&] {
+                const std::lock_guard<std::mutex> locked(m_lock);
+                std::move(batch.begin(), batch.end(), std::back_inserter(m_rows));
+                batch.clear();
+                m_changed.notify_all();
+            };
+            const auto readAll = [&] {
+                const int columns = rows.record().count();
+                while (!m_stop && rows.next()) {
+                    std::vector<QVariant> row;
+                    row.reserve(size_t(columns));
+                    for (int i = 0; i < columns; ++i)
+                        row.push_back(rows.value(i));
+                    batch.push_back(std::move(row));
+                    if (batch.size() >= 256 && m_firstIn)
+                        handOver();
+                }
+            };
+            if (!ExecQuery(rows, orderedSql + QStringLiteral("\nLIMIT %1").arg(first), values))
+                return end(rows.lastError());
+            readAll();
+            if (rows.lastError().isValid())
+                return end(rows.lastError());
+            {
+                const std::lock_guard<std::mutex> locked(m_lock);
+                m_record = rows.record();
+                m_total = total;
+                m_firstIn = true;
+            }
+            handOver();
+            if (total > first && !m_stop) {
+                if (!ExecQuery(rows,
+                               orderedSql +
+                                   QStringLiteral("\nLIMIT 18446744073709551615 OFFSET %1").arg(first),
+                               values))
+                    return end(rows.lastError());
+                readAll();
+                handOver();
+            }
+            end(rows.lastError());
+        }();
+        // The link stays while the dataset reads: it is one of its reads.
+        {
+            std::unique_lock<std::mutex> locked(m_lock);
+            m_changed.wait(locked, [this] { return m_stop.load(); });
+        }
+        link.close();
     }
-    if (!ExecQuery(step, QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS tavo_count").arg(sql), params) ||
-        !step.next()) {
-        *refused = RefusedByServer(step.lastError());
+    QSqlDatabase::removeDatabase(params.name);
+}
+
+bool SnapshotRead::Ready()
+{
+    const std::lock_guard<std::mutex> locked(m_lock);
+    return !m_rows.empty() || m_done;
+}
+
+bool SnapshotRead::Take(std::vector<QVariant>* values)
+{
+    std::unique_lock<std::mutex> locked(m_lock);
+    m_changed.wait(locked, [this] { return !m_rows.empty() || m_done; });
+    if (m_rows.empty())
         return false;
-    }
-    m_total = step.value(0).toInt();
-    if (!ExecQuery(*m_rows, orderedSql + QStringLiteral("\nLIMIT %1").arg(first), params)) {
-        *refused = RefusedByServer(m_rows->lastError());
-        return false;
-    }
-    if (m_total > first)
-        m_restSql = orderedSql + QStringLiteral("\nLIMIT 18446744073709551615 OFFSET %1").arg(first);
+    *values = std::move(m_rows.front());
+    m_rows.pop_front();
     return true;
 }
 
-bool SnapshotRead::NextPart()
+QSqlError SnapshotRead::Error()
 {
-    if (m_restSql.isEmpty())
-        return false;
-    const QString sql = std::exchange(m_restSql, QString());
-    return ExecQuery(*m_rows, sql, m_params);
+    const std::lock_guard<std::mutex> locked(m_lock);
+    return m_error;
 }
 
 SnapshotRead::~SnapshotRead()
 {
-    m_rows.reset();
-    if (m_connection.isEmpty())
-        return;
     {
-        QSqlDatabase link = QSqlDatabase::database(m_connection, false);
-        link.close();
+        const std::lock_guard<std::mutex> locked(m_lock);
+        m_stop = true;
+        m_changed.notify_all();
     }
-    QSqlDatabase::removeDatabase(m_connection);
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 } // namespace tavo

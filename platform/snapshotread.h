@@ -6,10 +6,11 @@
 // all of them before the first row comes. Where the table keeps its order in
 // an index (a column the server computes from the sorted one, compared as the
 // program compares), the first rows come straight from that index with a
-// LIMIT. The rest is read later with an OFFSET; both parts and a count of all
-// rows are read on a second connection in one consistent snapshot, so that
-// together they are exactly the rows, in the order, of a single read at the
-// time of the first part, whatever others write meanwhile.
+// LIMIT. The rest is read after with an OFFSET, while the program goes on;
+// both parts and a count of all rows are read on a second connection in one
+// consistent snapshot, so that together they are exactly the rows, in the
+// order, of a single read at the time of the first part, whatever others
+// write meanwhile.
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -17,7 +18,15 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <QSqlError>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class QSqlQuery;
@@ -48,35 +57,53 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
                            const QSqlRecord& record, const std::vector<IndexedOrderTerm>& terms,
                            bool* linkFailed);
 
-// The read in parts. Start() runs the count and the first part; Rows() then
-// holds the first part's rows, and after NextPart() the rest's.
+// The read in parts, on a thread of its own with a link of its own. Start()
+// waits for the count and the first part; the rest is read meanwhile, and
+// Take() hands the rows over in order.
 class SnapshotRead
 {
 public:
     SnapshotRead() = default;
+    // Waits for the read to end (it stops at the next row).
     ~SnapshotRead();
     SnapshotRead(const SnapshotRead&) = delete;
     SnapshotRead& operator=(const SnapshotRead&) = delete;
 
     // `orderedSql` is the query with its ORDER BY; `first` the rows of the
-    // first part. False when the second connection, the snapshot or a
-    // statement failed (`refused`: the server refused a statement itself).
-    bool Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql, const QVariantMap& params,
-               int first, bool* refused);
-    QSqlQuery& Rows() { return *m_rows; }
-    // Rows of the whole result.
+    // first part. False when the second link, the snapshot or a statement
+    // failed (`refused`: the server refused a statement itself).
+    bool Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
+               const QVariantMap& params, int first, bool* refused);
+    // The columns of the rows, and the rows of the whole result.
+    QSqlRecord Record() const { return m_record; }
     int Total() const { return m_total; }
-    // Whether a part is still to be read.
-    bool MorePending() const { return !m_restSql.isEmpty(); }
-    // Runs the query for the rest (once); false when nothing was left or
-    // the server failed (Rows().lastError()).
-    bool NextPart();
+    // Whether a row can be taken without waiting, or the read has ended.
+    bool Ready();
+    // The next row's values, waiting for it when it is still to come;
+    // false once the rows are all taken (or the read broke off: Error()).
+    bool Take(std::vector<QVariant>* values);
+    QSqlError Error();
 
 private:
-    QString m_connection;
-    std::unique_ptr<QSqlQuery> m_rows;
-    QString m_restSql;
-    QVariantMap m_params;
+    struct Link
+    {
+        QString name, driver, host, user, password, database, options;
+        int port = -1;
+    };
+    void run(const Link& link, const QString& sql, const QString& orderedSql, const QVariantMap& params,
+             int first);
+
+    std::thread m_worker;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::vector<QVariant>> m_rows; // read, not taken yet
+    bool m_firstIn = false;
+    bool m_done = false;
+    bool m_refused = false;
+    QSqlError m_error;
+    // Set before the first part is told; not changed after.
+    QSqlRecord m_record;
     int m_total = 0;
 };
 

@@ -39,8 +39,10 @@ protected:
         // trailing blanks or a tab, empty and NULL names, and a pair that
         // UTF-16 orders otherwise than code points do (U+1F600 before U+FF21).
         exec(QString::fromUtf8(
-            "INSERT INTO reg (nummer, naam, lt, prnr) WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
-            "FROM seq WHERE n < 3000) SELECT (n * 7919) % 3001, ELT(1 + n % 12, 'Bakker', 'bakker', 'B\xC3\xA4"
+            "INSERT INTO reg (nummer, naam, lt, prnr) WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT "
+            "n + 1 "
+            "FROM seq WHERE n < 3000) SELECT (n * 7919) % 3001, ELT(1 + n % 12, 'Bakker', 'bakker', "
+            "'B\xC3\xA4"
             "cker', 'Bakker ', '', NULL, '\xF0\x9F\x98\x80x', '\xEF\xBC\xA1y', 'Bakker\t', '\xC3\x84rger', "
             "'zee', CONCAT('Zee ', n)), ELT(1 + n % 3, 'a', 'b', NULL), IF(n % 7 = 0, '1002', '1001') FROM "
             "seq"));
@@ -55,7 +57,7 @@ protected:
         ds.ReadRows(false, [&](const tavo::RowValues& row) {
             const QString key = row.Text(*ds.FieldByName("naam")) + QLatin1Char('|') +
                                 (row.Value(*ds.FieldByName("lt")).isNull() ? QStringLiteral("NULL")
-                                                                            : row.Text(*ds.FieldByName("lt")));
+                                                                           : row.Text(*ds.FieldByName("lt")));
             keys << key;
             all << row.Text(*ds.FieldByName("id")) + QLatin1Char('|') + key;
         });
@@ -75,6 +77,13 @@ protected:
         return firstColumn("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE()")
             .value(0)
             .toInt();
+    }
+
+    // The links once the server has let go of the ones just closed.
+    int linksSettled(int expected)
+    {
+        waitUntil([&] { return links() == expected; });
+        return links();
     }
 
     static void waitUntil(const std::function<bool()>& done)
@@ -116,7 +125,8 @@ TEST_F(IndexedOrderTest, TheRowsAndTheirOrderAreThoseOfAWholeRead)
         {"rows by name only", "naam",
          [](Dataset& ds) {
              QStringList names;
-             ds.ReadRows(false, [&](const tavo::RowValues& row) { names << row.Text(*ds.FieldByName("naam")); });
+             ds.ReadRows(false,
+                         [&](const tavo::RowValues& row) { names << row.Text(*ds.FieldByName("naam")); });
              QStringList ids;
              ds.ReadRows(false, [&](const tavo::RowValues& row) { ids << row.Text(*ds.FieldByName("id")); });
              std::sort(ids.begin(), ids.end());
@@ -177,19 +187,20 @@ TEST_F(IndexedOrderTest, TheRowsAndTheirOrderAreThoseOfAWholeRead)
              if (!ds.Post())
                  return ds.LastError();
              // The new row once, where a whole read has it (its id differs per open).
-             const QString after = QString::number(ds.RecordCount()) + "/" + QString::number(ds.RecNo()) + "/" +
-                                   QString::number(rows(ds).count(QStringLiteral("|Aalders|")));
+             const QString after = QString::number(ds.RecordCount()) + "/" + QString::number(ds.RecNo()) +
+                                   "/" + QString::number(rows(ds).count(QStringLiteral("|Aalders|")));
              QSqlQuery restore(db());
              if (!restore.exec("DELETE FROM reg WHERE nummer = 5000"))
                  return restore.lastError().text();
              return after;
          }},
     };
+    const int idle = links();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString answers[2];
         for (const bool chunked : {false, true}) {
-            const int base = links();
+            const int base = linksSettled(idle);
             Dataset ds(db());
             ASSERT_TRUE(open(ds, chunked, c.sort)) << ds.LastError().toStdString();
             if (chunked) {
@@ -230,13 +241,13 @@ TEST_F(IndexedOrderTest, TheRestIsReadInTheSnapshotOfTheFirstRows)
     EXPECT_FALSE(ds.FetchPending());
     EXPECT_EQ(rows(ds), before);
     EXPECT_EQ(ds.RecordCount(), 2572);
-    EXPECT_EQ(links(), base);
+    EXPECT_EQ(linksSettled(base), base);
 
     // Closed with rows still to come; opened again it reads the table as it is now.
     ASSERT_TRUE(open(ds, true, "naam;lt"));
     ASSERT_TRUE(ds.FetchPending());
     ds.Close();
-    EXPECT_EQ(links(), base);
+    EXPECT_EQ(linksSettled(base), base);
     ASSERT_TRUE(open(ds, true, "naam;lt"));
     ASSERT_TRUE(open(whole, false, "naam;lt"));
     EXPECT_EQ(rows(ds), rows(whole));
@@ -263,7 +274,7 @@ TEST_F(IndexedOrderTest, AClosedConnectionReadsTheRestFirst)
     conn.Close();
     EXPECT_FALSE(ds.FetchPending());
     EXPECT_EQ(rows(ds), expected);
-    EXPECT_EQ(links(), base - 1);
+    EXPECT_EQ(linksSettled(base - 1), base - 1);
 }
 
 } // namespace
