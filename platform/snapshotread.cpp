@@ -150,6 +150,7 @@ bool SnapshotRead::Start(const QSqlDatabase& db, const QString& sql, const QStri
     link.password = db.password();
     link.database = db.databaseName();
     link.options = db.connectOptions();
+    link.precision = db.numericalPrecisionPolicy();
     m_worker = std::thread(
         [this, link, sql, orderedSql, params, first] { run(link, sql, orderedSql, params, first); });
     std::unique_lock<std::mutex> locked(m_lock);
@@ -178,6 +179,7 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
         link.setPassword(params.password);
         link.setDatabaseName(params.database);
         link.setConnectOptions(params.options);
+        link.setNumericalPrecisionPolicy(params.precision);
         [&] {
             if (!link.open())
                 return end(link.lastError());

@@ -89,6 +89,8 @@ private:
     {
         QString name, driver, host, user, password, database, options;
         int port = -1;
+        // Numbers come as the dataset's own link gives them.
+        QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble;
     };
     void run(const Link& link, const QString& sql, const QString& orderedSql, const QVariantMap& params,
              int first);
