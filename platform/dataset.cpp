@@ -2,6 +2,7 @@
 
 #include "platform/filterexpr.h"
 #include "platform/mysqlrows.h"
+#include "platform/snapshotread.h"
 #include "platform/sqlconnection.h"
 
 #include <QElapsedTimer>
@@ -788,7 +789,10 @@ bool Dataset::SetActive(bool on)
 
 // The rows of a result still to be read: the server has sent them all
 // (the client library keeps a result whole), they are only not in the
-// store yet.
+// store yet. Or, where the table keeps the fetch order in an index, a read
+// in parts (SnapshotRead): the first rows at once, the rest read meanwhile
+// on a thread of its own, in one snapshot, with the count of all known from
+// the start.
 struct Dataset::PendingRows : ConnectionReader
 {
     PendingRows(Dataset& owner, const QSqlDatabase& db) : dataset(owner), query(db)
@@ -803,6 +807,7 @@ struct Dataset::PendingRows : ConnectionReader
 
     Dataset& dataset;
     QSqlQuery query;
+    std::unique_ptr<SnapshotRead> parts;
     std::unique_ptr<MysqlRows> raw;
     // Per column: its text straight from the client library (kRawText),
     // its number read from that text (kRawNumber), or through the driver.
@@ -812,19 +817,6 @@ struct Dataset::PendingRows : ConnectionReader
 };
 
 namespace {
-
-// Runs `sql` on `q`, prepared with its parameters bound when it has any.
-bool execQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
-{
-    q.setForwardOnly(true);
-    if (params.isEmpty())
-        return q.exec(sql);
-    if (!q.prepare(sql))
-        return false;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    return q.exec();
-}
 
 // Whether two results have the same columns: names and types.
 bool sameColumns(const QSqlRecord& a, const QSqlRecord& b)
@@ -884,23 +876,20 @@ bool hasOwnShape(const QString& sql)
 // again asks the server for its rows alone.
 struct FetchOrderCache
 {
+    struct Order
+    {
+        QString clause;
+        // The order from an index, for the first rows at once (SnapshotRead).
+        QString indexed;
+    };
     QMutex lock;
-    QHash<QString, QString> clauses;
+    QHash<QString, Order> clauses;
 };
 
 FetchOrderCache& fetchOrderCache()
 {
     static FetchOrderCache cache;
     return cache;
-}
-
-// Whether the server refused the statement itself (its own error numbers
-// lie below the client library's 2000 and up: a lost link, a timeout).
-bool refusedByServer(const QSqlError& error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok && code > 0 && code < 2000;
 }
 
 } // namespace
@@ -910,8 +899,9 @@ QString Dataset::fetchOrderKey(const QString& sql) const
     return m_connectionName + QLatin1Char('\n') + m_fetchOrder + QLatin1Char('\n') + sql;
 }
 
-QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
+QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params, QString* indexed)
 {
+    indexed->clear();
     QSqlDatabase db = database();
     if (!m_fetchInChunks || m_fetchOrder.trimmed().isEmpty() || !isMySqlDriver(db))
         return {};
@@ -923,8 +913,10 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     {
         const QMutexLocker locked(&cache.lock);
         const auto known = cache.clauses.constFind(key);
-        if (known != cache.clauses.constEnd())
-            return *known;
+        if (known != cache.clauses.constEnd()) {
+            *indexed = known->indexed;
+            return known->clause;
+        }
     }
     // The columns' types, of a result without rows: a text column is
     // ordered by its UTF-16 code units with nothing padded, as QString
@@ -935,13 +927,13 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     bool remember = true;
     const QString clause = [&]() -> QString {
         QSqlQuery probe(db);
-        if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql),
-                       params)) {
-            remember = refusedByServer(probe.lastError());
+        if (!ExecQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params)) {
+            remember = RefusedByServer(probe.lastError());
             return {};
         }
         const QSqlRecord record = probe.record();
         QStringList terms;
+        std::vector<IndexedOrderTerm> indexTerms;
         for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString part = raw.trimmed();
             const int colon = int(part.indexOf(QLatin1Char(':')));
@@ -962,12 +954,18 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
             else
                 term = column;
             terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
+            indexTerms.push_back({i, flags.contains(QLatin1Char('D'))});
         }
-        return terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
+        if (terms.isEmpty())
+            return {};
+        bool linkFailed = false;
+        *indexed = IndexedOrderClause(db, sql, params, record, indexTerms, &linkFailed);
+        remember = !linkFailed;
+        return QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
     }();
     if (remember) {
         const QMutexLocker locked(&cache.lock);
-        cache.clauses.insert(key, clause);
+        cache.clauses.insert(key, {clause, *indexed});
     }
     return clause;
 }
@@ -984,28 +982,48 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         m_lastError = QStringLiteral("Geen verbinding met de database");
         return false;
     }
-    QString order = fetchOrderClause(sql, params);
+    QString indexed;
+    QString order = fetchOrderClause(sql, params, &indexed);
     auto pending = std::make_unique<PendingRows>(*this, db);
+    bool ran = false;
+    if (!indexed.isEmpty() && !columns) {
+        // The first rows from the index at once, the rest later, in one
+        // snapshot; an order the server then refuses is not asked again.
+        pending->parts = std::make_unique<SnapshotRead>();
+        bool refused = false;
+        ran = pending->parts->Start(db, sql, sql + indexed, params, kFirstChunk, &refused);
+        if (ran) {
+            order = indexed;
+        } else {
+            pending->parts.reset();
+            if (refused) {
+                FetchOrderCache& cache = fetchOrderCache();
+                const QMutexLocker locked(&cache.lock);
+                cache.clauses[fetchOrderKey(sql)].indexed.clear();
+            }
+        }
+    }
     QSqlQuery& q = pending->query;
-    bool ran = execQuery(q, sql + order, params);
+    if (!ran)
+        ran = ExecQuery(q, sql + order, params);
     if (!ran && !order.isEmpty()) {
         // The server could not order the rows so (a name the order cannot
         // reach, a sort it has no room for): they come as the query gives
         // them and are sorted here, now and at the next opens.
-        if (refusedByServer(q.lastError())) {
+        if (RefusedByServer(q.lastError())) {
             FetchOrderCache& cache = fetchOrderCache();
             const QMutexLocker locked(&cache.lock);
-            cache.clauses.insert(fetchOrderKey(sql), QString());
+            cache.clauses.insert(fetchOrderKey(sql), {});
         }
         order.clear();
-        ran = execQuery(q, sql, params);
+        ran = ExecQuery(q, sql, params);
     }
     if (!ran) {
         m_lastSqlError = q.lastError();
         m_lastError = SqlErrorText(m_lastSqlError);
         return false;
     }
-    if (!q.isSelect()) {
+    if (!pending->parts && !q.isSelect()) {
         m_lastError = QStringLiteral("De opdracht geeft geen rijen terug");
         return false;
     }
@@ -1013,7 +1031,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         m_lastError = QStringLiteral("De kolommen van de query zijn veranderd");
         return false;
     }
-    setupFields(columns ? *columns : q.record());
+    setupFields(columns ? *columns : pending->parts ? pending->parts->Record() : q.record());
     if (!order.isEmpty()) {
         QString error;
         if (!parseSort(m_fetchOrder, &m_arrivalKeys, &error))
@@ -1026,16 +1044,18 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     m_ids.clear();
     m_rows.clear();
     const int n = FieldCount();
-    if (q.size() > 0) {
-        m_store.reserve(quint32(q.size()));
-        m_ids.reserve(size_t(q.size()));
-        m_rows.reserve(size_t(q.size()));
+    const int total = pending->parts ? pending->parts->Total() : q.size();
+    if (total > 0) {
+        m_store.reserve(quint32(total));
+        m_ids.reserve(size_t(total));
+        m_rows.reserve(size_t(total));
     }
-    pending->expected = q.size();
+    pending->expected = total;
     // Texts come straight from the client library where it can be reached.
-    // (A query with parameters runs prepared: its rows are not the driver's text.)
+    // (A query with parameters runs prepared: its rows are not the driver's
+    // text; a read in parts hands over values.)
     pending->raw = std::make_unique<MysqlRows>(q);
-    const bool direct = pending->raw->valid() && params.isEmpty();
+    const bool direct = pending->raw->valid() && params.isEmpty() && !pending->parts;
     pending->rawText.assign(size_t(n), 0);
     if (direct)
         for (int i = 0; i < n; ++i)
@@ -1061,7 +1081,17 @@ bool Dataset::readPending(int limit)
     const bool direct = std::any_of(p.rawText.begin(), p.rawText.end(), [](char kind) { return kind != 0; });
     int count = 0;
     bool more = true;
-    while ((limit < 0 || count < limit) && (more = q.next())) {
+    std::vector<QVariant> values;
+    while (p.parts && (limit < 0 || count < limit) && (more = p.parts->Take(&values))) {
+        const Slot slot = m_store.appendRow();
+        m_ids.push_back(m_nextId++);
+        m_rows.push_back(slot);
+        for (int i = 0; i < n; ++i)
+            m_store.set(slot, i, values[size_t(i)]);
+        ++count;
+        ++p.read;
+    }
+    while (!p.parts && (limit < 0 || count < limit) && (more = q.next())) {
         const Slot slot = m_store.appendRow();
         m_ids.push_back(m_nextId++);
         m_rows.push_back(slot);
@@ -1092,11 +1122,12 @@ bool Dataset::readPending(int limit)
     }
     if (more && (p.expected < 0 || p.read < p.expected))
         return true;
-    const bool brokeOff = q.lastError().isValid() || (p.expected >= 0 && p.read < p.expected);
+    const QSqlError error = p.parts ? p.parts->Error() : q.lastError();
+    const bool brokeOff = error.isValid() || (p.expected >= 0 && p.read < p.expected);
     if (m_fetchInChunks)
         tellRowsReadLater();
     if (brokeOff) {
-        m_lastSqlError = q.lastError();
+        m_lastSqlError = error;
         m_lastError = m_lastSqlError.isValid()
                           ? SqlErrorText(m_lastSqlError)
                           : QStringLiteral("De rijen van de server zijn niet volledig gelezen");
@@ -1248,7 +1279,7 @@ bool Dataset::fetchMaybeFiltered(const QString& sql, const QVariantMap& params)
     }
     if (record.isEmpty()) {
         QSqlQuery probe(database());
-        if (!execQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params))
+        if (!ExecQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params))
             return fetch(sql, params);
         record = probe.record();
         const QMutexLocker locked(&cacheLock);
@@ -1312,7 +1343,7 @@ bool Dataset::readAllRows()
 bool Dataset::addRowsOf(const QString& sql, const QVariantMap& params)
 {
     QSqlQuery q(database());
-    if (!execQuery(q, sql, params) || q.record().count() != FieldCount()) {
+    if (!ExecQuery(q, sql, params) || q.record().count() != FieldCount()) {
         m_lastSqlError = q.lastError();
         m_lastError = m_lastSqlError.isValid()
                           ? SqlErrorText(m_lastSqlError)
@@ -1359,13 +1390,16 @@ void Dataset::readChunkLater()
     if (!m_pending || m_chunkScheduled)
         return;
     m_chunkScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    // Rows of a read in parts that are still on their way are waited for
+    // here, not in the event loop.
+    const auto atHand = [this] { return !m_pending || !m_pending->parts || m_pending->parts->Ready(); };
+    QTimer::singleShot(atHand() ? 0 : 10, this, [this, atHand] {
         m_chunkScheduled = false;
         if (!m_pending)
             return;
         QElapsedTimer clock;
         clock.start();
-        while (m_pending && clock.elapsed() < kChunkMs)
+        while (m_pending && clock.elapsed() < kChunkMs && atHand())
             readMore(200);
         readChunkLater();
     });

@@ -415,7 +415,9 @@ private:
     bool fetch(const QString& sql, const QVariantMap& params, const class QSqlRecord* columns = nullptr);
     // The ORDER BY that gives the rows in the order of m_fetchOrder, or ""
     // when the server cannot (or the query may not get one).
-    QString fetchOrderClause(const QString& sql, const QVariantMap& params);
+    // `indexed`: the ORDER BY over an index that gives that order, for a
+    // read in parts (SnapshotRead), or "".
+    QString fetchOrderClause(const QString& sql, const QVariantMap& params, QString* indexed);
     QString fetchOrderKey(const QString& sql) const;
     // Reads up to `limit` rows of the pending result into the store (all
     // when negative); false when the server's rows broke off.

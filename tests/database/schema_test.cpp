@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QTableView>
 
+#include <algorithm>
+
 using tavo::Dataset;
 using tavo::DatasetState;
 
@@ -31,12 +33,13 @@ TEST(SchemaText, SplitsStatementsAndKeepsQuotedText)
 class SchemaTest : public tavotest::SchemaDatabaseTest
 {
 protected:
+    // The columns the programs see ("SELECT *"), in order.
     QStringList columns(const QString& table)
     {
         return firstColumn(
             "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
             "AND TABLE_NAME = '" +
-            table + "' ORDER BY ORDINAL_POSITION");
+            table + "' AND EXTRA NOT LIKE '%INVISIBLE%' ORDER BY ORDINAL_POSITION");
     }
 
     QStringList rows(const QString& sql) { return firstColumn(sql); }
@@ -92,6 +95,77 @@ TEST_F(SchemaTest, RegisterTablesHaveTheirColumnsInOrder)
     QString error;
     EXPECT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
     EXPECT_EQ(rows("SELECT promschr FROM projstat"), QStringList({"School"}));
+}
+
+// A database made before the registers kept their order: applying the
+// schema keeps every row and every value, the programs see the same
+// columns, and the register's first rows come from an index.
+TEST_F(SchemaTest, AnOlderRegisterKeepsItsRowsAndGetsItsOrder)
+{
+    const QString older = QStringLiteral(
+        "CREATE TABLE %1 (nummer VARCHAR(10) NOT NULL, lt VARCHAR(1) NULL, prnr VARCHAR(20) NULL, "
+        "p VARCHAR(1) NULL, s VARCHAR(1) NULL, aut VARCHAR(10) NULL, own VARCHAR(10) NULL, "
+        "aan VARCHAR(255) NULL, datum DATE NULL, betr VARCHAR(255) NULL, thema VARCHAR(100) NULL, "
+        "pdate DATE NULL, docid VARCHAR(38) NULL, id INT NOT NULL AUTO_INCREMENT, PRIMARY KEY (id), "
+        "UNIQUE KEY %1_nummer (nummer), KEY %1_nummer_lt (nummer, lt), KEY %1_prnr (prnr)) "
+        "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
+    const QString all = "SELECT CONCAT_WS('|', nummer, IFNULL(lt, '-'), prnr, IFNULL(s, '-'), betr, "
+                        "IFNULL(datum, '-'), id) FROM %1 ORDER BY id";
+    QStringList before[2];
+    const char* tables[] = {"i_nrs", "w_nrs"};
+    for (int t = 0; t < 2; ++t) {
+        const QString table = tables[t];
+        exec("DROP TABLE " + table);
+        exec(older.arg(table));
+        exec("SET SESSION max_recursive_iterations = 100000");
+        exec(QString::fromUtf8("INSERT INTO %1 (nummer, lt, prnr, s, betr, datum) WITH RECURSIVE seq AS "
+                               "(SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < 1200) "
+                               "SELECT LPAD(n, 6, '0'), ELT(1 + n % 4, 'b', 'e', NULL, 'x'), "
+                               "IF(n % 3, '1001', '1002'), IF(n % 5, 'X', NULL), "
+                               "CONCAT('Caf\xC3\xA9 ', n, ' \xF0\x9F\x98\x80'), "
+                               "IF(n % 7, '2024-05-17', NULL) FROM seq")
+                 .arg(table));
+        before[t] = rows(all.arg(table));
+    }
+    QSqlDatabase d = db();
+    QString error;
+    ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
+    const QStringList documents = {"nummer", "lt",    "prnr", "p",     "s",     "aut",   "own",
+                                   "aan",    "datum", "betr", "thema", "pdate", "docid", "id"};
+    for (int t = 0; t < 2; ++t) {
+        const QString table = tables[t];
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(rows(all.arg(table)), before[t]);
+        QSqlQuery star(db());
+        ASSERT_TRUE(star.exec("SELECT * FROM " + table + " LIMIT 0"));
+        QStringList seen;
+        for (int i = 0; i < star.record().count(); ++i)
+            seen << star.record().fieldName(i);
+        EXPECT_EQ(seen, documents);
+        EXPECT_EQ(rows("SELECT EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                       "TABLE_NAME = '" +
+                       table + "' AND COLUMN_NAME IN ('nummer_sort', 'lt_sort') ORDER BY COLUMN_NAME"),
+                  QStringList({"STORED GENERATED, INVISIBLE", "STORED GENERATED, INVISIBLE"}));
+        // The register opened as the program opens it: the first rows at
+        // once, all of them in the grid's order.
+        Dataset ds(db());
+        ds.SetFetchInChunks(true);
+        ds.SetFetchOrder("nummer;lt");
+        ASSERT_TRUE(ds.Open("SELECT * FROM " + table + " WHERE prnr = :prnr", {{"prnr", "1001"}}));
+        ds.SetIndexFieldNames("nummer;lt");
+        EXPECT_TRUE(ds.FetchPending());
+        EXPECT_EQ(ds.RecordCount(), 800);
+        QStringList numbers;
+        ds.ReadRows(false,
+                    [&](const tavo::RowValues& row) { numbers << row.Text(*ds.FieldByName("nummer")); });
+        QStringList sorted = numbers;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(numbers, sorted);
+        EXPECT_EQ(numbers.size(), 800);
+    }
+    // Applied once more, nothing changes.
+    ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
+    EXPECT_EQ(rows(all.arg("i_nrs")), before[0]);
 }
 
 TEST_F(SchemaTest, ClosedConnectionGivesAMessage)
