@@ -482,6 +482,8 @@ public:
     // installers (null until then).
     class TReportsUi* Reports() const { return m_reports; }
     class TPortalPublishing* Publishing() const { return m_publishing; }
+    // The project's publisher: the upload list, the uploads, the server folders.
+    class TPortalPublisher& Publisher() const { return *m_publisher; }
     class THtmlTools* HtmlTools() const { return m_htmlTools; }
     StreamWindowParts Parts() { return {m_panels, m_status, m_recordFiles, m_browser, m_project}; }
     // The project the window works on; the parts that follow a project
@@ -636,6 +638,7 @@ private:
     QToolBar* ControlBarTop = nullptr;
     QWidget* m_navPanes[kNavPaneCount] = {};
     class TReportsUi* m_reports = nullptr;           // owned by the window (QObject parent)
+    class TPortalPublisher* m_publisher = nullptr;   // owned by the window (QObject parent)
     class TPortalPublishing* m_publishing = nullptr; // owned by the window (QObject parent)
     class THtmlTools* m_htmlTools = nullptr;         // owned by the window (QObject parent)
     class TWebAccess* m_webAccess = nullptr;         // owned by the window (QObject parent)

@@ -2,6 +2,7 @@
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/mail.h"
+#include "database/streamservices.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/shell.h"
@@ -41,11 +42,15 @@ namespace {
 
 } // namespace
 
-TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices access, QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_access(std::move(access))
+TWebAccess::TWebAccess(TPortalPublishingParts parts, TWebAccessServices access, QObject* parent)
+    : QObject(parent), m_parts(std::move(parts)), m_access(std::move(access))
 {
+    // What a command puts on the upload list is told once, when it ends.
     auto make = [this](const QString& text, const QString& name, const QString& tip, auto slot) {
-        return PortalCommand(this, text, name, tip, slot);
+        return PortalCommand(this, text, name, tip, [this, slot] {
+            const TPortalPublisher::Edit edit = m_parts.publisher.EditUploadList();
+            slot();
+        });
     };
     ActionVTnavLoadMenuaccesTxt =
         make(QStringLiteral("Import menuacces.txt"), QStringLiteral("ActionVTnavLoadMenuaccesTxt"),
@@ -54,8 +59,8 @@ TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices ac
     ActionWebmenuLock = make(
         QStringLiteral("Webmenu vergrendelen"), QStringLiteral("ActionWebmenuLock"),
         QStringLiteral("Toegangsbestanden van de menu's met gebruikers uit menuacces.txt maken"), [this] {
-            if (WebmenuLock() > 0 && m_services.publisher)
-                m_services.publisher->ShowPublisher(false);
+            if (WebmenuLock() > 0)
+                m_parts.publisher.ShowPublisher(false);
         });
     ActionWebmenuEdit = make(QStringLiteral("Webmenu aanpassen"), QStringLiteral("ActionWebmenuEdit"),
                              QStringLiteral("Het webmenu (menuacces.txt) van het project bewerken"),
@@ -98,21 +103,20 @@ void TWebAccess::FillMenu(QMenu* menu)
         sub->addAction(a);
 }
 
-void TWebAccess::say(const QString& text) const
+void TWebAccess::say(const QString& text)
 {
-    if (m_services.status)
-        m_services.status(text);
+    emit userInfo(text);
 }
 
 bool TWebAccess::onContacts()
 {
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     return tab == QLatin1String(kStreamContacten);
 }
 
 bool TWebAccess::VTnavLoadMenuaccesTxt()
 {
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
     if (!tree || GetCurrentPrnr().isEmpty())
         return false;
     if (m_access.webIndexMayBeDiscarded && !m_access.webIndexMayBeDiscarded())
@@ -124,8 +128,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
         return false;
     }
-    if (m_services.showGridPage)
-        m_services.showGridPage();
+    m_parts.layout.ShowGridPage();
     tree->clear();
     VTnavFromWebmenu(*tree, menu, PortalSiteBase(), ProgramSettings().ThisUser.Get().MyLastProject);
     // The project item says what it stands for and when it was made.
@@ -180,9 +183,8 @@ int TWebAccess::WebmenuLock()
         return 0;
     const QList<TMenuLock> locks =
         MenuaccesHtaccessCreate(menu, GetCurrentPrnr(), passwords, LockSettingsOfThisRun());
-    const int files = QueueMenuLocks(
-        locks, m_services.publisher ? m_services.publisher->UploadList() : nullptr,
-        [this](const QString& user) {
+    const int files =
+        QueueMenuLocks(locks, m_parts.publisher.EditUploadList().get(), [this](const QString& user) {
             say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
             ShowTimedMessage(QStringLiteral("User <%1> onbekend in wachtwoordenlijst !").arg(user));
         });
@@ -195,22 +197,21 @@ int TWebAccess::WebmenuLock()
 int TWebAccess::WebmenuAddAccess()
 {
     if (!onContacts()) {
-        if (m_services.setStream)
-            m_services.setStream(QString::fromLatin1(kStreamContacten));
+        m_parts.SetStream(QString::fromLatin1(kStreamContacten));
         ShowTimedMessage(QStringLiteral("SVP eerst contacten selecteren"));
         return 0;
     }
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
     TVTNode* menu = tree ? tree->focusedNode() : nullptr;
     if (!menu) {
         ShowTimedMessage(QStringLiteral("Kies eerst een menu in de webindex"));
         return 0;
     }
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     QStringList users;
     if (query && query->Active()) {
         const QByteArray here = query->GetBookmark();
-        for (const QByteArray& mark : m_services.selection ? m_services.selection() : QList<QByteArray>())
+        for (const QByteArray& mark : m_parts.SelectedRows())
             if (query->GotoBookmark(mark)) {
                 const QString email = query->FieldText(QStringLiteral("email")).trimmed().toLower();
                 if (!email.isEmpty() && !email.contains(u'/'))
@@ -236,20 +237,19 @@ int TWebAccess::WebmenuAddAccess()
 int TWebAccess::Webusersload()
 {
     if (!onContacts()) {
-        if (m_services.setStream)
-            m_services.setStream(QString::fromLatin1(kStreamContacten));
+        m_parts.SetStream(QString::fromLatin1(kStreamContacten));
         ShowTimedMessage(QStringLiteral("SVP eerst contacten selecteren"));
         return 0;
     }
     const QString file = ProjectHtpasswdFile();
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
+    Dataset* query = m_parts.Query();
+    TDBGrid* grid = m_parts.grid;
     if (file.isEmpty() || !query || !query->Active() || !grid) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return 0;
     }
     say(QStringLiteral("Start checking passwords..."));
-    const QList<QByteArray> marks = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    const QList<QByteArray> marks = m_parts.SelectedRows();
     QList<TWebKeyContact> contacts;
     const QByteArray here = query->GetBookmark();
     for (const QByteArray& mark : marks) {
@@ -268,7 +268,7 @@ int TWebAccess::Webusersload()
     if (!here.isEmpty())
         query->GotoBookmark(here);
 
-    TFormThemeCheck dialog(m_services.parent);
+    TFormThemeCheck dialog(m_parts.parent);
     dialog.setWindowTitle(QStringLiteral("Sleutel aanvragen voor TAVOportaal"));
     dialog.resize(400, dialog.height());
     dialog.CheckListBoxThemes->clear();
@@ -298,12 +298,11 @@ int TWebAccess::Webusersload()
 
 int TWebAccess::VTnavRequestAccess()
 {
-    if (!onContacts() && (!m_services.setStream ||
-                          !m_services.setStream(QString::fromLatin1(kStreamContacten)) || !onContacts()))
+    if (!onContacts() && (!m_parts.SetStream(QString::fromLatin1(kStreamContacten)) || !onContacts()))
         return 0;
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
-    TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
+    TDBGrid* grid = m_parts.grid;
+    Dataset* query = m_parts.Query();
     if (!tree || !grid || !query || !query->Active())
         return 0;
     const QString users = VTUsersWithoutPassword(*tree);
@@ -334,13 +333,13 @@ bool TWebAccess::MailPasswordRequest()
         return false;
     }
     say(QStringLiteral("Er wordt een aanvraag gegenereerd<") + to + u'>');
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     if (!query || !query->Active())
         return false;
     const QString site = PortalSiteBase();
     QStringList lines;
     const QByteArray here = query->GetBookmark();
-    for (const QByteArray& mark : m_services.selection ? m_services.selection() : QList<QByteArray>()) {
+    for (const QByteArray& mark : m_parts.SelectedRows()) {
         if (!query->GotoBookmark(mark))
             continue;
         const QString email = query->FieldText(QStringLiteral("email")).trimmed().toLower();
@@ -394,7 +393,7 @@ bool TWebAccess::VTnavLoadDefault()
     if (m_access.loadDefaultWebIndex)
         m_access.loadDefaultWebIndex();
     // The web index opens on its first menu, ready for the menu commands.
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
     if (tree && !tree->isEmpty() && (!tree->focusedNode() || tree->focusedNode()->level() < 1) &&
         tree->firstNode()->firstChild())
         tree->setFocusedNode(tree->firstNode()->firstChild());

@@ -53,7 +53,7 @@ class TWebAccess : public QObject
 {
     Q_OBJECT
 public:
-    TWebAccess(TPortalPublishingServices services, TWebAccessServices access, QObject* parent = nullptr);
+    TWebAccess(TPortalPublishingParts parts, TWebAccessServices access, QObject* parent = nullptr);
 
     // The commands, for the menu "Portaal".
     void FillMenu(QMenu* menu);
@@ -102,11 +102,15 @@ public:
     QAction* ActionPasswordsNote = nullptr;
     QAction* ActionWebmenuKeyEdit = nullptr;
 
+signals:
+    // A line for the window's status bar.
+    void userInfo(const QString& text);
+
 private:
     bool onContacts();
-    void say(const QString& text) const;
+    void say(const QString& text);
 
-    TPortalPublishingServices m_services;
+    TPortalPublishingParts m_parts;
     TWebAccessServices m_access;
 };
 
