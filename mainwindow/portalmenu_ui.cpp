@@ -1,46 +1,32 @@
 #include "mainwindow/portalmenu_ui.h"
 
 #include "communication/contactpanel_ui.h"
-#include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/reports_ui.h"
-#include "database/streams.h"
-#include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/vekcombobox_ui.h"
-#include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
-#include "mainwindow/documentnames.h"
+#include "mainwindow/browserpage_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/publishactions_ui.h"
+#include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/treelinks_ui.h"
 #include "mainwindow/webindexserver_ui.h"
-#include "platform/hooks.h"
-#include "settings/pathgetters.h"
-#include "webportal/linktreedocument.h"
+#include "mainwindow/windowpanels_ui.h"
+#include "mainwindow/windowstatus_ui.h"
+#include "settings/settingsobjects.h"
 #include "webportal/portalpublisher_ui.h"
 #include "webportal/portalpublishing_ui.h"
-#include "webportal/themepages.h"
 #include "webportal/treepanels_ui.h"
 #include "webportal/webaccess_ui.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QToolBox>
-
-#include <memory>
 
 namespace tavo {
 
@@ -110,22 +96,15 @@ TPortalMenu InstallPortalMenu(TFormPIndex& form)
     QObject::connect(&publisher, &TPortalPublisher::userInfo, &form,
                      [&status](const QString& text) { status.Userinfo(text); });
     TGridPage* grid = form.ReportsWidgets().gridPage;
-    TPortalPublishingParts parts{publisher,     form.Portal(), form.CurrentProject(), ProgramSettings(),
-                                 form.Panels(), form.Panels(), form.Panels(),         form.AuxiliaryForms()};
+    TPortalPublishingParts parts{
+        publisher,     form.Portal(), form.CurrentProject(), ProgramSettings(),
+        form.Panels(), form.Panels(), form.Panels(),         form.AuxiliaryFormsOfTheWindow()};
     parts.grid = grid ? grid->DBGrid1 : nullptr;
     parts.selection = form.GridSelection();
     parts.streams = form.Streams();
     parts.parent = &form;
 
-    TWebAccessServices accessServices;
-    accessServices.webIndexChanged = [&form] { form.Portal().SetChanged(PortalTree::WebIndex); };
-    accessServices.webIndexMayBeDiscarded = [&form] { return form.Portal().CheckVTnavSavedAct(); };
-    accessServices.loadDefaultWebIndex = [&form] { form.Portal().DefaultWebmenu1Click(); };
-    accessServices.browse = [&form](const QString& url) {
-        form.BrowserPage().ShowPage();
-        form.BrowserPage().WebBrowserMainBrowseUrl(url);
-    };
-    auto* access = new TWebAccess(parts, std::move(accessServices), &form);
+    auto* access = new TWebAccess(parts, &form);
     access->setObjectName(QStringLiteral("PortalWebAccess"));
     auto* publishing = new TPortalPublishing(std::move(parts), &form);
     publishing->setObjectName(QStringLiteral("PortalPublishing"));
@@ -133,6 +112,11 @@ TPortalMenu InstallPortalMenu(TFormPIndex& form)
     connectPublishing(form, *publishing);
     QObject::connect(access, &TWebAccess::userInfo, &form,
                      [&status](const QString& text) { status.Userinfo(text); });
+    TBrowserPage& browser = form.BrowserPage();
+    QObject::connect(access, &TWebAccess::browseRequested, &form, [&browser](const QString& url) {
+        browser.ShowPage();
+        browser.WebBrowserMainBrowseUrl(url);
+    });
 
     QMenuBar* bar = form.menuBar();
     auto* menu = new QMenu(QStringLiteral("&Portaal"), bar);

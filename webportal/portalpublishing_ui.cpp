@@ -36,6 +36,7 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/settingsobjects.h"
 #include "settings/streamnames.h"
 #include "settings/tavopubl.h"
 #include "settings/webtemplates.h"
@@ -406,7 +407,7 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
     run.labelZoek = m_parts.projectBar.LabelZoek();
     run.prnr = project.prnr;
     run.projectDescription = project.promschr;
-    run.projectText = ProgramSettings().ThisUser.Get().MyLastProject;
+    run.projectText = m_parts.settings.ThisUser.Get().MyLastProject;
     run.siteBase = PortalSiteBase();
     run.columns = PickedColumns();
     run.tableFootEnabled = TableFootEnabled;
@@ -651,7 +652,7 @@ QString TPortalPublishing::PublishAsTheme()
 QString TPortalPublishing::VTnavPublishAsTheme()
 {
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
-    const TVTNode* node = tree ? tree->focusedNode() : nullptr;
+    const TVTNode* node = tree->focusedNode();
     const QString folder = LocalWebFolder();
     if (!node || folder.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Kies eerst een item in de webindex"));
@@ -980,8 +981,8 @@ TNavPagesRun TPortalPublishing::navRun()
     run.prnr = project.prnr;
     run.projectDescription = project.promschr;
     run.projectRemark = project.prtoel;
-    run.companyDescription = ProgramSettings().ThisCompany.Get().CompanyDescription;
-    run.companyWebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
+    run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
+    run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;
     run.customerWebsite = Globals().ThisPubl.Publwebsite;
     run.upload = m_parts.publisher.EditUploadList().get();
     run.status = statusLine();
@@ -994,7 +995,7 @@ TNavPagesRun TPortalPublishing::navRun()
         QStandardItemModel menu;
         if (LoadWebmenu(getmenuaccesfilename(), menu) && menu.rowCount() > 0) {
             VTnavFromWebmenu(*run.tree, menu, PortalSiteBase(),
-                             ProgramSettings().ThisUser.Get().MyLastProject);
+                             m_parts.settings.ThisUser.Get().MyLastProject);
             say(QStringLiteral("Webindex gemaakt uit het webmenu (menuacces.txt)"));
         }
     }
@@ -1300,7 +1301,7 @@ QString TPortalPublishing::PublishHomepageEdit()
         if (QFile::copy(LocalPath(source), LocalPath(logo)))
             say(QStringLiteral("copied defaultprojectlogo ") + source + QStringLiteral(" to ") + logo);
     }
-    const QString project = ProgramSettings().ThisUser.Get().MyLastProject;
+    const QString project = m_parts.settings.ThisUser.Get().MyLastProject;
     TFormLogo dialog(m_parts.parent);
     dialog.setWindowTitle(QStringLiteral("Edit ") + project + QStringLiteral(": projectlogo.jpg"));
     dialog.OpenFolder = folder;
@@ -1316,7 +1317,7 @@ QString TPortalPublishing::PublishHomepageEdit()
     }
     dialog.Panel1->setText(project);
     dialog.EditSubtitle->setText(project + QStringLiteral(" - TAVO"));
-    const QString website = ProgramSettings().ThisCompany.Get().CompanyWebsite.trimmed();
+    const QString website = m_parts.settings.ThisCompany.Get().CompanyWebsite.trimmed();
     dialog.EditCustomerWebsite->setText(website.isEmpty() ? QString() : EnsureUrlScheme(website));
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -1388,8 +1389,6 @@ QString TPortalPublishing::IndexNavbarCreate()
 bool TPortalPublishing::VTnavCreate()
 {
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
-    if (!tree)
-        return false;
     VTnav2MenuAccesTxt();
     Dataset* query = m_parts.Query();
     const bool editing = query && query->State() != DatasetState::Browse;
@@ -1409,7 +1408,7 @@ bool TPortalPublishing::VTnavCreate()
         }
     }
     const bool publish =
-        ProgramSettings().ThisUser.Get().PublishEnabled() &&
+        m_parts.settings.ThisUser.Get().PublishEnabled() &&
         MessageDlg(QStringLiteral("Publiceren ?"), MsgDlgType::mtConfirmation, mbNo | mbOK) == mrOk;
     VTSelectChecked(*tree);
     if (!publish)
@@ -1479,7 +1478,7 @@ bool TPortalPublishing::PublishProjectOneStep()
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
         return false;
     }
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_parts.settings.ThisUser.Get();
     if (ExpertMode())
         ShowMessage(QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, GetCurrentPrnr()}.join(u';'));
     const bool sent = m_parts.publisher.PublishToFolder(GetCurrentPrnr());
@@ -1545,9 +1544,9 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     const auto kind = static_cast<TProjectsOverview>(kindValue);
     const QString user = GetWindowsUserName();
     const QString file = JoinPath(
-        GetRootIndex(), ProjectsOverviewFileName(kind, ProgramSettings().ThisUser.Get().Username.isEmpty()
+        GetRootIndex(), ProjectsOverviewFileName(kind, m_parts.settings.ThisUser.Get().Username.isEmpty()
                                                            ? user
-                                                           : ProgramSettings().ThisUser.Get().Username));
+                                                           : m_parts.settings.ThisUser.Get().Username));
     entries.sort();
     say(QStringLiteral("Geselecteerde projecten: %1").arg(entries.size()));
     // A project folder without a logo gets the default logo and panorama.
@@ -1566,7 +1565,7 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
                                                           : QStringLiteral("Actuele Projecten");
     QStringList missing;
     const QStringList page = MakeProjectsIndexHtml(
-        title, css, ProjectsOverviewBar(kind, ProgramSettings().ThisUser.Get().MyInitials), entries,
+        title, css, ProjectsOverviewBar(kind, m_parts.settings.ThisUser.Get().MyInitials), entries,
         [](const QString& p) {
             const QString folder = GetrootPublOf(p);
             return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
@@ -1689,9 +1688,9 @@ QString TPortalPublishing::MakeProjectsCurrent()
 }
 
 namespace {
-void writeUserSession(const std::function<void(const QString&)>& log)
+void writeUserSession(TUserSettings& thisUser, const std::function<void(const QString&)>& log)
 {
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = thisUser.Edit();
     TTavoUser& user = *userEdit;
     if (log)
         log(QStringLiteral("ThisUser.IniWriteSession(%1)").arg(user.UserIniFilename));
@@ -1714,7 +1713,7 @@ QString TPortalPublishing::ProjectsMineMake()
     if (!query)
         return {};
     const QStringList entries = selectedProjects();
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = m_parts.settings.ThisUser.Edit();
     TTavoUser& user = *userEdit;
     if (entries.isEmpty()) {
         if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Projecten\""),
@@ -1724,7 +1723,7 @@ QString TPortalPublishing::ProjectsMineMake()
     }
     say(QStringLiteral("%1 projecten geselecteerd voor \"Mijn Projecten\"").arg(entries.size()));
     user.MyProjectsSet = projectNumbers(entries).join(u',');
-    writeUserSession(logLines());
+    writeUserSession(m_parts.settings.ThisUser, logLines());
     emit projectSetChosen(user.MyProjectsSet);
     // The table shows the set; a refused filter stops the overview.
     const QString filter = ProjectsOverviewFilter(TProjectsOverview::Mine, user.MyProjectsSet);
@@ -1736,9 +1735,9 @@ QString TPortalPublishing::ProjectsMineMake()
 
 void TPortalPublishing::MyProjectsReset()
 {
-    ProgramSettings().ThisUser.Edit()->MyProjectsSet.clear();
+    m_parts.settings.ThisUser.Edit()->MyProjectsSet.clear();
     emit projectSetChosen(QString());
-    writeUserSession(logLines());
+    writeUserSession(m_parts.settings.ThisUser, logLines());
     say(QStringLiteral("Mijn Projecten: leeg"));
 }
 
@@ -1747,18 +1746,18 @@ bool TPortalPublishing::ProjectsWwwMake()
     if (!projectsQuery())
         return false;
     const QStringList entries = selectedProjects();
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = m_parts.settings.ThisUser.Edit();
     TTavoUser& user = *userEdit;
     if (entries.isEmpty()) {
         if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Webprojecten\""),
                        MsgDlgType::mtConfirmation, mbOKCancel) == mrOk) {
             user.MyProjectsWwwSet.clear();
-            writeUserSession(logLines());
+            writeUserSession(m_parts.settings.ThisUser, logLines());
         }
         return false;
     }
     user.MyProjectsWwwSet = projectNumbers(entries).join(u',');
-    writeUserSession(logLines());
+    writeUserSession(m_parts.settings.ThisUser, logLines());
     say(QStringLiteral("%1 projecten geselecteerd").arg(entries.size()));
     if (MessageDlg(QStringLiteral("\"Mijn Webprojecten\" index[%1] wordt gepubliceerd").arg(entries.size()),
                    MsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
@@ -1776,7 +1775,7 @@ int TPortalPublishing::MyProjectsWeb()
         emit projectsTabRequested();
         return 0;
     }
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_parts.settings.ThisUser.Get();
     const QString owner =
         OverviewOwnerName(user.MyEmail, user.Username.isEmpty() ? GetWindowsUserName() : user.Username);
     auto list = m_parts.publisher.EditUploadList();
@@ -1837,9 +1836,9 @@ QString TPortalPublishing::MatchFilename()
 bool TPortalPublishing::showOverview(int kindValue, const QString& logName, const QString& tip)
 {
     const auto kind = static_cast<TProjectsOverview>(kindValue);
-    const QString user = ProgramSettings().ThisUser.Get().Username.isEmpty()
+    const QString user = m_parts.settings.ThisUser.Get().Username.isEmpty()
                              ? GetWindowsUserName()
-                             : ProgramSettings().ThisUser.Get().Username;
+                             : m_parts.settings.ThisUser.Get().Username;
     const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, user));
     emit logLine(logName + file);
     if (!QFileInfo::exists(LocalPath(file))) {
@@ -1889,7 +1888,7 @@ int TPortalPublishing::VTMarkLinkedRecords()
 {
     TLinkTree* tree = &m_parts.portal.Collection().tree;
     Dataset* query = m_parts.Query();
-    if (!tree || !query || !query->Active()) {
+    if (!query || !query->Active()) {
         ShowTimedMessage(QStringLiteral("Open eerst een lijst en een collectie"));
         return 0;
     }
@@ -1916,7 +1915,7 @@ int TPortalPublishing::VTMarkLinkedRecords()
 int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
 {
     TLinkTree* tree = &m_parts.portal.Collection().tree;
-    if (!tree || tree->isEmpty()) {
+    if (tree->isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen collectie"));
         return 0;
     }
@@ -1949,7 +1948,7 @@ QStringList TPortalPublishing::WebCreateMenuDirs()
 bool TPortalPublishing::VTnav2MenuAccesTxt()
 {
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
-    if (!tree || tree->isEmpty() || GetCurrentPrnr().isEmpty()) {
+    if (tree->isEmpty() || GetCurrentPrnr().isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return false;
     }
@@ -2010,9 +2009,9 @@ TMenuFrameSiteRun TPortalPublishing::menuRun()
     run.webmenuFile = getmenuaccesfilename();
     run.templatesFolder = GetRootTemplatesWww();
     run.prnr = GetCurrentPrnr();
-    run.projectText = ProgramSettings().ThisUser.Get().MyLastProject;
-    run.companyDescription = ProgramSettings().ThisCompany.Get().CompanyDescription;
-    run.companyWebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
+    run.projectText = m_parts.settings.ThisUser.Get().MyLastProject;
+    run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
+    run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;
     run.mainCss = PortalStyleSheets().MainCss;
     run.menuCss = PortalStyleSheets().MenuCss;
     run.status = statusLine();
@@ -2110,7 +2109,7 @@ QString TPortalPublishing::TemplateVideo(bool large)
     // Every address holds the document's GUID, made now when it has none.
     const TVideoSources sources = VideoSourcesOf(
         files, [query](const QString& file) { return WebDocUrl(file, *query, QStringLiteral("docid")); });
-    GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
+    GetMyTavoPort(*m_parts.settings.ThisUser.Edit());
     const QString target = m_parts.window.PublDocFilename(
         subject + (large ? QStringLiteral("-large.html") : QStringLiteral("-small.html")));
     if (target.isEmpty()) {
@@ -2160,7 +2159,7 @@ bool TPortalPublishing::EditProjectLogo()
     }
     const QString file = JoinPath(folder, QStringLiteral("projectlogo.jpg"));
     TFormLogo dialog(m_parts.parent);
-    dialog.Panel1->setText(ProgramSettings().ThisUser.Get().MyLastProject);
+    dialog.Panel1->setText(m_parts.settings.ThisUser.Get().MyLastProject);
     QImageReader reader(LocalPath(file));
     reader.setDecideFormatFromContent(true);
     dialog.SetLogo(reader.read());

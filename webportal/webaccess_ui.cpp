@@ -13,6 +13,7 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/settingsobjects.h"
 #include "settings/streamnames.h"
 #include "settings/webtemplates.h"
 #include "webportal/linkroutines.h"
@@ -42,8 +43,8 @@ namespace {
 
 } // namespace
 
-TWebAccess::TWebAccess(TPortalPublishingParts parts, TWebAccessServices access, QObject* parent)
-    : QObject(parent), m_parts(std::move(parts)), m_access(std::move(access))
+TWebAccess::TWebAccess(TPortalPublishingParts parts, QObject* parent)
+    : QObject(parent), m_parts(std::move(parts))
 {
     // What a command puts on the upload list is told once, when it ends.
     auto make = [this](const QString& text, const QString& name, const QString& tip, auto slot) {
@@ -117,9 +118,9 @@ bool TWebAccess::onContacts()
 bool TWebAccess::VTnavLoadMenuaccesTxt()
 {
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
-    if (!tree || GetCurrentPrnr().isEmpty())
+    if (GetCurrentPrnr().isEmpty())
         return false;
-    if (m_access.webIndexMayBeDiscarded && !m_access.webIndexMayBeDiscarded())
+    if (!m_parts.portal.CheckVTnavSavedAct())
         return false;
     QStandardItemModel menu;
     const QString file = getmenuaccesfilename();
@@ -130,7 +131,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     }
     m_parts.layout.ShowGridPage();
     tree->clear();
-    VTnavFromWebmenu(*tree, menu, PortalSiteBase(), ProgramSettings().ThisUser.Get().MyLastProject);
+    VTnavFromWebmenu(*tree, menu, PortalSiteBase(), m_parts.settings.ThisUser.Get().MyLastProject);
     // The project item says what it stands for and when it was made.
     if (TVTNode* project = tree->firstNode()) {
         tree->setField(project, kFieldDescription, QStringLiteral("Project Omschrijving"));
@@ -138,8 +139,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     }
     VTSetVerticalAlignment(*tree, kDefaultNodeAlignment);
     LogLine(QStringLiteral("Loadwebmenu=%1,%2 items").arg(file).arg(tree->totalCount()));
-    if (m_access.webIndexChanged)
-        m_access.webIndexChanged();
+    m_parts.portal.SetChanged(PortalTree::WebIndex);
     say(QStringLiteral("Webindex gemaakt uit het webmenu (menuacces.txt)"));
     return true;
 }
@@ -202,7 +202,7 @@ int TWebAccess::WebmenuAddAccess()
         return 0;
     }
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
-    TVTNode* menu = tree ? tree->focusedNode() : nullptr;
+    TVTNode* menu = tree->focusedNode();
     if (!menu) {
         ShowTimedMessage(QStringLiteral("Kies eerst een menu in de webindex"));
         return 0;
@@ -226,8 +226,8 @@ int TWebAccess::WebmenuAddAccess()
     // in reverse, they stay sorted.
     for (auto it = users.crbegin(); it != users.crend(); ++it)
         tree->addChild(menu, TNodeData(*it, QStringLiteral("webuser"), QString(), QString()), 0);
-    if (!users.isEmpty() && m_access.webIndexChanged)
-        m_access.webIndexChanged();
+    if (!users.isEmpty())
+        m_parts.portal.SetChanged(PortalTree::WebIndex);
     say(QStringLiteral("%1 gebruikers toegevoegd aan %2")
             .arg(users.size())
             .arg(VTNodeField(*tree, menu, kFieldTitle)));
@@ -303,7 +303,7 @@ int TWebAccess::VTnavRequestAccess()
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
     TDBGrid* grid = m_parts.grid;
     Dataset* query = m_parts.Query();
-    if (!tree || !grid || !query || !query->Active())
+    if (!grid || !query || !query->Active())
         return 0;
     const QString users = VTUsersWithoutPassword(*tree);
     LogLine(QStringLiteral("VTtavoUsersToStringset:") + users);
@@ -360,7 +360,7 @@ bool TWebAccess::MailPasswordRequest()
         query->GotoBookmark(here);
     TMailRequest mail;
     mail.to = to;
-    const QString project = ProgramSettings().ThisUser.Get().MyLastProject;
+    const QString project = m_parts.settings.ThisUser.Get().MyLastProject;
     mail.subject = project + QStringLiteral(" : Request for WebAccess");
     QString body = QStringLiteral("REQUEST TAVO-WEBACCESS:<br>") + HtmlEscape(GetHttpWWWRoot() + project);
     for (const QString& line : lines)
@@ -390,11 +390,10 @@ bool TWebAccess::VTnavLoadDefault()
         if (answer == mrYes)
             QFile::remove(LocalPath(file));
     }
-    if (m_access.loadDefaultWebIndex)
-        m_access.loadDefaultWebIndex();
+    m_parts.portal.DefaultWebmenu1Click();
     // The web index opens on its first menu, ready for the menu commands.
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
-    if (tree && !tree->isEmpty() && (!tree->focusedNode() || tree->focusedNode()->level() < 1) &&
+    if (!tree->isEmpty() && (!tree->focusedNode() || tree->focusedNode()->level() < 1) &&
         tree->firstNode()->firstChild())
         tree->setFocusedNode(tree->firstNode()->firstChild());
     return true;
@@ -418,7 +417,7 @@ bool TWebAccess::WebmenuEdit()
 
 bool TWebAccess::PassWordsNote()
 {
-    QString note = ProgramSettings().ThisUser.Get().MyFtpPasswords;
+    QString note = m_parts.settings.ThisUser.Get().MyFtpPasswords;
     if (note.trimmed().isEmpty()) {
         ShowMessage(
             QStringLiteral("U heeft geen toegangrechten tot wachtwoorden.\rOverleg met de systeembeheerder"));
@@ -444,8 +443,8 @@ bool TWebAccess::WebmenuKeyEdit()
     if (generator.isEmpty())
         ShowTimedMessage(QStringLiteral("Geen adres voor de wachtwoordgenerator ingesteld (%1)")
                              .arg(QLatin1String(kHtpasswdGeneratorUrlVariable)));
-    else if (m_access.browse)
-        m_access.browse(generator);
+    else
+        emit browseRequested(generator);
     const QString file = ProjectHtpasswdFile();
     if (file.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));

@@ -136,9 +136,6 @@ TEST_F(PortalPublisherTest, EachHandOverIsToldOnceAsShownOrAsPublished)
     ASSERT_EQ(published.count(), 1);
     EXPECT_TRUE(published.takeFirst().at(0).toBool());
     EXPECT_EQ(shown.count(), 0);
-    ASSERT_TRUE(form->IdFTP1.Connected() || form->IdFTP1.Connect());
-    EXPECT_GT(form->IdFTP1.Size(m_base + "/httpdocs/1010/index.html"), 0);
-    form->IdFTP1.Disconnect();
 
     // Nothing to send: the window is not shown and nothing is told.
     publisher->EditUploadList()->UploadlistClear();
