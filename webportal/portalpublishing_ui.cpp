@@ -32,6 +32,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -415,6 +416,7 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
         TableTemplateFile.isEmpty()
             ? TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate))
             : TableTemplateFile;
+    // The run fills the list later, inside the edit its command holds.
     run.upload = m_parts.publisher.EditUploadList().get();
     run.recordFiles = [this] { return m_parts.window.CurrentRecordFiles(); };
     run.status = statusLine();
@@ -984,6 +986,7 @@ TNavPagesRun TPortalPublishing::navRun()
     run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
     run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;
     run.customerWebsite = Globals().ThisPubl.Publwebsite;
+    // The run fills the list later, inside the edit its command holds.
     run.upload = m_parts.publisher.EditUploadList().get();
     run.status = statusLine();
     run.message = [](const QString& text) { ShowTimedMessage(text); };
@@ -1085,7 +1088,7 @@ QStringList WrittenPageAndFeed(const QString& page)
 
 int TPortalPublishing::PublishProject(bool askSettings)
 {
-    if (GetCurrentPrnr().isEmpty() || LocalWebFolder().isEmpty()) {
+    if (m_parts.project.Prnr().isEmpty() || LocalWebFolder().isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return -1;
     }
@@ -1290,6 +1293,8 @@ QString TPortalPublishing::PublishPreview()
 
 QString TPortalPublishing::PublishHomepageEdit()
 {
+    // Also asked for by the web index server: its list changes are told here.
+    const TPortalPublisher::Edit edit = m_parts.publisher.EditUploadList();
     const QString folder = LocalWebFolder();
     if (folder.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
@@ -1417,7 +1422,7 @@ bool TPortalPublishing::VTnavCreate()
     if (run.upload)
         run.upload->UploadlistClear();
     VTnavIndexLeftToFTP(run);
-    const bool sent = m_parts.publisher.PublishToFolder(GetCurrentPrnr());
+    const bool sent = m_parts.publisher.PublishToFolder(m_parts.project.Prnr());
     ShowTimedMessage(sent ? QStringLiteral("Finished publishing IndexLeft")
                           : QStringLiteral("Publiceren van IndexLeft niet gelukt"));
     emit browseRequested(PortalSiteBase());
@@ -1453,7 +1458,7 @@ int TPortalPublishing::ProjectToFTP()
     if (query && query->Active() && m_parts.Tab() == QLatin1String(kStreamContacten)) {
         const QString contacts = JoinPath(folder, QStringLiteral("contacten$index.html"));
         const QString subject =
-            QStringLiteral("&subject=") + GetCurrentPrnr() + QStringLiteral("%20Onderwerp");
+            QStringLiteral("&subject=") + m_parts.project.Prnr() + QStringLiteral("%20Onderwerp");
         const QList<QByteArray> rows = m_parts.SelectedRows();
         if (SaveLinesToFile(contacts, ContactsPageHtml(QStringLiteral("Contactenlijst "),
                                                        ContactsTableHtml(*query, rows, subject))))
@@ -1480,8 +1485,9 @@ bool TPortalPublishing::PublishProjectOneStep()
     }
     const TTavoUser& user = m_parts.settings.ThisUser.Get();
     if (ExpertMode())
-        ShowMessage(QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, GetCurrentPrnr()}.join(u';'));
-    const bool sent = m_parts.publisher.PublishToFolder(GetCurrentPrnr());
+        ShowMessage(
+            QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, m_parts.project.Prnr()}.join(u';'));
+    const bool sent = m_parts.publisher.PublishToFolder(m_parts.project.Prnr());
     emit browseRequested(PortalSiteBase());
     return sent;
 }
@@ -1503,7 +1509,7 @@ bool TPortalPublishing::WebmenuPublishWizzard()
 bool TPortalPublishing::PublRemote()
 {
     const QString program = TFormTavoFTP::PublishingProgramPath();
-    const int result = TFormTavoFTP::StartPublishingProgram(program, GetCurrentPrnr());
+    const int result = TFormTavoFTP::StartPublishingProgram(program, m_parts.project.Prnr());
     if (result <= 32) {
         ShowTimedMessage(ShellExecuteErrorText(result));
         return false;
@@ -1930,7 +1936,8 @@ int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
 QStringList TPortalPublishing::WebCreateMenuDirs()
 {
     QStandardItemModel menu;
-    if (GetCurrentPrnr().isEmpty() || !LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0) {
+    if (m_parts.project.Prnr().isEmpty() || !LoadWebmenu(getmenuaccesfilename(), menu) ||
+        menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
     }
@@ -1948,7 +1955,7 @@ QStringList TPortalPublishing::WebCreateMenuDirs()
 bool TPortalPublishing::VTnav2MenuAccesTxt()
 {
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
-    if (tree->isEmpty() || GetCurrentPrnr().isEmpty()) {
+    if (tree->isEmpty() || m_parts.project.Prnr().isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return false;
     }
@@ -2008,7 +2015,7 @@ TMenuFrameSiteRun TPortalPublishing::menuRun()
     run.localWebFolder = LocalWebFolder();
     run.webmenuFile = getmenuaccesfilename();
     run.templatesFolder = GetRootTemplatesWww();
-    run.prnr = GetCurrentPrnr();
+    run.prnr = m_parts.project.Prnr();
     run.projectText = m_parts.settings.ThisUser.Get().MyLastProject;
     run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
     run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;

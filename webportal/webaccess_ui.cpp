@@ -10,6 +10,7 @@
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
@@ -118,7 +119,7 @@ bool TWebAccess::onContacts()
 bool TWebAccess::VTnavLoadMenuaccesTxt()
 {
     TLinkTree* tree = &m_parts.portal.WebIndex().tree;
-    if (GetCurrentPrnr().isEmpty())
+    if (m_parts.project.Prnr().isEmpty())
         return false;
     if (!m_parts.portal.CheckVTnavSavedAct())
         return false;
@@ -174,7 +175,7 @@ int TWebAccess::WebmenuLock()
 {
     QStandardItemModel menu;
     const QString file = getmenuaccesfilename();
-    if (GetCurrentPrnr().isEmpty() || !QFileInfo::exists(LocalPath(file)) || !LoadWebmenu(file, menu)) {
+    if (m_parts.project.Prnr().isEmpty() || !QFileInfo::exists(LocalPath(file)) || !LoadWebmenu(file, menu)) {
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
         return 0;
     }
@@ -182,7 +183,7 @@ int TWebAccess::WebmenuLock()
     if (passwords.isEmpty())
         return 0;
     const QList<TMenuLock> locks =
-        MenuaccesHtaccessCreate(menu, GetCurrentPrnr(), passwords, LockSettingsOfThisRun());
+        MenuaccesHtaccessCreate(menu, m_parts.project.Prnr(), passwords, LockSettingsOfThisRun());
     const int files =
         QueueMenuLocks(locks, m_parts.publisher.EditUploadList().get(), [this](const QString& user) {
             say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
@@ -379,7 +380,7 @@ bool TWebAccess::MailPasswordRequest()
 
 bool TWebAccess::VTnavLoadDefault()
 {
-    if (GetCurrentPrnr().isEmpty())
+    if (m_parts.project.Prnr().isEmpty())
         return false;
     const QString file = getmenuaccesdatfilename();
     if (QFileInfo::exists(LocalPath(file))) {
@@ -401,7 +402,7 @@ bool TWebAccess::VTnavLoadDefault()
 
 bool TWebAccess::WebmenuEdit()
 {
-    if (GetCurrentPrnr().isEmpty())
+    if (m_parts.project.Prnr().isEmpty())
         return false;
     const QString file = getmenuaccesfilename();
     // The default web menu of the templates, else the one beside the program.
@@ -423,7 +424,7 @@ bool TWebAccess::PassWordsNote()
             QStringLiteral("U heeft geen toegangrechten tot wachtwoorden.\rOverleg met de systeembeheerder"));
         return false;
     }
-    note.replace(QStringLiteral("%1"), WebMenuPathSegment(GetCurrentPrnr()));
+    note.replace(QStringLiteral("%1"), WebMenuPathSegment(m_parts.project.Prnr()));
     if (!QFileInfo::exists(LocalPath(note))) {
         if (MessageDlg(note + QStringLiteral(" bestaat nog niet+") + u'\r' + QStringLiteral(" aanmaken ?"),
                        MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
