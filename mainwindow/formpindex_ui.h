@@ -18,6 +18,7 @@
 #include "mainwindow/windowpanels_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 #include "settings/currentproject.h"
+#include "settings/settingsobjects.h"
 #include "webportal/treepanels_ui.h"
 
 #include <QMainWindow>
@@ -650,7 +651,7 @@ private:
     TRecordFileList m_recordFiles{m_datamodule, m_status, m_project};
     TBrowserPage m_browser{m_project};
     TPreviewBrowser m_preview{m_browser, m_status};
-    TTreePanels m_portal;
+    TTreePanels m_portal{ProgramSettings().ThisUser};
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none
     TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;
