@@ -78,6 +78,18 @@ QComboBox* TBrowserPage::Favorites()
     return m_favorites;
 }
 
+void TBrowserPage::SelectFavoriteByFirstWord(const QString& firstWord)
+{
+    QComboBox* box = Favorites();
+    if (!box)
+        return;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).section(u' ', 0, 0).compare(firstWord, Qt::CaseInsensitive) == 0) {
+            box->setCurrentIndex(i);
+            return;
+        }
+}
+
 void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus* status)
 {
     m_tabs = tabs;

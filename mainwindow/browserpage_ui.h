@@ -72,6 +72,8 @@ public:
     TWebBrowser* View();
     QComboBox* UrlBox();
     QComboBox* Favorites();
+    // Picks the favourite whose first word is the given one (any case).
+    void SelectFavoriteByFirstWord(const QString& firstWord);
     // The page's tool bar (back, forward, home, addresses).
     QToolBar* NavigationBar();
 

@@ -72,6 +72,7 @@
 #include "settings/webtemplates.h"
 #include "webportal/formpubl_ui.h"
 #include "webportal/formthemetreecheck_ui.h"
+#include "webportal/portalpublisher_ui.h"
 #include "webportal/portalpublishing_ui.h"
 #include "webportal/webaccess_ui.h"
 
@@ -270,6 +271,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
         return m_datamodule ? CurrentWebDocLink(file, m_datamodule->QueryTavo) : QString();
     };
     m_reports = InstallReports(*this);
+    m_publisher = new TPortalPublisher(AuxiliaryFormsOfTheWindow(), this);
+    m_publisher->setObjectName(QStringLiteral("PortalPublisher"));
     const TPortalMenu portal = InstallPortalMenu(*this);
     m_publishing = portal.publishing;
     m_webAccess = portal.access;

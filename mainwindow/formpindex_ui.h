@@ -18,6 +18,7 @@
 #include "mainwindow/windowpanels_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 #include "settings/currentproject.h"
+#include "settings/settingsobjects.h"
 #include "webportal/treepanels_ui.h"
 
 #include <QMainWindow>
@@ -482,6 +483,8 @@ public:
     // installers (null until then).
     class TReportsUi* Reports() const { return m_reports; }
     class TPortalPublishing* Publishing() const { return m_publishing; }
+    // The project's publisher: the upload list, the uploads, the server folders.
+    class TPortalPublisher& Publisher() const { return *m_publisher; }
     class THtmlTools* HtmlTools() const { return m_htmlTools; }
     StreamWindowParts Parts() { return {m_panels, m_status, m_recordFiles, m_browser, m_project}; }
     // The project the window works on; the parts that follow a project
@@ -636,6 +639,7 @@ private:
     QToolBar* ControlBarTop = nullptr;
     QWidget* m_navPanes[kNavPaneCount] = {};
     class TReportsUi* m_reports = nullptr;           // owned by the window (QObject parent)
+    class TPortalPublisher* m_publisher = nullptr;   // owned by the window (QObject parent)
     class TPortalPublishing* m_publishing = nullptr; // owned by the window (QObject parent)
     class THtmlTools* m_htmlTools = nullptr;         // owned by the window (QObject parent)
     class TWebAccess* m_webAccess = nullptr;         // owned by the window (QObject parent)
@@ -647,7 +651,7 @@ private:
     TRecordFileList m_recordFiles{m_datamodule, m_status, m_project};
     TBrowserPage m_browser{m_project};
     TPreviewBrowser m_preview{m_browser, m_status};
-    TTreePanels m_portal;
+    TTreePanels m_portal{ProgramSettings().ThisUser};
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none
     TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;

@@ -10,7 +10,9 @@
 #include "mainwindow/documentnames.h"
 #include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/importlist_ui.h"
 #include "mainwindow/newdocument_ui.h"
+#include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/storagelocations_ui.h"
 #include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/toolcommands_ui.h"
@@ -437,6 +439,23 @@ TImportList* TWindowPanels::ImportList() const
 TContactPanel* TWindowPanels::Contacts() const
 {
     return m_w.ContactPanel;
+}
+
+QStringList TWindowPanels::CurrentRecordFiles()
+{
+    TRecordFileList& files = m_w.RecordFileList();
+    return files.ActionSearchDoc() > 0 ? files.RecordFiles() : QStringList();
+}
+
+QString TWindowPanels::SelectedImportFile() const
+{
+    return m_w.m_importList ? m_w.m_importList->SelectedFiles().value(0) : QString();
+}
+
+QString TWindowPanels::PublDocFilename(const QString& name) const
+{
+    TDocumentNames* names = m_w.DocumentNames();
+    return names ? names->GetPublDocFilename(QString(), name) : QString();
 }
 
 QAction* TWindowPanels::WebIndexPublishAction() const

@@ -8,6 +8,7 @@
 
 #include "database/projectservices.h"
 #include "database/streamservices.h"
+#include "webportal/portalpublishing_ui.h"
 
 class QAction;
 class QComboBox;
@@ -21,7 +22,7 @@ class TContactPanel;
 class TFormPIndex;
 class TImportList;
 
-class TWindowPanels : public StreamServices, public ProjectServices
+class TWindowPanels : public StreamServices, public ProjectServices, public PortalWindowParts
 {
 public:
     explicit TWindowPanels(TFormPIndex& window) : m_w(window) {}
@@ -87,20 +88,25 @@ public:
     void BindMemo(const QString& fieldName, bool visible) override;
     bool MemoVisible() const override;
 
+    // ---- PortalWindowParts ----
+    QStringList CurrentRecordFiles() override;
+    QString SelectedImportFile() const override;
+    QString PublDocFilename(const QString& name) const override;
+
     // ---- the window's parts the menu installers and tools reach ----
     // Each is the window's own member (null before it is made); the object
     // names stay on the widgets for the settings and the tests.
-    QPlainTextEdit* Memo1() const;          // the scratch memo
-    QWidget* RecordArea() const;            // PanelDBright: the record panel and its files
-    QTableWidget* RecordGrid() const;       // StringGridDB: the record panel's grid
-    QWidget* NavPane(int index) const;      // a pane of the navigation bar (TFormPIndex::NavPane)
-    TImportList* ImportList() const;        // the import list of the drop panel
-    TContactPanel* Contacts() const;        // the contacts pane's panel
-    QAction* WebIndexPublishAction() const; // ActionVTnavPublish
-    QAction* QueryToolBarAction() const;    // ActionToolBarQuery (view menu)
-    QAction* GridSumAction() const;         // ActionDBGridSelectedSum of the grid commands
-    QPlainTextEdit* MemoSql() const;        // the SQL memo of the expert page
-    QComboBox* TextSearchBox() const;       // ComboboxTextSearch
+    QPlainTextEdit* Memo1() const;             // the scratch memo
+    QWidget* RecordArea() const override;      // PanelDBright: the record panel and its files
+    QTableWidget* RecordGrid() const override; // StringGridDB: the record panel's grid
+    QWidget* NavPane(int index) const;         // a pane of the navigation bar (TFormPIndex::NavPane)
+    TImportList* ImportList() const;           // the import list of the drop panel
+    TContactPanel* Contacts() const override;  // the contacts pane's panel
+    QAction* WebIndexPublishAction() const;    // ActionVTnavPublish
+    QAction* QueryToolBarAction() const;       // ActionToolBarQuery (view menu)
+    QAction* GridSumAction() const;            // ActionDBGridSelectedSum of the grid commands
+    QPlainTextEdit* MemoSql() const;           // the SQL memo of the expert page
+    QComboBox* TextSearchBox() const;          // ComboboxTextSearch
 
 private:
     TFormPIndex& m_w;

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace tavo {
 
 namespace {
@@ -29,10 +31,55 @@ TFormTavoFTP* TPortalPublisher::Window() const
     return m_forms.Get<TFormTavoFTP>();
 }
 
-TUploadList* TPortalPublisher::UploadList() const
+const TUploadList* TPortalPublisher::UploadList() const
 {
     TFormTavoFTP* ftp = Window();
     return ftp ? &ftp->list : nullptr;
+}
+
+TPortalPublisher::Edit::Edit(TPortalPublisher* publisher, TUploadList* list)
+    : m_publisher(publisher), m_list(list)
+{
+}
+
+TPortalPublisher::Edit::Edit(Edit&& other) noexcept
+    : m_publisher(std::exchange(other.m_publisher, nullptr)), m_list(std::exchange(other.m_list, nullptr))
+{
+}
+
+TPortalPublisher::Edit::~Edit()
+{
+    if (m_publisher)
+        m_publisher->endEdit();
+}
+
+TPortalPublisher::Edit TPortalPublisher::EditUploadList()
+{
+    TFormTavoFTP* ftp = Window();
+    if (m_editDepth++ == 0)
+        m_rowsBefore = rowsNow();
+    return Edit(this, ftp ? &ftp->list : nullptr);
+}
+
+QStringList TPortalPublisher::rowsNow() const
+{
+    QStringList rows;
+    if (const TUploadList* list = UploadList()) {
+        rows.reserve(list->Count() * 2);
+        for (const TUploadRow& row : list->view.rows)
+            rows << row.source << row.target;
+    }
+    return rows;
+}
+
+void TPortalPublisher::endEdit()
+{
+    if (--m_editDepth > 0)
+        return;
+    const bool changed = rowsNow() != m_rowsBefore;
+    m_rowsBefore.clear();
+    if (changed)
+        emit uploadListChanged();
 }
 
 TFormInfo* TPortalPublisher::ProgressWindow() const
@@ -63,6 +110,7 @@ bool TPortalPublisher::ShowPublisher(bool onlyNewer)
     ftp->FTPPrnrSetDefault(GetCurrentPrnr());
     ftp->show();
     ftp->raise();
+    emit publisherShown(selected);
     return true;
 }
 
@@ -83,10 +131,14 @@ bool TPortalPublisher::UploadProject()
     const int selected = ftp->ListViewFilenamesSelectNewer();
     emit userInfo(filesToPublish(selected, ftp->list.Count()));
     ShowTimedMessage(filesToPublish(selected, ftp->list.Count()));
-    if (ftp->CheckBoxCloseWhenReady->isChecked())
-        return ftp->Publishupdate();
+    if (ftp->CheckBoxCloseWhenReady->isChecked()) {
+        const bool sent = ftp->Publishupdate();
+        emit published(sent);
+        return sent;
+    }
     ftp->show();
     ftp->raise();
+    emit publisherShown(selected);
     return true;
 }
 
@@ -133,7 +185,9 @@ bool TPortalPublisher::PublishToFolder(const QString& serverFolder)
         return false;
     ftp->ListViewFilenamesRefresh();
     ftp->FTPPrnrSetDefault(serverFolder);
-    return ftp->PublishAuto();
+    const bool sent = ftp->PublishAuto();
+    emit published(sent);
+    return sent;
 }
 
 } // namespace tavo

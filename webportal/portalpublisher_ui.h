@@ -3,7 +3,8 @@
 // The project's publisher as the portal's commands use it: the publisher
 // window's upload list, which of its rows go now, and the project's folders
 // on the web server. The window it works on is the program's auxiliary
-// publisher form.
+// publisher form. The main window owns one and hands it down; a feature that
+// follows the list or the uploads connects to its signals.
 
 #include "foundation/auxiliaryforms_ui.h"
 
@@ -26,8 +27,29 @@ public:
     // The publisher window (made when first asked for); null when the
     // program has none.
     TFormTavoFTP* Window() const;
-    // Its upload list; null without a publisher window.
-    TUploadList* UploadList() const;
+    // Its upload list, to read; null without a publisher window.
+    const TUploadList* UploadList() const;
+
+    // Changing the list: the edit holds the list (null without a publisher
+    // window) and, when the outermost edit ends, `uploadListChanged` is sent
+    // once if the rows it ends with differ from those it began with.
+    class Edit
+    {
+    public:
+        Edit(Edit&& other) noexcept;
+        Edit& operator=(Edit&&) = delete;
+        ~Edit();
+        TUploadList* get() const { return m_list; }
+        TUploadList* operator->() const { return m_list; }
+        explicit operator bool() const { return m_list != nullptr; }
+
+    private:
+        friend class TPortalPublisher;
+        Edit(TPortalPublisher* publisher, TUploadList* list);
+        TPortalPublisher* m_publisher = nullptr;
+        TUploadList* m_list = nullptr;
+    };
+    Edit EditUploadList();
     // The publishing progress window, when the program has one.
     TFormInfo* ProgressWindow() const;
 
@@ -54,9 +76,21 @@ public:
 signals:
     // A line for the window's status bar.
     void userInfo(const QString& text);
+    // The upload list's rows (their files and targets) changed by an edit.
+    void uploadListChanged();
+    // The publisher window came up with `selected` rows to send.
+    void publisherShown(int selected);
+    // An upload run of the list ended; `sent` when it went through.
+    void published(bool sent);
 
 private:
+    // The rows as they stand: file and target of each, in order.
+    QStringList rowsNow() const;
+    void endEdit();
+
     TAuxiliaryForms m_forms;
+    int m_editDepth = 0;
+    QStringList m_rowsBefore;
 };
 
 } // namespace tavo

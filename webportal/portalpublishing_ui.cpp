@@ -4,6 +4,11 @@
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
+#include "communication/contactpanel_ui.h"
+#include "database/gridselection.h"
+#include "database/projectservices.h"
+#include "database/streams.h"
+#include "database/streamservices.h"
 #include "database/streamtests.h"
 #include "database/templatefill.h"
 #include "foundation/datasetdialogs_ui.h"
@@ -27,10 +32,12 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/settingsobjects.h"
 #include "settings/streamnames.h"
 #include "settings/tavopubl.h"
 #include "settings/webtemplates.h"
@@ -71,6 +78,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -87,11 +95,35 @@ QAction* PortalCommand(QObject* owner, const QString& text, const QString& name,
     return action;
 }
 
-TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject* parent)
-    : QObject(parent), m_services(std::move(services))
+Dataset* TPortalPublishingParts::Query() const
 {
+    return selection ? selection->DataSet() : nullptr;
+}
+
+QString TPortalPublishingParts::Tab() const
+{
+    return streams ? streams->Tabname() : QString();
+}
+
+QList<QByteArray> TPortalPublishingParts::SelectedRows() const
+{
+    return grid ? grid->SelectedRows() : QList<QByteArray>();
+}
+
+bool TPortalPublishingParts::SetStream(const QString& stream) const
+{
+    return streams && streams->SetTab(stream);
+}
+
+TPortalPublishing::TPortalPublishing(TPortalPublishingParts parts, QObject* parent)
+    : QObject(parent), m_parts(std::move(parts))
+{
+    // What a command puts on the upload list is told once, when it ends.
     auto make = [this](const QString& text, const QString& name, const QString& tip, auto slot) {
-        return PortalCommand(this, text, name, tip, slot);
+        return PortalCommand(this, text, name, tip, [this, slot] {
+            const TPortalPublisher::Edit edit = m_parts.publisher.EditUploadList();
+            slot();
+        });
     };
     ActionPublishCurrentTheme =
         make(QStringLiteral("Actueel Thema publiceren"), QStringLiteral("ActionPublishCurrentTheme"),
@@ -100,14 +132,14 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionPublishAllThemes =
         make(QStringLiteral("Alle thema's publiceren"), QStringLiteral("ActionPublishAllThemes"),
              QStringLiteral("Themapagina's van de gekozen thema's"), [this] {
-                 if (!TabIsDBGrid(m_services.tab ? m_services.tab() : QString())) {
+                 if (!TabIsDBGrid(m_parts.Tab())) {
                      ShowTimedMessage(QStringLiteral("Kies eerst de betreffende database"));
                      return;
                  }
-                 if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr)
+                 if (auto list = m_parts.publisher.EditUploadList())
                      list->UploadlistClear();
-                 if (PublishAllThemesHtml() > 0 && m_services.publisher)
-                     m_services.publisher->ShowPublisher(true);
+                 if (PublishAllThemesHtml() > 0)
+                     m_parts.publisher.ShowPublisher(true);
              });
     ActionPublishAsTheme = make(QStringLiteral("Publiceer als thema"), QStringLiteral("ActionPublishAsTheme"),
                                 QStringLiteral("De selectie publiceren als pagina van een gekozen menu"),
@@ -142,21 +174,21 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
              QStringLiteral("Publiceer Selectie als XML-bestand"), [this] { PublishSelectionXml(); });
     ActionCreateWebNav = make(QStringLiteral("Maak Webindex"), QStringLiteral("ActionCreateWebNav"),
                               QStringLiteral("Webmenu nieuwe stijl: vervangt basisnavigatie"), [this] {
-                                  if (CreateWebNav() && m_services.publisher)
-                                      m_services.publisher->ShowPublisher(false);
+                                  if (CreateWebNav())
+                                      m_parts.publisher.ShowPublisher(false);
                               });
     ActionVTnavSitemap = make(QStringLiteral("Index Sitemap"), QStringLiteral("ActionVTnavSitemap"),
                               QStringLiteral("Maak Sitemap van Indexselectie"), [this] { Sitemap(); });
     ActionVTNavToBS4 = make(QStringLiteral("Voorpagina"), QStringLiteral("ActionVTNavToBS4"),
                             QStringLiteral("Frontpage: voorpagina met navigatie en sitemap"), [this] {
-                                if (!FrontpageBS4().isEmpty() && m_services.publisher)
-                                    m_services.publisher->ShowPublisher(true);
+                                if (!FrontpageBS4().isEmpty())
+                                    m_parts.publisher.ShowPublisher(true);
                             });
     ActionHomepageAsFrontpage =
         make(QStringLiteral("Homepage als voorpagina"), QStringLiteral("ActionHomepageAsFrontpage"),
              QStringLiteral("De homepage wordt de voorpagina index.html"), [this] {
-                 if (HomepageAsFrontpage() && m_services.publisher)
-                     m_services.publisher->ShowPublisher(true);
+                 if (HomepageAsFrontpage())
+                     m_parts.publisher.ShowPublisher(true);
              });
     ActionVTnav2MenuAccesTxt = make(
         QStringLiteral("Export menuacces.txt"), QStringLiteral("ActionVTnav2MenuAccesTxt"),
@@ -164,8 +196,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionVTwebmenuLock =
         make(QStringLiteral("RODIdavira vergrendelen (6o)"), QStringLiteral("ActionVTwebmenuLock"),
              QStringLiteral("Toegangsbestanden van de menu's met gebruikers van de webindex maken"), [this] {
-                 if (WebmenuLock() > 0 && m_services.publisher)
-                     m_services.publisher->ShowPublisher(false);
+                 if (WebmenuLock() > 0)
+                     m_parts.publisher.ShowPublisher(false);
              });
     ActionUpload =
         make(QStringLiteral("Publiceren"), QStringLiteral("ActionUpload"),
@@ -216,8 +248,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionHtmlThisPrnrMenu =
         make(QStringLiteral("Klassiek webmenu maken"), QStringLiteral("ActionHtmlThisPrnrMenu"),
              QStringLiteral("De framepagina's van het webmenu (menuacces.txt) maken en publiceren"), [this] {
-                 if (!ClassicMenuSite().isEmpty() && m_services.publisher)
-                     m_services.publisher->ShowPublisher(false);
+                 if (!ClassicMenuSite().isEmpty())
+                     m_parts.publisher.ShowPublisher(false);
              });
     ActionPublishLogoIndex =
         make(QStringLiteral("Publiceer Tekeningen Index"), QStringLiteral("ActionPublishLogoIndex"),
@@ -269,10 +301,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
              QStringLiteral("Het logo van het project bekijken en wijzigen"), [this] { EditProjectLogo(); });
     ActionPublishUpload =
         make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
-             QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"), [this] {
-                 if (m_services.publisher)
-                     m_services.publisher->ShowPublisher(true);
-             });
+             QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
+             [this] { m_parts.publisher.ShowPublisher(true); });
 }
 
 void TPortalPublishing::FillMenu(QMenu* menu)
@@ -342,22 +372,27 @@ QString TPortalPublishing::LocalWebFolder()
     return folder.endsWith(u'\\') || folder.endsWith(u'/') ? folder : folder + u'\\';
 }
 
-void TPortalPublishing::say(const QString& text) const
+void TPortalPublishing::say(const QString& text)
 {
-    if (m_services.status)
-        m_services.status(text);
+    emit userInfo(text);
 }
 
 void TPortalPublishing::after(const QString& file)
 {
-    if (!file.isEmpty() && m_services.showPage)
-        m_services.showPage(file);
+    showPage(file);
+}
+
+void TPortalPublishing::showPage(const QString& file)
+{
+    // Only pages open in the browser; other files stay where they were written.
+    if (file.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
+        emit pageToShow(file);
 }
 
 bool TPortalPublishing::themeRun(TThemePageRun& run)
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    Dataset* query = m_parts.Query();
+    const QString tab = m_parts.Tab();
     if (!query || !query->Active()) {
         say(QStringLiteral("Open eerst een lijst"));
         return false;
@@ -370,10 +405,10 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
     const TPublProjectTexts project = PublProjectTexts();
     run.query = query;
     run.tab = tab;
-    run.labelZoek = m_services.labelZoek ? m_services.labelZoek() : QString();
+    run.labelZoek = m_parts.projectBar.LabelZoek();
     run.prnr = project.prnr;
     run.projectDescription = project.promschr;
-    run.projectText = ProgramSettings().ThisUser.Get().MyLastProject;
+    run.projectText = m_parts.settings.ThisUser.Get().MyLastProject;
     run.siteBase = PortalSiteBase();
     run.columns = PickedColumns();
     run.tableFootEnabled = TableFootEnabled;
@@ -381,10 +416,11 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
         TableTemplateFile.isEmpty()
             ? TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate))
             : TableTemplateFile;
-    run.upload = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
-    run.recordFiles = m_services.recordFiles;
-    run.status = m_services.status;
-    run.log = m_services.log;
+    // The run fills the list later, inside the edit its command holds.
+    run.upload = m_parts.publisher.EditUploadList().get();
+    run.recordFiles = [this] { return m_parts.window.CurrentRecordFiles(); };
+    run.status = statusLine();
+    run.log = logLines();
     return true;
 }
 
@@ -404,13 +440,11 @@ QStringList shownDisplayNames(const Dataset& query)
 void TPortalPublishing::FormDBHtmlSetListboxToTab()
 {
     // A picker not made yet is filled when it is first shown.
-    TFormDBHtml* picker = m_services.madeColumnPicker ? m_services.madeColumnPicker()
-                          : m_services.columnPicker   ? m_services.columnPicker()
-                                                      : nullptr;
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    TFormDBHtml* picker = madeColumnPicker();
+    Dataset* query = m_parts.Query();
     if (!picker || !query || !query->Active())
         return;
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     picker->CheckListBoxHtml->clear();
     for (const TColumnPreset& preset : FormDBHtmlColumnPresets(tab, shownDisplayNames(*query))) {
         auto* item = new QListWidgetItem(preset.name, picker->CheckListBoxHtml);
@@ -422,16 +456,16 @@ void TPortalPublishing::FormDBHtmlSetListboxToTab()
 
 void TPortalPublishing::FormDBHtmlBeforeShow()
 {
-    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    TFormDBHtml* picker = columnPicker();
     FormDBHtmlSetListboxToTab();
-    if (picker && m_services.placeColumnPicker)
-        m_services.placeColumnPicker(picker);
+    if (picker)
+        placeColumnPicker(picker);
 }
 
 bool TPortalPublishing::PublishGridSetting()
 {
-    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    TFormDBHtml* picker = columnPicker();
+    Dataset* query = m_parts.Query();
     if (!picker || !query || !query->Active()) {
         ShowTimedMessage(QStringLiteral("Open eerst een lijst"));
         return false;
@@ -442,13 +476,13 @@ bool TPortalPublishing::PublishGridSetting()
 
 QStringList TPortalPublishing::PickedColumns()
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     if (!query)
         return {};
     const QStringList names = shownDisplayNames(*query);
     QStringList columns;
     bool listsStream = false;
-    if (TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr)
+    if (TFormDBHtml* picker = columnPicker())
         for (int i = 0; i < picker->CheckListBoxHtml->count(); ++i) {
             const QListWidgetItem* item = picker->CheckListBoxHtml->item(i);
             if (!names.contains(item->text()))
@@ -459,14 +493,13 @@ QStringList TPortalPublishing::PickedColumns()
         }
     // A picker still listing another stream's fields says nothing here.
     if (!listsStream)
-        columns =
-            TickedColumns(FormDBHtmlColumnPresets(m_services.tab ? m_services.tab() : QString(), names));
+        columns = TickedColumns(FormDBHtmlColumnPresets(m_parts.Tab(), names));
     return columns;
 }
 
 bool TPortalPublishing::PickedForwards()
 {
-    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    TFormDBHtml* picker = columnPicker();
     return !(picker && picker->ChkBoxReversed->isChecked());
 }
 
@@ -495,22 +528,22 @@ void TPortalPublishing::PublishCurrentThemeHtml()
     ResetCounterAndStopwatch();
     TableTemplateFile =
         TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
-    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr)
+    if (auto list = m_parts.publisher.EditUploadList())
         list->UploadlistClear();
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     const QString page = PushCurrentThemeHtml();
     if (query) {
         query->SetFiltered(false);
         query->SetFilter(QString());
     }
     after(page);
-    if (!page.isEmpty() && m_services.publisher)
-        m_services.publisher->ShowPublisher(true);
+    if (!page.isEmpty())
+        m_parts.publisher.ShowPublisher(true);
 }
 
 int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
 {
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     if (!ThemePageDocumentsTab(tab) && !ThemePageDrawingsTab(tab) && !ThemePageActionsTab(tab)) {
         ShowTimedMessage(QStringLiteral("PublishAllThemesHtml not applicable on %1").arg(tab));
         return 0;
@@ -528,7 +561,7 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
     }
     QStringList themes = given;
     if (themes.isEmpty()) {
-        TFormThemeCheck dialog(m_services.parent);
+        TFormThemeCheck dialog(m_parts.parent);
         dialog.setWindowTitle(QStringLiteral("Themas"));
         for (const QString& theme : DatasetThemes(*run.query, tab)) {
             auto* item = new QListWidgetItem(theme, dialog.CheckListBoxThemes);
@@ -536,14 +569,14 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
             item->setCheckState(Qt::Checked);
         }
         // A theme without a menu of its own would have no place on the site.
-        TWebAccess::ChecklistboxIsMenu(dialog.CheckListBoxThemes, tab, m_services.status);
+        TWebAccess::ChecklistboxIsMenu(dialog.CheckListBoxThemes, tab, statusLine());
         if (dialog.exec() != QDialog::Accepted)
             return 0;
         for (int i = 0; i < dialog.CheckListBoxThemes->count(); ++i)
             if (dialog.CheckListBoxThemes->item(i)->checkState() == Qt::Checked)
                 themes << dialog.CheckListBoxThemes->item(i)->text();
         // The columns next, unless the user asked to publish without it.
-        if (TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr) {
+        if (TFormDBHtml* picker = columnPicker()) {
             const int preset = picker->ChkBxDialogUserInteraction->isChecked() ? int(QDialog::Accepted) : 0;
             if (ShowModalUnlessPreset(picker, preset) != QDialog::Accepted)
                 return 0;
@@ -583,7 +616,7 @@ QString TPortalPublishing::PublishAsTheme()
     }
     // The picker shows the menu's own entries, each knowing its place in the
     // menu, so the page name and breadcrumb come from the same entry.
-    TFormThemePick pick(m_services.parent);
+    TFormThemePick pick(m_parts.parent);
     std::function<void(const QModelIndex&, QTreeWidgetItem*)> fill = [&](const QModelIndex& parent,
                                                                          QTreeWidgetItem* into) {
         for (int row = 0; row < menu.rowCount(parent); ++row) {
@@ -605,7 +638,7 @@ QString TPortalPublishing::PublishAsTheme()
     if (pageName.isEmpty())
         return {};
     say(QStringLiteral("Geselecteerd thema:") + pageName);
-    QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    QList<QByteArray> rows = m_parts.SelectedRows();
     if (rows.isEmpty() && run.query->RecNo() > 0)
         rows << run.query->GetBookmark();
     if (run.upload)
@@ -613,15 +646,15 @@ QString TPortalPublishing::PublishAsTheme()
     const QString page = PublishRowsAsThemeHtml(run, rows, pageName, PickedForwards(), BreadcrumbHtml(node));
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     after(page);
-    if (!page.isEmpty() && m_services.publisher)
-        m_services.publisher->ShowPublisher(true);
+    if (!page.isEmpty())
+        m_parts.publisher.ShowPublisher(true);
     return page;
 }
 
 QString TPortalPublishing::VTnavPublishAsTheme()
 {
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
-    const TVTNode* node = tree ? tree->focusedNode() : nullptr;
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
+    const TVTNode* node = tree->focusedNode();
     const QString folder = LocalWebFolder();
     if (!node || folder.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Kies eerst een item in de webindex"));
@@ -642,12 +675,11 @@ QString TPortalPublishing::WebThemeShow()
 {
     QStandardItemModel menu;
     LoadWebmenu(getmenuaccesfilename(), menu);
-    const QString theme = m_services.searchText ? m_services.searchText().trimmed() : QString();
+    const QString theme = m_parts.layout.TextSearchText().trimmed();
     QString page = theme.isEmpty() ? QString() : FindWebmenu(menu, theme);
     const QString address = PortalSiteBase() + u'/' + page.replace(u'$', u'/');
     say(QStringLiteral("webmenu:") + address);
-    if (m_services.browse)
-        m_services.browse(address);
+    emit browseRequested(address);
     return address;
 }
 
@@ -662,7 +694,7 @@ QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publish
     LogLine(QStringLiteral("PutFilesAndIndexInFTP"));
     const QString temp = GetMyTempDir();
     const bool publishing = (publishFiles || publishByFtp) && !breadcrumb.isEmpty();
-    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    TFormDBHtml* picker = columnPicker();
     if (picker && picker->isVisible())
         picker->hide();
     QString target;
@@ -691,12 +723,12 @@ QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publish
 
     QStringList page, feed;
     if (run.tab != QLatin1String(kStreamContacten)) {
-        const QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
+        const QList<QByteArray> rows = m_parts.SelectedRows();
         DBGridSelectedFilesToHTML_XML(run, rows, PickedForwards(), page, feed, feedFolder, breadcrumb);
     }
     QString text = page.join(u'\n');
-    if (text.contains(QStringLiteral("#TITLE#"), Qt::CaseInsensitive) && m_services.onlyThisProject &&
-        m_services.onlyThisProject())
+    if (text.contains(QStringLiteral("#TITLE#"), Qt::CaseInsensitive) && m_parts.streams &&
+        m_parts.streams->IsOnlyThisPrnr())
         text.replace(QStringLiteral("#TITLE#"), HtmlEscape(run.prnr + u' ' + run.projectDescription),
                      Qt::CaseInsensitive);
     if (!SaveLinesToFile(target, text.split(u'\n'))) {
@@ -711,8 +743,7 @@ QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publish
         run.upload->UploadlistAdd(target, targetName);
     if (publishByFtp) {
         if (run.upload && run.upload->Count() > 0) {
-            if (m_services.publisher)
-                m_services.publisher->ShowPublisher(true);
+            m_parts.publisher.ShowPublisher(true);
         } else {
             ShowTimedMessage(QStringLiteral("No files to upload"));
         }
@@ -731,21 +762,20 @@ QString TPortalPublishing::FilesToHtml()
 
 QString TPortalPublishing::PublishAndMail()
 {
-    const QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    const QList<QByteArray> rows = m_parts.SelectedRows();
     if (rows.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Mail links:\rgeen records geselecteerd"));
         return {};
     }
     const QString file = GetTempHtmlRoot() + QStringLiteral("temp.html");
-    TFormInfo* info = m_services.publisher ? m_services.publisher->ProgressWindow() : nullptr;
+    TFormInfo* info = m_parts.publisher.ProgressWindow();
     if (info) {
         info->resize(info->width(), 300);
         info->MessageNew(QStringLiteral("Publiceren"), QStringLiteral("Lezen gepubliceerde bestanden.."));
         info->show();
         info->MessageAdd(QStringLiteral("Bestanden verzamelen..."));
     }
-    if (m_services.setWorkMemo)
-        m_services.setWorkMemo(QString());
+    emit workMemoText(QString());
     // The link list has no foot and its own template; both come back
     // however the run ends.
     const QString template_ = TableTemplateFile;
@@ -768,8 +798,7 @@ QString TPortalPublishing::PublishAndMail()
     QString text;
     if (PutFilesAndIndexInFTP(true, true, QString(), QString(), &text).isEmpty())
         return {};
-    if (m_services.setWorkMemo)
-        m_services.setWorkMemo(text);
+    emit workMemoText(text);
     say(QStringLiteral("Saving %1").arg(file));
     if (!SaveLinesToFile(file, text.split(u'\n')))
         ShowMessage(
@@ -778,24 +807,24 @@ QString TPortalPublishing::PublishAndMail()
     if (info && !ExpertMode())
         info->hide();
     QGuiApplication::clipboard()->setText(text);
-    if (!m_services.contactsSelected || !m_services.contactsSelected()) {
+    TContactPanel* contacts = m_parts.window.Contacts();
+    if (!contacts || !contacts->ContactsSelected()) {
         ShowTimedMessage(
             QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en plakken in "
                            "een ander programma"));
     } else {
         ShowTimedMessage(
             QStringLiteral("Documentenlijst in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."));
-        if (m_services.mailSelectedContacts)
-            m_services.mailSelectedContacts();
+        contacts->Stuurmail();
     }
     return file;
 }
 
 QString TPortalPublishing::PublishSelectionHtml()
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
-    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    Dataset* query = m_parts.Query();
+    TDBGrid* grid = m_parts.grid;
+    TFormDBHtml* picker = columnPicker();
     if (!query || !query->Active() || !grid || !picker) {
         say(QStringLiteral("Open eerst een lijst"));
         return {};
@@ -804,10 +833,9 @@ QString TPortalPublishing::PublishSelectionHtml()
     picker->CheckListboxAllDS(query);
     if (picker->exec() != QDialog::Accepted)
         return {};
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     const QString file = (GetMyTempDir() + tab + QStringLiteral(".html")).toLower();
-    const QString title =
-        (m_services.labelZoek ? m_services.labelZoek() : QString()) + QStringLiteral(" : ") + tab;
+    const QString title = (m_parts.projectBar.LabelZoek()) + QStringLiteral(" : ") + tab;
     QStringList page;
     DatasetToHtmlPage(title, QStringLiteral("/css/tavomain.css"), grid, picker->CheckListBoxHtml,
                       grid->SelectedCount() > 1, !picker->ChkBoxReversed->isChecked(), page);
@@ -815,20 +843,19 @@ QString TPortalPublishing::PublishSelectionHtml()
         ShowMessage(QStringLiteral("Niet opgeslagen: ") + file);
         return {};
     }
-    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr) {
+    if (auto list = m_parts.publisher.EditUploadList()) {
         list->UploadlistClear();
         list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
     }
     after(file);
-    if (m_services.publisher)
-        m_services.publisher->ShowPublisher(true);
+    m_parts.publisher.ShowPublisher(true);
     return file;
 }
 
 QString TPortalPublishing::PublishSelectionRSS(const QString& given)
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    Dataset* query = m_parts.Query();
+    const QString tab = m_parts.Tab();
     if (!query || !query->Active()) {
         say(QStringLiteral("Open eerst een lijst"));
         return {};
@@ -844,8 +871,8 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
     TRssRowContext context;
     context.tab = tab;
     context.feedFolder = PortalSiteBase();
-    context.recordFiles = m_services.recordFiles;
-    QList<QByteArray> selection = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    context.recordFiles = [this] { return m_parts.window.CurrentRecordFiles(); };
+    QList<QByteArray> selection = m_parts.SelectedRows();
     if (selection.isEmpty() && query->RecNo() > 0)
         selection << query->GetBookmark();
     QStringList lines;
@@ -866,17 +893,16 @@ void TPortalPublishing::offerPublish(const QString& file, bool okCancel)
                                   MsgDlgType::mtConfirmation, okCancel ? mbOKCancel : mbYesNo);
     if (answer != (okCancel ? mrOk : mrYes))
         return;
-    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr) {
+    if (auto list = m_parts.publisher.EditUploadList()) {
         list->UploadlistClear();
         list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
     }
-    if (m_services.publisher)
-        m_services.publisher->ShowPublisher(false);
+    m_parts.publisher.ShowPublisher(false);
 }
 
 QStringList TPortalPublishing::PublishAllThemesRSS()
 {
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     if (!ThemePageDocumentsTab(tab) && !ThemePageDrawingsTab(tab)) {
         ShowTimedMessage(QStringLiteral("PublishAllThemesRSS not applicable on %1").arg(tab));
         return {};
@@ -888,22 +914,22 @@ QStringList TPortalPublishing::PublishAllThemesRSS()
         run.upload->UploadlistClear();
     const QStringList files = tavo::PublishAllThemesRSS(run);
     say(QStringLiteral("%1 themabestanden (xml) geschreven").arg(files.size()));
-    if (!files.isEmpty() && m_services.publisher)
-        m_services.publisher->ShowPublisher(true);
+    if (!files.isEmpty())
+        m_parts.publisher.ShowPublisher(true);
     return files;
 }
 
 QString TPortalPublishing::PublishSelectionXml(const QString& given)
 {
-    TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    TDBGrid* grid = m_parts.grid;
+    Dataset* query = m_parts.Query();
     if (!grid || !query || !query->Active()) {
         say(QStringLiteral("Open eerst een lijst"));
         return {};
     }
     // Named after the stream, in the user's temporary folder: the program's
     // current folder may be anywhere, and is no place for a user's file.
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     const QString file = given.isEmpty() ? (GetMyTempDir() + tab + QStringLiteral(".xml")).toLower() : given;
     QDir().mkpath(QFileInfo(LocalPath(file)).absolutePath());
     try {
@@ -918,13 +944,13 @@ QString TPortalPublishing::PublishSelectionXml(const QString& given)
 
 QString TPortalPublishing::SortedRSS2Files()
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     if (!query || !query->Active())
         return {};
     TRssRowContext context;
-    context.tab = m_services.tab ? m_services.tab() : QString();
+    context.tab = m_parts.Tab();
     context.feedFolder = PortalSiteBase();
-    context.recordFiles = m_services.recordFiles;
+    context.recordFiles = [this] { return m_parts.window.CurrentRecordFiles(); };
     const QString aan = query->FieldText(QStringLiteral("aan"));
     QString error;
     const QString file = tavo::SortedRSS2Files(*query, context, GetMyTempDir(), &error);
@@ -935,16 +961,12 @@ QString TPortalPublishing::SortedRSS2Files()
     }
     // The grid is left on the addressee's records, all of them selected,
     // with the search box and the filter switch saying so.
-    if (m_services.searchFor)
-        m_services.searchFor(aan);
-    if (m_services.showFilterOn)
-        m_services.showFilterOn();
-    if (m_services.selectRows) {
-        QList<int> rows;
-        for (int row = 0; row < query->RecordCount(); ++row)
-            rows << row;
-        m_services.selectRows(rows);
-    }
+    m_parts.layout.SetTextSearchText(aan);
+    emit filterShownOn();
+    QList<int> rows;
+    for (int row = 0; row < query->RecordCount(); ++row)
+        rows << row;
+    selectRows(rows);
     after(file);
     offerPublish(file, false);
     return file;
@@ -953,7 +975,7 @@ QString TPortalPublishing::SortedRSS2Files()
 TNavPagesRun TPortalPublishing::navRun()
 {
     TNavPagesRun run;
-    run.tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
+    run.tree = &m_parts.portal.WebIndex().tree;
     run.localWebFolder = LocalWebFolder();
     run.templatesFolder = GetRootTemplatesWww();
     run.publFolder = run.localWebFolder;
@@ -961,11 +983,12 @@ TNavPagesRun TPortalPublishing::navRun()
     run.prnr = project.prnr;
     run.projectDescription = project.promschr;
     run.projectRemark = project.prtoel;
-    run.companyDescription = ProgramSettings().ThisCompany.Get().CompanyDescription;
-    run.companyWebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
-    run.customerWebsite = ProgramSettings().ThisPubl.Publwebsite;
-    run.upload = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
-    run.status = m_services.status;
+    run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
+    run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;
+    run.customerWebsite = m_parts.settings.ThisPubl.Publwebsite;
+    // The run fills the list later, inside the edit its command holds.
+    run.upload = m_parts.publisher.EditUploadList().get();
+    run.status = statusLine();
     run.message = [](const QString& text) { ShowTimedMessage(text); };
     run.confirm = [](const QString& text) {
         return MessageDlg(text, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk;
@@ -975,7 +998,7 @@ TNavPagesRun TPortalPublishing::navRun()
         QStandardItemModel menu;
         if (LoadWebmenu(getmenuaccesfilename(), menu) && menu.rowCount() > 0) {
             VTnavFromWebmenu(*run.tree, menu, PortalSiteBase(),
-                             ProgramSettings().ThisUser.Get().MyLastProject);
+                             m_parts.settings.ThisUser.Get().MyLastProject);
             say(QStringLiteral("Webindex gemaakt uit het webmenu (menuacces.txt)"));
         }
     }
@@ -1065,26 +1088,25 @@ QStringList WrittenPageAndFeed(const QString& page)
 
 int TPortalPublishing::PublishProject(bool askSettings)
 {
-    if (GetCurrentPrnr().isEmpty() || LocalWebFolder().isEmpty()) {
+    if (m_parts.project.Prnr().isEmpty() || LocalWebFolder().isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return -1;
     }
     // The web index's "Contacten" item publishes the contact page instead.
-    if (TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr) {
+    if (TLinkTree* tree = &m_parts.portal.WebIndex().tree) {
         if (const TVTNode* focused = tree->focusedNode();
             focused &&
             VTRelativeLink(*tree, focused).compare(QStringLiteral("Contacten"), Qt::CaseInsensitive) == 0) {
-            if (m_services.publishContacts)
-                m_services.publishContacts();
+            emit contactPageRequested();
             return 0;
         }
     }
     ShowTimedMessage(QStringLiteral("Publiceren voorbereiden"));
     // The site templates the project's pages are made from, where missing.
-    ProgramSettings().ThisPubl.ExistOrDownload();
-    if (askSettings && !ShowPublicationSettings(m_services.parent))
+    m_parts.settings.ThisPubl.ExistOrDownload();
+    if (askSettings && !ShowPublicationSettings(m_parts.parent))
         return -1;
-    const TTavoPubl& settings = ProgramSettings().ThisPubl;
+    const TTavoPubl& settings = m_parts.settings.ThisPubl;
     // The progress window and the busy cursor while the site is built; both
     // go again however the command ends.
     struct Busy
@@ -1109,7 +1131,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
             if (info)
                 info->MessageAdd(text);
         }
-    } busy(m_services.publisher ? m_services.publisher->ProgressWindow() : FormInfo());
+    } busy(m_parts.publisher.ProgressWindow());
     ShowTimedMessage(QStringLiteral("TAVO verzamelt data voor upload"));
     TProjectPublishRun run;
     run.nav = navRun();
@@ -1123,8 +1145,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
     run.lockIndex = settings.PublLockIndex;
     run.log = [this, &busy](const QString& text) {
         busy.add(text);
-        if (m_services.log)
-            m_services.log(text);
+        emit logLine(text);
     };
     QStandardItemModel menu;
     if (!webmenuOfWebIndex(*run.nav.tree, menu))
@@ -1150,8 +1171,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
         return 0;
     }
-    if (m_services.publisher)
-        m_services.publisher->UploadProject();
+    m_parts.publisher.UploadProject();
     return files;
 }
 
@@ -1206,25 +1226,24 @@ void TPortalPublishing::removeLeakingPages(const TLinkTree& tree, const QStringL
         QFile::remove(LocalPath(JoinPath(LocalWebFolder(), name)));
         targets << QString(name).replace(u'$', u'/');
     }
-    const int removed = m_services.publisher ? m_services.publisher->RemoveServerFiles(targets) : 0;
+    const int removed = m_parts.publisher.RemoveServerFiles(targets);
     say(QStringLiteral("%1 oude pagina's buiten het slot verwijderd (%2 van de server)")
             .arg(leaking.size())
             .arg(removed));
-    if (m_services.log)
-        m_services.log(QStringLiteral("Verwijderd: ") + targets.join(QStringLiteral(", ")));
+    emit logLine(QStringLiteral("Verwijderd: ") + targets.join(QStringLiteral(", ")));
 }
 
 QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const QString& stream,
                                            const QString& theme, int& filesFound)
 {
-    if (!m_services.setStream || !m_services.setStream(stream))
+    if (!m_parts.SetStream(stream))
         return QString();
     TThemePageRun page;
     if (!themeRun(page))
         return QString();
     // The walk focuses the web-index item whose page this is; a menu entry
     // with entries below it gets a page without a feed beside it.
-    const TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
+    const TLinkTree* tree = &m_parts.portal.WebIndex().tree;
     const QModelIndex entry = WebmenuThemeNode(menu, stream, theme);
     const bool feed = !entry.isValid() || menu.rowCount(entry) == 0;
     const QString breadcrumb = tree ? WebIndexBreadcrumbHtml(*tree, tree->focusedNode(), feed) : QString();
@@ -1252,20 +1271,19 @@ int TPortalPublishing::PublishNavigator()
     int filesFound = 0;
     QStringList written;
     run.themePage = themePageWriter(menu, filesFound, written);
-    run.log = m_services.log;
+    run.log = logLines();
     const int pages = VTnavUploadToFtp(run);
     removeLeakingPages(*run.nav.tree, written);
-    if (TFormDBHtml* picker = m_services.madeColumnPicker ? m_services.madeColumnPicker() : nullptr)
+    if (TFormDBHtml* picker = madeColumnPicker())
         picker->hide();
     say(QStringLiteral("%1 pagina's, %2 documenten").arg(pages).arg(filesFound));
-    if (m_services.publisher)
-        m_services.publisher->ShowPublisher(true);
+    m_parts.publisher.ShowPublisher(true);
     return pages;
 }
 
 QString TPortalPublishing::PublishPreview()
 {
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     if (tab == QLatin1String("Database"))
         return {};
     const QString page = PutFilesAndIndexInFTP(true, true, QString());
@@ -1275,6 +1293,8 @@ QString TPortalPublishing::PublishPreview()
 
 QString TPortalPublishing::PublishHomepageEdit()
 {
+    // Also asked for by the web index server: its list changes are told here.
+    const TPortalPublisher::Edit edit = m_parts.publisher.EditUploadList();
     const QString folder = LocalWebFolder();
     if (folder.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
@@ -1286,8 +1306,8 @@ QString TPortalPublishing::PublishHomepageEdit()
         if (QFile::copy(LocalPath(source), LocalPath(logo)))
             say(QStringLiteral("copied defaultprojectlogo ") + source + QStringLiteral(" to ") + logo);
     }
-    const QString project = ProgramSettings().ThisUser.Get().MyLastProject;
-    TFormLogo dialog(m_services.parent);
+    const QString project = m_parts.settings.ThisUser.Get().MyLastProject;
+    TFormLogo dialog(m_parts.parent);
     dialog.setWindowTitle(QStringLiteral("Edit ") + project + QStringLiteral(": projectlogo.jpg"));
     dialog.OpenFolder = folder;
     if (QFileInfo::exists(LocalPath(logo))) {
@@ -1302,7 +1322,7 @@ QString TPortalPublishing::PublishHomepageEdit()
     }
     dialog.Panel1->setText(project);
     dialog.EditSubtitle->setText(project + QStringLiteral(" - TAVO"));
-    const QString website = ProgramSettings().ThisCompany.Get().CompanyWebsite.trimmed();
+    const QString website = m_parts.settings.ThisCompany.Get().CompanyWebsite.trimmed();
     dialog.EditCustomerWebsite->setText(website.isEmpty() ? QString() : EnsureUrlScheme(website));
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -1337,8 +1357,7 @@ QString TPortalPublishing::VTnav2Indexleft()
     QFile in(LocalPath(NavTemplatePath(run, QStringLiteral("#indexleft.html"))));
     QString text = in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
     text.replace(QStringLiteral("#UNNUMBEREDLIST#"), BS4NavbarUL(*run.tree, node));
-    if (m_services.setWorkMemo)
-        m_services.setWorkMemo(text);
+    emit workMemoText(text);
     say(QStringLiteral("Creating Navigation finished"));
     return text;
 }
@@ -1363,8 +1382,7 @@ QString TPortalPublishing::IndexNavbarCreate()
     QString text = QString::fromUtf8(in.readAll());
     text.replace(QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#"),
                  VTSiteMapULFirstSelected(QString(), *run.tree, false));
-    if (m_services.setWorkMemo)
-        m_services.setWorkMemo(text);
+    emit workMemoText(text);
     const QString page = JoinPath(run.localWebFolder, QStringLiteral("indexnavbar.html"));
     if (!SaveLinesToFile(page, text.split(u'\n'))) {
         ShowMessage(QStringLiteral("Niet opgeslagen: ") + page);
@@ -1375,14 +1393,12 @@ QString TPortalPublishing::IndexNavbarCreate()
 
 bool TPortalPublishing::VTnavCreate()
 {
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
-    if (!tree)
-        return false;
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
     VTnav2MenuAccesTxt();
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     const bool editing = query && query->State() != DatasetState::Browse;
-    if (tree->isEmpty() && !editing && m_services.portal) {
-        m_services.portal->VTnavWizzard();
+    if (tree->isEmpty() && !editing) {
+        m_parts.portal.VTnavWizzard();
         VTSelectChecked(*tree);
         TVTNode* node = tree->firstNode();
         while (node && node->level() < 1)
@@ -1392,12 +1408,12 @@ bool TPortalPublishing::VTnavCreate()
             LogLine(QStringLiteral("VTnavCreateweb.TESTNODE:") + node->data.fields[kFieldTitle]);
             // The made menu's first page, as a double click opens it.
             const QString link = node->data.fields[kFieldLink];
-            if (!link.isEmpty() && m_services.browse)
-                m_services.browse(link);
+            if (!link.isEmpty())
+                emit browseRequested(link);
         }
     }
     const bool publish =
-        ProgramSettings().ThisUser.Get().PublishEnabled() &&
+        m_parts.settings.ThisUser.Get().PublishEnabled() &&
         MessageDlg(QStringLiteral("Publiceren ?"), MsgDlgType::mtConfirmation, mbNo | mbOK) == mrOk;
     VTSelectChecked(*tree);
     if (!publish)
@@ -1406,11 +1422,10 @@ bool TPortalPublishing::VTnavCreate()
     if (run.upload)
         run.upload->UploadlistClear();
     VTnavIndexLeftToFTP(run);
-    const bool sent = m_services.publisher && m_services.publisher->PublishToFolder(GetCurrentPrnr());
+    const bool sent = m_parts.publisher.PublishToFolder(m_parts.project.Prnr());
     ShowTimedMessage(sent ? QStringLiteral("Finished publishing IndexLeft")
                           : QStringLiteral("Publiceren van IndexLeft niet gelukt"));
-    if (m_services.browse)
-        m_services.browse(PortalSiteBase());
+    emit browseRequested(PortalSiteBase());
     return sent;
 }
 
@@ -1428,23 +1443,23 @@ int TPortalPublishing::ProjectToFTP()
     WebCreateMenuDirs();
     LogLine(QStringLiteral("now do HtmlThisPrnrMenu..."));
     ClassicMenuSite();
-    TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
+    auto list = m_parts.publisher.EditUploadList();
     if (!list)
         return 0;
     for (const char* name : {"home$index.html", "projectlogo.jpg", "panorama.jpg", "indexleft.html"})
         list->UploadlistAdd(JoinPath(folder, QString::fromLatin1(name)), QString::fromLatin1(name));
     LogLine(QStringLiteral("now do CreateTekeningenIndex..."));
-    const QString drawings = HtmlCreateTekeningenIndex(menuRun(), folder, list);
+    const QString drawings = HtmlCreateTekeningenIndex(menuRun(), folder, list.get());
     LogLine(QStringLiteral("now do UploadListAdd..."));
     if (!drawings.isEmpty())
         list->UploadlistAdd(drawings, QStringLiteral("tekeningen$indextop.html"));
     LogLine(QStringLiteral("now do MakeAndSaveContactsHtml (if TabIsAdres)..."));
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    if (query && query->Active() && m_services.tab && m_services.tab() == QLatin1String(kStreamContacten)) {
+    Dataset* query = m_parts.Query();
+    if (query && query->Active() && m_parts.Tab() == QLatin1String(kStreamContacten)) {
         const QString contacts = JoinPath(folder, QStringLiteral("contacten$index.html"));
         const QString subject =
-            QStringLiteral("&subject=") + GetCurrentPrnr() + QStringLiteral("%20Onderwerp");
-        const QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
+            QStringLiteral("&subject=") + m_parts.project.Prnr() + QStringLiteral("%20Onderwerp");
+        const QList<QByteArray> rows = m_parts.SelectedRows();
         if (SaveLinesToFile(contacts, ContactsPageHtml(QStringLiteral("Contactenlijst "),
                                                        ContactsTableHtml(*query, rows, subject))))
             list->UploadlistAdd(contacts, QStringLiteral("contacten$index.html"));
@@ -1458,33 +1473,30 @@ bool TPortalPublishing::PublishProjectOneStep()
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return false;
     }
-    if (m_services.showWebIndex)
-        m_services.showWebIndex();
+    emit webIndexRequested();
     // An empty index has no item to follow (a click would offer a start of
     // a new one in a menu of its own).
-    if (m_services.portal && !m_services.portal->WebIndex().tree.isEmpty())
-        m_services.portal->Click(PortalTree::WebIndex, Qt::NoModifier);
+    if (!m_parts.portal.WebIndex().tree.isEmpty())
+        m_parts.portal.Click(PortalTree::WebIndex, Qt::NoModifier);
     VTnav2MenuAccesTxt();
     if (ProjectToFTP() <= 0) {
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
         return false;
     }
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_parts.settings.ThisUser.Get();
     if (ExpertMode())
-        ShowMessage(QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, GetCurrentPrnr()}.join(u';'));
-    const bool sent = m_services.publisher && m_services.publisher->PublishToFolder(GetCurrentPrnr());
-    if (m_services.browse)
-        m_services.browse(PortalSiteBase());
+        ShowMessage(
+            QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, m_parts.project.Prnr()}.join(u';'));
+    const bool sent = m_parts.publisher.PublishToFolder(m_parts.project.Prnr());
+    emit browseRequested(PortalSiteBase());
     return sent;
 }
 
 bool TPortalPublishing::WebmenuPublishWizzard()
 {
-    if (m_services.showGridPage)
-        m_services.showGridPage();
-    const QString saved = m_services.portal && m_services.portal->SaveTree(PortalTree::WebIndex)
-                              ? m_services.portal->WebIndex().FileName
-                              : QString();
+    m_parts.layout.ShowGridPage();
+    const QString saved =
+        m_parts.portal.SaveTree(PortalTree::WebIndex) ? m_parts.portal.WebIndex().FileName : QString();
     if (saved.isEmpty())
         return false;
     ShowTimedMessage(QStringLiteral("saved: ") + saved);
@@ -1497,7 +1509,7 @@ bool TPortalPublishing::WebmenuPublishWizzard()
 bool TPortalPublishing::PublRemote()
 {
     const QString program = TFormTavoFTP::PublishingProgramPath();
-    const int result = TFormTavoFTP::StartPublishingProgram(program, GetCurrentPrnr());
+    const int result = TFormTavoFTP::StartPublishingProgram(program, m_parts.project.Prnr());
     if (result <= 32) {
         ShowTimedMessage(ShellExecuteErrorText(result));
         return false;
@@ -1507,8 +1519,8 @@ bool TPortalPublishing::PublRemote()
 
 Dataset* TPortalPublishing::projectsQuery()
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    Dataset* query = m_parts.Query();
+    const QString tab = m_parts.Tab();
     if (!query || !query->Active() || tab != QLatin1String("Projecten")) {
         ShowTimedMessage(QStringLiteral("Alleen op het tabblad Projecten"));
         return nullptr;
@@ -1518,12 +1530,12 @@ Dataset* TPortalPublishing::projectsQuery()
 
 QStringList TPortalPublishing::selectedProjects()
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     QStringList entries;
     if (!query || !query->Active())
         return entries;
     const QByteArray here = query->GetBookmark();
-    for (const QByteArray& mark : m_services.selection ? m_services.selection() : QList<QByteArray>())
+    for (const QByteArray& mark : m_parts.SelectedRows())
         if (query->GotoBookmark(mark))
             entries << (query->FieldText(QStringLiteral("prnr")) + u' ' +
                         query->FieldText(QStringLiteral("promschr")))
@@ -1538,9 +1550,9 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     const auto kind = static_cast<TProjectsOverview>(kindValue);
     const QString user = GetWindowsUserName();
     const QString file = JoinPath(
-        GetRootIndex(), ProjectsOverviewFileName(kind, ProgramSettings().ThisUser.Get().Username.isEmpty()
+        GetRootIndex(), ProjectsOverviewFileName(kind, m_parts.settings.ThisUser.Get().Username.isEmpty()
                                                            ? user
-                                                           : ProgramSettings().ThisUser.Get().Username));
+                                                           : m_parts.settings.ThisUser.Get().Username));
     entries.sort();
     say(QStringLiteral("Geselecteerde projecten: %1").arg(entries.size()));
     // A project folder without a logo gets the default logo and panorama.
@@ -1559,7 +1571,7 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
                                                           : QStringLiteral("Actuele Projecten");
     QStringList missing;
     const QStringList page = MakeProjectsIndexHtml(
-        title, css, ProjectsOverviewBar(kind, ProgramSettings().ThisUser.Get().MyInitials), entries,
+        title, css, ProjectsOverviewBar(kind, m_parts.settings.ThisUser.Get().MyInitials), entries,
         [](const QString& p) {
             const QString folder = GetrootPublOf(p);
             return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
@@ -1577,8 +1589,7 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
                         .arg(GetrootPubl(), missing.join(QStringLiteral("\r\n"))));
     const QString count = QStringLiteral("%1 projecten in %2").arg(entries.size()).arg(file);
     say(count);
-    if (m_services.log)
-        m_services.log(count);
+    emit logLine(count);
     after(file);
     return file;
 }
@@ -1589,7 +1600,7 @@ QString TPortalPublishing::SelectedToBS()
     if (!query)
         return {};
     const QString base = ProjectPagesBase();
-    QList<QByteArray> marks = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    QList<QByteArray> marks = m_parts.SelectedRows();
     if (marks.isEmpty() && query->RecNo() > 0)
         marks << query->GetBookmark();
     const QByteArray here = query->GetBookmark();
@@ -1654,8 +1665,7 @@ QStringList TPortalPublishing::filterOverview(Dataset& query, const QString& fil
                     (descr ? query.ValueAt(row, descr->Index()).toString() : QString()))
                        .trimmed();
     }
-    if (m_services.selectRows)
-        m_services.selectRows(rows);
+    selectRows(rows);
     return entries;
 }
 
@@ -1666,8 +1676,7 @@ QString TPortalPublishing::MakeProjectsAll()
         return {};
     const QString file =
         JoinPath(GetRootIndex(), ProjectsOverviewFileName(TProjectsOverview::All, QString()));
-    if (m_services.log)
-        m_services.log(file);
+    emit logLine(file);
     return projectsOverview(int(TProjectsOverview::All),
                             filterOverview(*query, ProjectsOverviewFilter(TProjectsOverview::All)));
 }
@@ -1685,9 +1694,9 @@ QString TPortalPublishing::MakeProjectsCurrent()
 }
 
 namespace {
-void writeUserSession(const std::function<void(const QString&)>& log)
+void writeUserSession(TUserSettings& thisUser, const std::function<void(const QString&)>& log)
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = thisUser.Get();
     if (log)
         log(QStringLiteral("ThisUser.IniWriteSession(%1)").arg(user.UserIniFilename));
     if (!user.UserIniFilename.isEmpty())
@@ -1717,10 +1726,9 @@ QString TPortalPublishing::ProjectsMineMake()
     }
     say(QStringLiteral("%1 projecten geselecteerd voor \"Mijn Projecten\"").arg(entries.size()));
     const QString set = projectNumbers(entries).join(u',');
-    ProgramSettings().ThisUser.Edit()->MyProjectsSet = set;
-    writeUserSession(m_services.log);
-    if (m_services.setProjectItemFilter)
-        m_services.setProjectItemFilter(set);
+    m_parts.settings.ThisUser.Edit()->MyProjectsSet = set;
+    writeUserSession(m_parts.settings.ThisUser, logLines());
+    emit projectSetChosen(set);
     // The table shows the set; a refused filter stops the overview.
     const QString filter = ProjectsOverviewFilter(TProjectsOverview::Mine, set);
     const QStringList shown = filterOverview(*query, filter);
@@ -1731,10 +1739,9 @@ QString TPortalPublishing::ProjectsMineMake()
 
 void TPortalPublishing::MyProjectsReset()
 {
-    ProgramSettings().ThisUser.Edit()->MyProjectsSet.clear();
-    if (m_services.setProjectItemFilter)
-        m_services.setProjectItemFilter(QString());
-    writeUserSession(m_services.log);
+    m_parts.settings.ThisUser.Edit()->MyProjectsSet.clear();
+    emit projectSetChosen(QString());
+    writeUserSession(m_parts.settings.ThisUser, logLines());
     say(QStringLiteral("Mijn Projecten: leeg"));
 }
 
@@ -1746,36 +1753,34 @@ bool TPortalPublishing::ProjectsWwwMake()
     if (entries.isEmpty()) {
         if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Webprojecten\""),
                        MsgDlgType::mtConfirmation, mbOKCancel) == mrOk) {
-            ProgramSettings().ThisUser.Edit()->MyProjectsWwwSet.clear();
-            writeUserSession(m_services.log);
+            m_parts.settings.ThisUser.Edit()->MyProjectsWwwSet.clear();
+            writeUserSession(m_parts.settings.ThisUser, logLines());
         }
         return false;
     }
-    ProgramSettings().ThisUser.Edit()->MyProjectsWwwSet = projectNumbers(entries).join(u',');
-    writeUserSession(m_services.log);
+    m_parts.settings.ThisUser.Edit()->MyProjectsWwwSet = projectNumbers(entries).join(u',');
+    writeUserSession(m_parts.settings.ThisUser, logLines());
     say(QStringLiteral("%1 projecten geselecteerd").arg(entries.size()));
     if (MessageDlg(QStringLiteral("\"Mijn Webprojecten\" index[%1] wordt gepubliceerd").arg(entries.size()),
                    MsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
         return false;
     const int queued = MyProjectsWeb();
-    if (m_services.selectFavorite)
-        m_services.selectFavorite(QStringLiteral("Mijn"));
+    emit favoriteRequested(QStringLiteral("Mijn"));
     return queued > 0;
 }
 
 int TPortalPublishing::MyProjectsWeb()
 {
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     if (tab != QLatin1String("Projecten")) {
         ShowMessage(QStringLiteral("Selecteer eerst \"mijn\" projecten"));
-        if (m_services.showProjects)
-            m_services.showProjects();
+        emit projectsTabRequested();
         return 0;
     }
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_parts.settings.ThisUser.Get();
     const QString owner =
         OverviewOwnerName(user.MyEmail, user.Username.isEmpty() ? GetWindowsUserName() : user.Username);
-    TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
+    auto list = m_parts.publisher.EditUploadList();
     if (!list)
         return 0;
     list->UploadlistClear();
@@ -1804,16 +1809,14 @@ int TPortalPublishing::MyProjectsWeb()
         list->UploadlistAdd(file, owner + QStringLiteral(".html"));
     after(file);
     const int queued = list->Count();
-    if (m_services.publisher && m_services.publisher->PublishToFolder(QStringLiteral("projectlogos")) &&
-        m_services.showPage)
-        m_services.showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner +
-                            QStringLiteral(".html"));
+    if (m_parts.publisher.PublishToFolder(QStringLiteral("projectlogos")))
+        showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner + QStringLiteral(".html"));
     return queued;
 }
 
 QString TPortalPublishing::MatchFilename()
 {
-    const QString file = m_services.selectedImportFile ? m_services.selectedImportFile() : QString();
+    const QString file = m_parts.window.SelectedImportFile();
     if (file.isEmpty()) {
         ShowTimedMessage(QStringLiteral("%1: niet gevonden").arg(QString()));
         return {};
@@ -1821,27 +1824,25 @@ QString TPortalPublishing::MatchFilename()
     QString name = QFileInfo(LocalPath(file)).completeBaseName();
     name = name.section(u';', -1).trimmed().toLower();
     QStringList subjects;
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     if (query && query->Active() && query->FindField(QStringLiteral("betr")))
         DatasetColumnToSortedList(subjects, *query, false, QStringLiteral("betr"));
     // The name is in lower case: the subjects are compared the same way.
     for (QString& subject : subjects)
         subject = subject.toLower();
     const QString text = LastIndexStartingWith(name, subjects) > 0 ? name : FirstWord(name);
-    if (m_services.searchFor)
-        m_services.searchFor(text);
+    m_parts.layout.SetTextSearchText(text);
     return text;
 }
 
 bool TPortalPublishing::showOverview(int kindValue, const QString& logName, const QString& tip)
 {
     const auto kind = static_cast<TProjectsOverview>(kindValue);
-    const QString user = ProgramSettings().ThisUser.Get().Username.isEmpty()
+    const QString user = m_parts.settings.ThisUser.Get().Username.isEmpty()
                              ? GetWindowsUserName()
-                             : ProgramSettings().ThisUser.Get().Username;
+                             : m_parts.settings.ThisUser.Get().Username;
     const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, user));
-    if (m_services.log)
-        m_services.log(logName + file);
+    emit logLine(logName + file);
     if (!QFileInfo::exists(LocalPath(file))) {
         say(tip);
         return false;
@@ -1879,17 +1880,17 @@ bool TPortalPublishing::MyProjectsShowVisualIndex()
     if (VisualIndexProjectsThisUser() || VisualIndexProjectsCurrent())
         return true;
     const bool shown = VisualIndexProjectsAll();
-    if (!shown && m_services.showProjects)
-        m_services.showProjects();
+    if (!shown)
+        emit projectsTabRequested();
     say(QStringLiteral("Tip: Maak een visuele Projectoverzichten met Popup: \"Projectoverzicht updaten\""));
     return shown;
 }
 
 int TPortalPublishing::VTMarkLinkedRecords()
 {
-    TLinkTree* tree = m_services.portal ? &m_services.portal->Collection().tree : nullptr;
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    if (!tree || !query || !query->Active()) {
+    TLinkTree* tree = &m_parts.portal.Collection().tree;
+    Dataset* query = m_parts.Query();
+    if (!query || !query->Active()) {
         ShowTimedMessage(QStringLiteral("Open eerst een lijst en een collectie"));
         return 0;
     }
@@ -1904,22 +1905,19 @@ int TPortalPublishing::VTMarkLinkedRecords()
                                                       });
     // The work memo lists the collected link names, when they were taken,
     // and the records they name.
-    if (m_services.setWorkMemo)
-        m_services.setWorkMemo(
-            (names +
-             QStringList{QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))} +
-             found)
-                .join(u'\n'));
-    if (m_services.selectRows)
-        m_services.selectRows(rows);
+    emit workMemoText(
+        (names + QStringList{QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))} +
+         found)
+            .join(u'\n'));
+    selectRows(rows);
     ShowMessage(QStringLiteral("%1/%2 downloaded").arg(rows.size()).arg(linked));
     return int(rows.size());
 }
 
 int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
 {
-    TLinkTree* tree = m_services.portal ? &m_services.portal->Collection().tree : nullptr;
-    if (!tree || tree->isEmpty()) {
+    TLinkTree* tree = &m_parts.portal.Collection().tree;
+    if (tree->isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen collectie"));
         return 0;
     }
@@ -1934,7 +1932,8 @@ int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
 QStringList TPortalPublishing::WebCreateMenuDirs()
 {
     QStandardItemModel menu;
-    if (GetCurrentPrnr().isEmpty() || !LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0) {
+    if (m_parts.project.Prnr().isEmpty() || !LoadWebmenu(getmenuaccesfilename(), menu) ||
+        menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
     }
@@ -1944,20 +1943,19 @@ QStringList TPortalPublishing::WebCreateMenuDirs()
         if (menu.item(r)->text().startsWith(u'.'))
             menu.removeRow(r);
     const QStringList folders = PublishCreateTreeDirs(QString(), menu);
-    const int made = m_services.publisher ? m_services.publisher->MakeServerFolders(folders) : 0;
+    const int made = m_parts.publisher.MakeServerFolders(folders);
     say(QStringLiteral("Creating Webmenu finished: %1/%2 mappen").arg(made).arg(folders.size()));
     return folders;
 }
 
 bool TPortalPublishing::VTnav2MenuAccesTxt()
 {
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
-    if (!tree || tree->isEmpty() || GetCurrentPrnr().isEmpty()) {
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
+    if (tree->isEmpty() || m_parts.project.Prnr().isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return false;
     }
-    if (m_services.showWebIndex)
-        m_services.showWebIndex();
+    emit webIndexRequested();
     const QStringList lines = VTnavMenuAccesLines(*tree);
     say(QStringLiteral("Webmenu: %1 regels").arg(lines.size()));
     QString status;
@@ -1966,8 +1964,8 @@ bool TPortalPublishing::VTnav2MenuAccesTxt()
         [](const QString& q) { return MessageDlg(q, MsgDlgType::mtConfirmation, mbYesNo) == mrYes; },
         &status);
     say(status);
-    if (ok && m_services.setWorkMemo)
-        m_services.setWorkMemo(lines.join(QStringLiteral("\r\n")));
+    if (ok)
+        emit workMemoText(lines.join(QStringLiteral("\r\n")));
     return ok;
 }
 
@@ -1997,8 +1995,8 @@ int TPortalPublishing::WebmenuLock()
     if (passwords.isEmpty())
         return 0;
     const QList<TMenuLock> locks = VTnewsHtaccessCreate(*run.tree, passwords, LockSettingsOfThisRun());
-    const int files = QueueMenuLocks(
-        locks, m_services.publisher ? m_services.publisher->UploadList() : nullptr, [](const QString& user) {
+    const int files =
+        QueueMenuLocks(locks, m_parts.publisher.EditUploadList().get(), [](const QString& user) {
             ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
         });
     say(QStringLiteral("%1 lockfiles voor %2 menu's").arg(files).arg(locks.size()));
@@ -2007,20 +2005,20 @@ int TPortalPublishing::WebmenuLock()
     return files;
 }
 
-TMenuFrameSiteRun TPortalPublishing::menuRun() const
+TMenuFrameSiteRun TPortalPublishing::menuRun()
 {
     TMenuFrameSiteRun run;
     run.localWebFolder = LocalWebFolder();
     run.webmenuFile = getmenuaccesfilename();
     run.templatesFolder = GetRootTemplatesWww();
-    run.prnr = GetCurrentPrnr();
-    run.projectText = ProgramSettings().ThisUser.Get().MyLastProject;
-    run.companyDescription = ProgramSettings().ThisCompany.Get().CompanyDescription;
-    run.companyWebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
+    run.prnr = m_parts.project.Prnr();
+    run.projectText = m_parts.settings.ThisUser.Get().MyLastProject;
+    run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
+    run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;
     run.mainCss = PortalStyleSheets().MainCss;
     run.menuCss = PortalStyleSheets().MenuCss;
-    run.status = m_services.status;
-    run.log = m_services.log;
+    run.status = statusLine();
+    run.log = logLines();
     return run;
 }
 
@@ -2037,7 +2035,7 @@ QStringList TPortalPublishing::ClassicMenuSite()
         ShowTimedMessage(QStringLiteral("Geen menu gevonden (") + run.webmenuFile + u')');
         return {};
     }
-    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr) {
+    if (auto list = m_parts.publisher.EditUploadList()) {
         list->UploadlistClear();
         list->UploadListAddFileNameList(files);
     }
@@ -2053,7 +2051,7 @@ QStringList TPortalPublishing::ClassicMenuSiteFromTree(const QStandardItemModel&
         return {};
     }
     const QStringList files = HtmlMenuSiteFromTree(run, menu);
-    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr) {
+    if (auto list = m_parts.publisher.EditUploadList()) {
         list->UploadlistClear();
         list->UploadListAddFileNameList(files);
     }
@@ -2067,11 +2065,11 @@ QString TPortalPublishing::PublishLogoIndex()
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return {};
     }
-    TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
+    auto list = m_parts.publisher.EditUploadList();
     if (list)
         list->UploadlistClear();
     QFile::remove(LocalPath(JoinPath(run.localWebFolder, QStringLiteral("tekeningen$indextop.html"))));
-    const QString page = HtmlCreateTekeningenIndex(run, run.localWebFolder, list);
+    const QString page = HtmlCreateTekeningenIndex(run, run.localWebFolder, list.get());
     // Only the version page itself is offered for publishing here.
     if (list)
         list->UploadlistClear();
@@ -2084,16 +2082,15 @@ QString TPortalPublishing::PublishLogoIndex()
                    mbYesNo) == mrYes &&
         list) {
         list->UploadlistAdd(page, QStringLiteral("tekeningen$indextop.html"));
-        if (m_services.publisher)
-            m_services.publisher->ShowPublisher(false);
+        m_parts.publisher.ShowPublisher(false);
     }
     return page;
 }
 
 QString TPortalPublishing::TemplateVideo(bool large)
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    Dataset* query = m_parts.Query();
+    const QString tab = m_parts.Tab();
     if (!query || !query->Active() || query->RecordCount() == 0 || !ThemePageDocumentsTab(tab)) {
         ShowTimedMessage(QStringLiteral("You can do this in Documentmode only"));
         return {};
@@ -2111,15 +2108,13 @@ QString TPortalPublishing::TemplateVideo(bool large)
         return {};
     }
     const QString text = QString::fromUtf8(in.readAll());
-    const QStringList files = m_services.recordFiles ? m_services.recordFiles() : QStringList();
+    const QStringList files = m_parts.window.CurrentRecordFiles();
     // Every address holds the document's GUID, made now when it has none.
     const TVideoSources sources = VideoSourcesOf(
         files, [query](const QString& file) { return WebDocUrl(file, *query, QStringLiteral("docid")); });
-    GetMyTavoPort(ProgramSettings().ThisUser);
-    const QString target = m_services.publDocFilename
-                               ? m_services.publDocFilename(subject + (large ? QStringLiteral("-large.html")
-                                                                             : QStringLiteral("-small.html")))
-                               : QString();
+    GetMyTavoPort(m_parts.settings.ThisUser);
+    const QString target = m_parts.window.PublDocFilename(
+        subject + (large ? QStringLiteral("-large.html") : QStringLiteral("-small.html")));
     if (target.isEmpty()) {
         say(QStringLiteral("Geen publicatiemap voor dit document"));
         return {};
@@ -2131,31 +2126,29 @@ QString TPortalPublishing::TemplateVideo(bool large)
         ShowMessage(QStringLiteral("Could not save: ") + target);
         return {};
     }
-    if (m_services.addToImportList)
-        m_services.addToImportList(target);
+    emit importFileMade(target);
     say(QStringLiteral("Saved videocontainer as: ") + target);
     return target;
 }
 
 QString TPortalPublishing::PanoramaContainerCreate()
 {
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     const QString address =
         IniReadValue(GetNetwTavoIni(), QStringLiteral("wwwtemplates"), QStringLiteral("panoramaframe"));
     if (address.trimmed().isEmpty()) {
         say(QStringLiteral("Geen panoramaframe ingesteld (wwwtemplates)"));
         return {};
     }
-    const QString target = query && query->Active() && query->RecordCount() > 0 && m_services.publDocFilename
-                               ? m_services.publDocFilename(QStringLiteral("panoramaframe.html"))
+    const QString target = query && query->Active() && query->RecordCount() > 0
+                               ? m_parts.window.PublDocFilename(QStringLiteral("panoramaframe.html"))
                                : QString();
     if (target.isEmpty() || !QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath()) ||
         !WebFileDownload(address.trimmed(), target) || !FileTemplateFillFromDataset(*query, target)) {
         ShowTimedMessage(QStringLiteral("Create Panorama Container failed"));
         return {};
     }
-    if (m_services.recordFileMade)
-        m_services.recordFileMade(target);
+    emit recordFileMade(target);
     say(QStringLiteral("Panorama Container: ") + target);
     return target;
 }
@@ -2168,12 +2161,12 @@ bool TPortalPublishing::EditProjectLogo()
         return false;
     }
     const QString file = JoinPath(folder, QStringLiteral("projectlogo.jpg"));
-    TFormLogo dialog(m_services.parent);
-    dialog.Panel1->setText(ProgramSettings().ThisUser.Get().MyLastProject);
+    TFormLogo dialog(m_parts.parent);
+    dialog.Panel1->setText(m_parts.settings.ThisUser.Get().MyLastProject);
     QImageReader reader(LocalPath(file));
     reader.setDecideFormatFromContent(true);
     dialog.SetLogo(reader.read());
-    TTavoPubl& publ = ProgramSettings().ThisPubl;
+    TTavoPubl& publ = m_parts.settings.ThisPubl;
     dialog.EditSubtitle->setText(publ.PublSubTitle);
     dialog.EditCustomerWebsite->setText(publ.Publwebsite);
     if (dialog.exec() != QDialog::Accepted)
@@ -2190,6 +2183,63 @@ bool TPortalPublishing::EditProjectLogo()
         return false;
     say(QStringLiteral("Projectlogo opgeslagen: ") + file);
     return true;
+}
+
+void TPortalPublishing::selectRows(const QList<int>& rows)
+{
+    Dataset* query = m_parts.Query();
+    if (!m_parts.grid || !query)
+        return;
+    m_parts.grid->ClearSelectedRows();
+    const QByteArray here = query->GetBookmark();
+    for (int row : rows) {
+        query->SetRecNo(row + 1);
+        m_parts.grid->SetCurrentRowSelected(true);
+    }
+    if (!here.isEmpty())
+        query->GotoBookmark(here);
+}
+
+void TPortalPublishing::placeColumnPicker(TFormDBHtml* picker)
+{
+    // Over the record panel: its grid's font, the panel's size.
+    if (QWidget* grid = m_parts.window.RecordGrid()) {
+        picker->CheckListBoxHtml->setFont(grid->font());
+        picker->AlignOn = grid;
+    }
+    if (QWidget* panel = m_parts.window.RecordArea(); panel && panel->isVisible()) {
+        const int width = panel->width() > 200 ? panel->width() : picker->width();
+        picker->resize(width, std::max(panel->height(), picker->minimumSizeHint().height()));
+    }
+}
+
+TFormDBHtml* TPortalPublishing::madeColumnPicker() const
+{
+    return m_parts.forms.Made<TFormDBHtml>();
+}
+
+TFormDBHtml* TPortalPublishing::columnPicker() const
+{
+    return m_parts.forms.Get<TFormDBHtml>();
+}
+
+std::function<void(const QString&)> TPortalPublishing::statusLine()
+{
+    return [this](const QString& text) { emit userInfo(text); };
+}
+
+std::function<void(const QString&)> TPortalPublishing::logLines()
+{
+    return [this](const QString& text) { emit logLine(text); };
+}
+
+void TPortalPublishing::FilterGridOnTheme(const QString& theme)
+{
+    Dataset* query = m_parts.Query();
+    if (!query || !m_parts.streams)
+        return;
+    const int count = DBFilterSetToTheme(*query, m_parts.Tab(), theme);
+    emit userInfo(QStringLiteral("Filter=\"%1\" : %2 items").arg(query->Filter()).arg(count));
 }
 
 } // namespace tavo

@@ -6,9 +6,13 @@
 // project's local web folder, fills the upload list and hands it to the
 // publisher window, where the user starts the transfer.
 //
-// The window reaches in through the services: its stream dataset and grid
-// selection, the stream name, the current row's files, the status line and
-// log, the publisher's upload list and the web index.
+// The window hands it typed parts: the publisher, the portal's panels, the
+// current project, the grid and its selection, the stream switching, the
+// settings and the window's panels. What the commands ask of the window in
+// turn (a page shown, a line in the status bar, the search box filled) they
+// send as signals, which the window connects to its parts.
+
+#include "foundation/auxiliaryforms_ui.h"
 
 #include <QObject>
 #include <QString>
@@ -20,12 +24,20 @@ class QAbstractItemModel;
 class QAction;
 class QMenu;
 class QStandardItemModel;
+class QTableWidget;
 class QWidget;
 
 namespace tavo {
 
 class Dataset;
+class ProjectServices;
+class StreamServices;
+class TContactPanel;
+class TCurrentProject;
 class TDBGrid;
+class TGridSelection;
+class TProgramSettings;
+class TStreams;
 class TFormDBHtml;
 class TFormInfo;
 class TLinkTree;
@@ -41,85 +53,68 @@ struct TMenuFrameSiteRun;
 QAction* PortalCommand(QObject* owner, const QString& text, const QString& name, const QString& tip,
                        const std::function<void()>& slot);
 
-struct TPortalPublishingServices
+// The main window's parts the portal's commands read; the window's panels
+// implement it.
+class PortalWindowParts
+{
+public:
+    // The full paths of the files of the grid's current row, as the
+    // document list shows them (listed anew).
+    virtual QStringList CurrentRecordFiles() = 0;
+    // The first selected file of the import list ("" for none).
+    virtual QString SelectedImportFile() const = 0;
+    // The publication file name of the grid's current document with the
+    // name's file part (the documents' naming rule).
+    virtual QString PublDocFilename(const QString& name) const = 0;
+    // The record panel's area and its grid (null before they are made).
+    virtual QWidget* RecordArea() const = 0;
+    virtual QTableWidget* RecordGrid() const = 0;
+    // The contacts pane's panel (null before it is made).
+    virtual TContactPanel* Contacts() const = 0;
+
+protected:
+    ~PortalWindowParts() = default;
+};
+
+struct TPortalPublishingParts
 {
     // The project's publisher: its upload list, what goes and the server
     // folders.
-    TPortalPublisher* publisher = nullptr;
+    TPortalPublisher& publisher;
     // The web index and the collection with their panels.
-    TTreePanels* portal = nullptr;
-    std::function<Dataset*()> query;
-    std::function<QString()> tab;
-    std::function<QList<QByteArray>()> selection;
-    // The full paths of the files of the query's current row.
-    std::function<QStringList()> recordFiles;
-    std::function<QString()> labelZoek;
-    std::function<void(const QString&)> status;
-    std::function<void(const QString&)> log;
-    // Opens a local page in the main browser.
-    std::function<void(const QString& file)> showPage;
-    // The main grid and the publish column picker (TFormDBHtml) of the window.
-    std::function<TDBGrid*()> grid;
-    std::function<TFormDBHtml*()> columnPicker;
-    // The picker when it has been made already (unset: columnPicker).
-    std::function<TFormDBHtml*()> madeColumnPicker;
-    // Selects the dataset's rows (0-based) in the grid, the others not.
-    std::function<void(const QList<int>& rows)> selectRows;
-    // Makes the stream current in the grid; false when it cannot be shown.
-    std::function<bool(const QString& stream)> setStream;
-    // Publishes the project's contact page (the web index's "Contacten").
-    std::function<void()> publishContacts;
-    // The publication file name of the grid's current document with the
-    // name's file part (the documents' naming rule).
-    std::function<QString(const QString& name)> publDocFilename;
-    // Adds a file to the import list of the window.
-    std::function<void(const QString& file)> addToImportList;
-    // Selects the browser favourite whose first word is the given one.
-    std::function<void(const QString& firstWord)> selectFavorite;
-    // The first selected file of the import list ("" for none).
-    std::function<QString()> selectedImportFile;
-    // Puts the text into the search box, which runs the search.
-    std::function<void(const QString& text)> searchFor;
-    // Narrows the project selector to the comma-separated project numbers
-    // ("" shows all).
-    std::function<void(const QString& set)> setProjectItemFilter;
-    // Opens the projects tab (the project administration).
-    std::function<void()> showProjects;
-    // The text of the search box (the theme of "Webmenu").
-    std::function<QString()> searchText;
-    // Puts the address into the address box and shows it in the main
-    // browser, which takes the focus.
-    std::function<void(const QString& url)> browse;
-    // Gives the column picker the font of the record panel and the size of
-    // its pane.
-    std::function<void(TFormDBHtml* picker)> placeColumnPicker;
-    // The grid shows only the current project's rows.
-    std::function<bool()> onlyThisProject;
-    // The work memo's text becomes the given page (publish-and-mail shows
-    // the page it mails in the memo); unset: no memo.
-    std::function<void(const QString& text)> setWorkMemo;
-    // A file made beside the record's documents: into the file index, the
-    // record's files listed again.
-    std::function<void(const QString& file)> recordFileMade;
-    // Brings the grid page of the window to the front.
-    std::function<void()> showGridPage;
-    // Shows the grid's filter as switched on (the filter itself is set).
-    std::function<void()> showFilterOn;
-    // Brings the web index's panel to the front.
-    std::function<void()> showWebIndex;
-    // Contacts are selected in the contact panel; a mail to them is opened
-    // in the mail program.
-    std::function<bool()> contactsSelected;
-    std::function<void()> mailSelectedContacts;
+    TTreePanels& portal;
+    TCurrentProject& project;
+    TProgramSettings& settings;
+    // The window's layout (the grid page, the search box) and project bar
+    // (LabelZoek), and the parts above.
+    StreamServices& layout;
+    ProjectServices& projectBar;
+    PortalWindowParts& window;
+    // The auxiliary windows: the publish column picker (TFormDBHtml).
+    TAuxiliaryForms forms;
+    // The main grid and its selection (the stream dataset); the stream
+    // switching. Null in a window without a database.
+    TDBGrid* grid = nullptr;
+    TGridSelection* selection = nullptr;
+    TStreams* streams = nullptr;
     // The dialog parent.
     QWidget* parent = nullptr;
+
+    // The stream dataset (null without one).
+    Dataset* Query() const;
+    // The stream in the grid ("" without one).
+    QString Tab() const;
+    // The grid's picked rows as bookmarks, in the order they were picked.
+    QList<QByteArray> SelectedRows() const;
+    // Makes the stream current in the grid; false when it cannot be shown.
+    bool SetStream(const QString& stream) const;
 };
 
 class TPortalPublishing : public QObject
 {
     Q_OBJECT
 public:
-    explicit TPortalPublishing(TPortalPublishingServices services, QObject* parent = nullptr);
+    explicit TPortalPublishing(TPortalPublishingParts parts, QObject* parent = nullptr);
 
     // The menu "Portaal" with every command.
     void FillMenu(QMenu* menu);
@@ -338,6 +333,9 @@ public:
     // The project's local web folder ("" without a current project).
     static QString LocalWebFolder();
 
+    // The grid filtered on the stream's theme, the count in the status bar.
+    void FilterGridOnTheme(const QString& theme);
+
     QAction* ActionPublishCurrentTheme = nullptr;
     QAction* ActionPublishAllThemes = nullptr;
     QAction* ActionPublishAsTheme = nullptr;
@@ -392,8 +390,49 @@ public:
     // The table template of the next pages (the commands set it).
     QString TableTemplateFile;
 
+signals:
+    // A line for the window's status bar, and one for its log.
+    void userInfo(const QString& text);
+    void logLine(const QString& text);
+    // A local page to open in the main browser.
+    void pageToShow(const QString& file);
+    // An address for the address box, shown in the main browser, which
+    // takes the focus.
+    void browseRequested(const QString& url);
+    // A file for the window's import list.
+    void importFileMade(const QString& file);
+    // A file made beside the record's documents: into the file index, the
+    // record's files listed again.
+    void recordFileMade(const QString& file);
+    // The browser favourite whose first word is the given one.
+    void favoriteRequested(const QString& firstWord);
+    // The project selector narrowed to the comma-separated project numbers
+    // ("" shows all).
+    void projectSetChosen(const QString& set);
+    // The projects tab (the project administration) to the front.
+    void projectsTabRequested();
+    // The work memo's text becomes the given page (publish-and-mail shows
+    // the page it mails in the memo).
+    void workMemoText(const QString& text);
+    // The grid's filter shown as switched on (the filter itself is set).
+    void filterShownOn();
+    // The web index's panel to the front.
+    void webIndexRequested();
+    // The project's contact page to publish (the web index's "Contacten").
+    void contactPageRequested();
+
 private:
     bool themeRun(TThemePageRun& run);
+    // Selects the dataset's rows (0-based) in the grid, the others not.
+    void selectRows(const QList<int>& rows);
+    // Gives the column picker the font of the record panel and the size of
+    // its pane.
+    void placeColumnPicker(TFormDBHtml* picker);
+    // The picker when it has been made already.
+    TFormDBHtml* madeColumnPicker() const;
+    TFormDBHtml* columnPicker() const;
+    std::function<void(const QString&)> statusLine();
+    std::function<void(const QString&)> logLines();
     // The page of the theme on the stream (the grid switched to it), its
     // files counted; "" when none was made.
     QString streamThemePage(const QAbstractItemModel& menu, const QString& stream, const QString& theme,
@@ -413,20 +452,22 @@ private:
     // documents only locked pages list now, off the server and the local
     // web folder.
     void removeLeakingPages(const TLinkTree& tree, const QStringList& written);
-    TMenuFrameSiteRun menuRun() const;
+    TMenuFrameSiteRun menuRun();
     // The projects tab's query; nullptr (with a message) elsewhere.
     Dataset* projectsQuery();
     // "prnr promschr" of the selected rows, in selection order.
     QStringList selectedProjects();
     QString projectsOverview(int kind, QStringList entries);
     bool showOverview(int kind, const QString& logName, const QString& tip);
-    void say(const QString& text) const;
+    void say(const QString& text);
     void after(const QString& file);
+    // A written page opened in the main browser (other files are not).
+    void showPage(const QString& file);
     // Asks "<file> geschreven. Ook publiceren ?" and, when agreed, hands the
     // file alone to the publisher.
     void offerPublish(const QString& file, bool okCancel);
 
-    TPortalPublishingServices m_services;
+    TPortalPublishingParts m_parts;
 };
 
 } // namespace tavo

@@ -30,6 +30,7 @@
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
 #include "settings/pathgetters.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavocontact.h"
 #include "settings/tavorows.h"
 #include "settings/webtemplates.h"
@@ -306,7 +307,8 @@ struct TTreePanels::Side
     QPoint popupAt; // where the popup was last opened
 };
 
-TTreePanels::TTreePanels() : m_news(std::make_unique<Side>()), m_nav(std::make_unique<Side>())
+TTreePanels::TTreePanels(TUserSettings& thisUser)
+    : m_thisUser(thisUser), m_news(std::make_unique<Side>()), m_nav(std::make_unique<Side>())
 {
     m_news->which = PortalTree::Collection;
     m_news->doc = &Collection();
@@ -1911,7 +1913,7 @@ void TTreePanels::ActionNewCollectionExecute()
     s.doc->tree.clear();
     s.doc->FileName = QStringLiteral("Collectie.dat");
     s.syncing = false;
-    SetGridRow(PortalTree::Collection, 0, ProgramSettings().ThisUser.Get().MyLastProject);
+    SetGridRow(PortalTree::Collection, 0, m_thisUser.Get().MyLastProject);
     SetGridRow(PortalTree::Collection, 1, QString());
     SetGridRow(PortalTree::Collection, 2, QString());
     TVTNode* node = insertFromGrid(PortalTree::Collection, nullptr, TAttachMode::InsertAfter, false);
@@ -2383,7 +2385,7 @@ void TTreePanels::VTNavWebmenuwizzard()
     Side& s = *m_nav;
     s.syncing = true;
     VTNavWebmenuBuild(
-        s.doc->tree, ProgramSettings().ThisUser.Get().MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
+        s.doc->tree, m_thisUser.Get().MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
         [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
     if (s.doc->tree.firstNode())
         s.doc->tree.setTitleHeader(QStringLiteral("Webmenu"));
@@ -2605,9 +2607,7 @@ void TTreePanels::VTnewsExportRunChecked()
 
 void TTreePanels::ActionVTPDFConcatExecute()
 {
-    QString port = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
-                       ? QString()
-                       : GetMyTavoPort(ProgramSettings().ThisUser);
+    QString port = m_thisUser.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(m_thisUser);
     if (port.isEmpty()) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;
@@ -2632,9 +2632,9 @@ void TTreePanels::ActionVTPDFConcatExecute()
 
 void TTreePanels::showHtml(const QStringList& lines)
 {
-    const QString file = ProgramSettings().ThisUser.Get().tempHTML().isEmpty()
+    const QString file = m_thisUser.Get().tempHTML().isEmpty()
                              ? QDir::tempPath() + QStringLiteral("/tavo-collectie.html")
-                             : LocalPath(ProgramSettings().ThisUser.Get().tempHTML());
+                             : LocalPath(m_thisUser.Get().tempHTML());
     if (m_parts)
         m_parts->status.SetMemo1(lines);
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -2682,9 +2682,8 @@ void TTreePanels::ActionVTnewsExportRssExecute()
     Side& s = side(*tree);
     FileDialogRequest request;
     request.caption = QStringLiteral("Export als RSS");
-    request.initialDir = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
-                             ? QString()
-                             : GetMyTavoPort(ProgramSettings().ThisUser);
+    request.initialDir =
+        m_thisUser.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(m_thisUser);
     request.fileName = QStringLiteral("rss.xml");
     request.filter = QStringLiteral("xml|*.xml|html|*.html;*.htm");
     const QString file = CurrentUserInteraction().SaveFileName(request);
@@ -2692,9 +2691,9 @@ void TTreePanels::ActionVTnewsExportRssExecute()
         return;
     TRssExportChannel channel;
     channel.fileTitle = QFileInfo(file).completeBaseName();
-    channel.projectText = ProgramSettings().ThisUser.Get().MyLastProject;
+    channel.projectText = m_thisUser.Get().MyLastProject;
     channel.siteLink = GetHttpWWWRoot() + GetCurrentPrnr();
-    channel.author = ProgramSettings().ThisUser.Get().Author;
+    channel.author = m_thisUser.Get().Author;
     int count = 0;
     const QStringList lines = VTnews2RSSExport(s.doc->tree, s.doc->tree.focusedNode(), channel, &count);
     if (m_parts)
@@ -2788,9 +2787,9 @@ bool TTreePanels::webTemplate(const QString& name, QString& text) const
 
 QString TTreePanels::tavoportFile(const QString& name) const
 {
-    if (ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty())
+    if (m_thisUser.Get().MyTavoPort.isEmpty())
         return {};
-    QString port = GetMyTavoPort(ProgramSettings().ThisUser);
+    QString port = GetMyTavoPort(m_thisUser);
     if (port.isEmpty())
         return {};
     if (!port.endsWith(QLatin1Char('/')) && !port.endsWith(QLatin1Char('\\')))

@@ -36,6 +36,7 @@ namespace tavo {
 class Dataset;
 class TDBGrid;
 class TLinkTreeDocument;
+class TUserSettings;
 class TStreams;
 class TTreePanels;
 
@@ -107,7 +108,8 @@ public:
     static constexpr int kCollectionPanel = 1;
     static constexpr int kWebIndexPanel = 2;
 
-    TTreePanels();
+    // The user's settings: the last project, the Tavoport folder, the author.
+    explicit TTreePanels(TUserSettings& thisUser);
     ~TTreePanels() override;
 
     TTreeWindowHooks hooks;
@@ -393,6 +395,7 @@ private:
     bool webTemplate(const QString& name, QString& text) const;
     bool switchToStream(const QString& stream);
 
+    TUserSettings& m_thisUser;
     std::unique_ptr<Side> m_news;
     std::unique_ptr<Side> m_nav;
     QPointer<QWidget> m_window;

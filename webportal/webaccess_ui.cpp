@@ -2,6 +2,7 @@
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/mail.h"
+#include "database/streamservices.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/shell.h"
@@ -9,9 +10,11 @@
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/settingsobjects.h"
 #include "settings/streamnames.h"
 #include "settings/webtemplates.h"
 #include "webportal/linkroutines.h"
@@ -41,11 +44,15 @@ namespace {
 
 } // namespace
 
-TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices access, QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_access(std::move(access))
+TWebAccess::TWebAccess(TPortalPublishingParts parts, QObject* parent)
+    : QObject(parent), m_parts(std::move(parts))
 {
+    // What a command puts on the upload list is told once, when it ends.
     auto make = [this](const QString& text, const QString& name, const QString& tip, auto slot) {
-        return PortalCommand(this, text, name, tip, slot);
+        return PortalCommand(this, text, name, tip, [this, slot] {
+            const TPortalPublisher::Edit edit = m_parts.publisher.EditUploadList();
+            slot();
+        });
     };
     ActionVTnavLoadMenuaccesTxt =
         make(QStringLiteral("Import menuacces.txt"), QStringLiteral("ActionVTnavLoadMenuaccesTxt"),
@@ -54,8 +61,8 @@ TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices ac
     ActionWebmenuLock = make(
         QStringLiteral("Webmenu vergrendelen"), QStringLiteral("ActionWebmenuLock"),
         QStringLiteral("Toegangsbestanden van de menu's met gebruikers uit menuacces.txt maken"), [this] {
-            if (WebmenuLock() > 0 && m_services.publisher)
-                m_services.publisher->ShowPublisher(false);
+            if (WebmenuLock() > 0)
+                m_parts.publisher.ShowPublisher(false);
         });
     ActionWebmenuEdit = make(QStringLiteral("Webmenu aanpassen"), QStringLiteral("ActionWebmenuEdit"),
                              QStringLiteral("Het webmenu (menuacces.txt) van het project bewerken"),
@@ -98,24 +105,23 @@ void TWebAccess::FillMenu(QMenu* menu)
         sub->addAction(a);
 }
 
-void TWebAccess::say(const QString& text) const
+void TWebAccess::say(const QString& text)
 {
-    if (m_services.status)
-        m_services.status(text);
+    emit userInfo(text);
 }
 
 bool TWebAccess::onContacts()
 {
-    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString tab = m_parts.Tab();
     return tab == QLatin1String(kStreamContacten);
 }
 
 bool TWebAccess::VTnavLoadMenuaccesTxt()
 {
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
-    if (!tree || GetCurrentPrnr().isEmpty())
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
+    if (m_parts.project.Prnr().isEmpty())
         return false;
-    if (m_access.webIndexMayBeDiscarded && !m_access.webIndexMayBeDiscarded())
+    if (!m_parts.portal.CheckVTnavSavedAct())
         return false;
     QStandardItemModel menu;
     const QString file = getmenuaccesfilename();
@@ -124,10 +130,9 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
         return false;
     }
-    if (m_services.showGridPage)
-        m_services.showGridPage();
+    m_parts.layout.ShowGridPage();
     tree->clear();
-    VTnavFromWebmenu(*tree, menu, PortalSiteBase(), ProgramSettings().ThisUser.Get().MyLastProject);
+    VTnavFromWebmenu(*tree, menu, PortalSiteBase(), m_parts.settings.ThisUser.Get().MyLastProject);
     // The project item says what it stands for and when it was made.
     if (TVTNode* project = tree->firstNode()) {
         tree->setField(project, kFieldDescription, QStringLiteral("Project Omschrijving"));
@@ -135,8 +140,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     }
     VTSetVerticalAlignment(*tree, kDefaultNodeAlignment);
     LogLine(QStringLiteral("Loadwebmenu=%1,%2 items").arg(file).arg(tree->totalCount()));
-    if (m_access.webIndexChanged)
-        m_access.webIndexChanged();
+    m_parts.portal.SetChanged(PortalTree::WebIndex);
     say(QStringLiteral("Webindex gemaakt uit het webmenu (menuacces.txt)"));
     return true;
 }
@@ -171,7 +175,7 @@ int TWebAccess::WebmenuLock()
 {
     QStandardItemModel menu;
     const QString file = getmenuaccesfilename();
-    if (GetCurrentPrnr().isEmpty() || !QFileInfo::exists(LocalPath(file)) || !LoadWebmenu(file, menu)) {
+    if (m_parts.project.Prnr().isEmpty() || !QFileInfo::exists(LocalPath(file)) || !LoadWebmenu(file, menu)) {
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
         return 0;
     }
@@ -179,10 +183,9 @@ int TWebAccess::WebmenuLock()
     if (passwords.isEmpty())
         return 0;
     const QList<TMenuLock> locks =
-        MenuaccesHtaccessCreate(menu, GetCurrentPrnr(), passwords, LockSettingsOfThisRun());
-    const int files = QueueMenuLocks(
-        locks, m_services.publisher ? m_services.publisher->UploadList() : nullptr,
-        [this](const QString& user) {
+        MenuaccesHtaccessCreate(menu, m_parts.project.Prnr(), passwords, LockSettingsOfThisRun());
+    const int files =
+        QueueMenuLocks(locks, m_parts.publisher.EditUploadList().get(), [this](const QString& user) {
             say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
             ShowTimedMessage(QStringLiteral("User <%1> onbekend in wachtwoordenlijst !").arg(user));
         });
@@ -195,22 +198,21 @@ int TWebAccess::WebmenuLock()
 int TWebAccess::WebmenuAddAccess()
 {
     if (!onContacts()) {
-        if (m_services.setStream)
-            m_services.setStream(QString::fromLatin1(kStreamContacten));
+        m_parts.SetStream(QString::fromLatin1(kStreamContacten));
         ShowTimedMessage(QStringLiteral("SVP eerst contacten selecteren"));
         return 0;
     }
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
-    TVTNode* menu = tree ? tree->focusedNode() : nullptr;
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
+    TVTNode* menu = tree->focusedNode();
     if (!menu) {
         ShowTimedMessage(QStringLiteral("Kies eerst een menu in de webindex"));
         return 0;
     }
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     QStringList users;
     if (query && query->Active()) {
         const QByteArray here = query->GetBookmark();
-        for (const QByteArray& mark : m_services.selection ? m_services.selection() : QList<QByteArray>())
+        for (const QByteArray& mark : m_parts.SelectedRows())
             if (query->GotoBookmark(mark)) {
                 const QString email = query->FieldText(QStringLiteral("email")).trimmed().toLower();
                 if (!email.isEmpty() && !email.contains(u'/'))
@@ -225,8 +227,8 @@ int TWebAccess::WebmenuAddAccess()
     // in reverse, they stay sorted.
     for (auto it = users.crbegin(); it != users.crend(); ++it)
         tree->addChild(menu, TNodeData(*it, QStringLiteral("webuser"), QString(), QString()), 0);
-    if (!users.isEmpty() && m_access.webIndexChanged)
-        m_access.webIndexChanged();
+    if (!users.isEmpty())
+        m_parts.portal.SetChanged(PortalTree::WebIndex);
     say(QStringLiteral("%1 gebruikers toegevoegd aan %2")
             .arg(users.size())
             .arg(VTNodeField(*tree, menu, kFieldTitle)));
@@ -236,20 +238,19 @@ int TWebAccess::WebmenuAddAccess()
 int TWebAccess::Webusersload()
 {
     if (!onContacts()) {
-        if (m_services.setStream)
-            m_services.setStream(QString::fromLatin1(kStreamContacten));
+        m_parts.SetStream(QString::fromLatin1(kStreamContacten));
         ShowTimedMessage(QStringLiteral("SVP eerst contacten selecteren"));
         return 0;
     }
     const QString file = ProjectHtpasswdFile();
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
+    Dataset* query = m_parts.Query();
+    TDBGrid* grid = m_parts.grid;
     if (file.isEmpty() || !query || !query->Active() || !grid) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return 0;
     }
     say(QStringLiteral("Start checking passwords..."));
-    const QList<QByteArray> marks = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    const QList<QByteArray> marks = m_parts.SelectedRows();
     QList<TWebKeyContact> contacts;
     const QByteArray here = query->GetBookmark();
     for (const QByteArray& mark : marks) {
@@ -268,7 +269,7 @@ int TWebAccess::Webusersload()
     if (!here.isEmpty())
         query->GotoBookmark(here);
 
-    TFormThemeCheck dialog(m_services.parent);
+    TFormThemeCheck dialog(m_parts.parent);
     dialog.setWindowTitle(QStringLiteral("Sleutel aanvragen voor TAVOportaal"));
     dialog.resize(400, dialog.height());
     dialog.CheckListBoxThemes->clear();
@@ -298,13 +299,12 @@ int TWebAccess::Webusersload()
 
 int TWebAccess::VTnavRequestAccess()
 {
-    if (!onContacts() && (!m_services.setStream ||
-                          !m_services.setStream(QString::fromLatin1(kStreamContacten)) || !onContacts()))
+    if (!onContacts() && (!m_parts.SetStream(QString::fromLatin1(kStreamContacten)) || !onContacts()))
         return 0;
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
-    TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
-    if (!tree || !grid || !query || !query->Active())
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
+    TDBGrid* grid = m_parts.grid;
+    Dataset* query = m_parts.Query();
+    if (!grid || !query || !query->Active())
         return 0;
     const QString users = VTUsersWithoutPassword(*tree);
     LogLine(QStringLiteral("VTtavoUsersToStringset:") + users);
@@ -334,13 +334,13 @@ bool TWebAccess::MailPasswordRequest()
         return false;
     }
     say(QStringLiteral("Er wordt een aanvraag gegenereerd<") + to + u'>');
-    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    Dataset* query = m_parts.Query();
     if (!query || !query->Active())
         return false;
     const QString site = PortalSiteBase();
     QStringList lines;
     const QByteArray here = query->GetBookmark();
-    for (const QByteArray& mark : m_services.selection ? m_services.selection() : QList<QByteArray>()) {
+    for (const QByteArray& mark : m_parts.SelectedRows()) {
         if (!query->GotoBookmark(mark))
             continue;
         const QString email = query->FieldText(QStringLiteral("email")).trimmed().toLower();
@@ -361,7 +361,7 @@ bool TWebAccess::MailPasswordRequest()
         query->GotoBookmark(here);
     TMailRequest mail;
     mail.to = to;
-    const QString project = ProgramSettings().ThisUser.Get().MyLastProject;
+    const QString project = m_parts.settings.ThisUser.Get().MyLastProject;
     mail.subject = project + QStringLiteral(" : Request for WebAccess");
     QString body = QStringLiteral("REQUEST TAVO-WEBACCESS:<br>") + HtmlEscape(GetHttpWWWRoot() + project);
     for (const QString& line : lines)
@@ -380,7 +380,7 @@ bool TWebAccess::MailPasswordRequest()
 
 bool TWebAccess::VTnavLoadDefault()
 {
-    if (GetCurrentPrnr().isEmpty())
+    if (m_parts.project.Prnr().isEmpty())
         return false;
     const QString file = getmenuaccesdatfilename();
     if (QFileInfo::exists(LocalPath(file))) {
@@ -391,11 +391,10 @@ bool TWebAccess::VTnavLoadDefault()
         if (answer == mrYes)
             QFile::remove(LocalPath(file));
     }
-    if (m_access.loadDefaultWebIndex)
-        m_access.loadDefaultWebIndex();
+    m_parts.portal.DefaultWebmenu1Click();
     // The web index opens on its first menu, ready for the menu commands.
-    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
-    if (tree && !tree->isEmpty() && (!tree->focusedNode() || tree->focusedNode()->level() < 1) &&
+    TLinkTree* tree = &m_parts.portal.WebIndex().tree;
+    if (!tree->isEmpty() && (!tree->focusedNode() || tree->focusedNode()->level() < 1) &&
         tree->firstNode()->firstChild())
         tree->setFocusedNode(tree->firstNode()->firstChild());
     return true;
@@ -403,7 +402,7 @@ bool TWebAccess::VTnavLoadDefault()
 
 bool TWebAccess::WebmenuEdit()
 {
-    if (GetCurrentPrnr().isEmpty())
+    if (m_parts.project.Prnr().isEmpty())
         return false;
     const QString file = getmenuaccesfilename();
     // The default web menu of the templates, else the one beside the program.
@@ -419,13 +418,13 @@ bool TWebAccess::WebmenuEdit()
 
 bool TWebAccess::PassWordsNote()
 {
-    QString note = ProgramSettings().ThisUser.Get().MyFtpPasswords;
+    QString note = m_parts.settings.ThisUser.Get().MyFtpPasswords;
     if (note.trimmed().isEmpty()) {
         ShowMessage(
             QStringLiteral("U heeft geen toegangrechten tot wachtwoorden.\rOverleg met de systeembeheerder"));
         return false;
     }
-    note.replace(QStringLiteral("%1"), WebMenuPathSegment(GetCurrentPrnr()));
+    note.replace(QStringLiteral("%1"), WebMenuPathSegment(m_parts.project.Prnr()));
     if (!QFileInfo::exists(LocalPath(note))) {
         if (MessageDlg(note + QStringLiteral(" bestaat nog niet+") + u'\r' + QStringLiteral(" aanmaken ?"),
                        MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
@@ -445,8 +444,8 @@ bool TWebAccess::WebmenuKeyEdit()
     if (generator.isEmpty())
         ShowTimedMessage(QStringLiteral("Geen adres voor de wachtwoordgenerator ingesteld (%1)")
                              .arg(QLatin1String(kHtpasswdGeneratorUrlVariable)));
-    else if (m_access.browse)
-        m_access.browse(generator);
+    else
+        emit browseRequested(generator);
     const QString file = ProjectHtpasswdFile();
     if (file.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));

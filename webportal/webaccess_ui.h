@@ -24,19 +24,6 @@ inline constexpr const char* kSupportMailVariable = "TAVO_SUPPORT_MAIL";
 // The online page that makes password-file lines.
 inline constexpr const char* kHtpasswdGeneratorUrlVariable = "TAVO_HTPASSWD_GENERATOR_URL";
 
-struct TWebAccessServices
-{
-    // Marks the web index changed and shows it.
-    std::function<void()> webIndexChanged;
-    // Whether the web index may be replaced (asks to save a changed one).
-    std::function<bool()> webIndexMayBeDiscarded;
-    // The web index from its saved file, or the default web menu when the
-    // project has none.
-    std::function<void()> loadDefaultWebIndex;
-    // Opens an address in the browser tab of the main window.
-    std::function<void(const QString& url)> browse;
-};
-
 struct TMenuLock;
 class TUploadList;
 
@@ -53,7 +40,7 @@ class TWebAccess : public QObject
 {
     Q_OBJECT
 public:
-    TWebAccess(TPortalPublishingServices services, TWebAccessServices access, QObject* parent = nullptr);
+    TWebAccess(TPortalPublishingParts parts, QObject* parent = nullptr);
 
     // The commands, for the menu "Portaal".
     void FillMenu(QMenu* menu);
@@ -102,12 +89,17 @@ public:
     QAction* ActionPasswordsNote = nullptr;
     QAction* ActionWebmenuKeyEdit = nullptr;
 
+signals:
+    // A line for the window's status bar.
+    void userInfo(const QString& text);
+    // An address to open in the browser tab of the main window.
+    void browseRequested(const QString& url);
+
 private:
     bool onContacts();
-    void say(const QString& text) const;
+    void say(const QString& text);
 
-    TPortalPublishingServices m_services;
-    TWebAccessServices m_access;
+    TPortalPublishingParts m_parts;
 };
 
 } // namespace tavo
