@@ -716,7 +716,7 @@ void TPagesDlg::IniFilesTodatabase()
         // A file that is missing or unreadable is left out; the others still
         // reach the clipboard.
         Labelini->setText(IniTabFile(index));
-        IniFileLines(ProgramSettings().ThisUser.Get().Username, IniTabFile(index), lines);
+        IniFileLines(m_settings.ThisUser.Get().Username, IniTabFile(index), lines);
     }
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     CopyTextToClipboard(Memo1->toPlainText());
@@ -725,9 +725,9 @@ void TPagesDlg::IniFilesTodatabase()
 void TPagesDlg::BtnAllInOneTellClick()
 {
     QStringList lines;
-    ProgramSettings().ThisUser.Get().Tell(lines);
-    ProgramSettings().ThisCompany.Get().Tell(lines);
-    ProgramSettings().ThisSystem.Get().Tell(lines);
+    m_settings.ThisUser.Get().Tell(lines);
+    m_settings.ThisCompany.Get().Tell(lines);
+    m_settings.ThisSystem.Get().Tell(lines);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
