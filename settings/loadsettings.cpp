@@ -180,11 +180,11 @@ void UserProfileProvision(TProgramSettings& settings)
     }
 }
 
-QString ProvisionAppServerIni(const QString& AApplicationNameIni)
+QString ProvisionAppServerIni(const QString& AApplicationNameIni, const TTavoUser& user)
 {
     const QString programs = ExpandVariables(QStringLiteral("%TAVODRIVE%\\Apps\\"));
     const QString name = ExtractFileNameNoExt(AApplicationNameIni);
-    const QString serverIni = ProgramSettings().ThisUser.Get().ServerIni;
+    const QString serverIni = user.ServerIni;
     if (serverIni.isEmpty())
         return {};
     if (LocalFileExists(serverIni))
@@ -217,16 +217,15 @@ void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicatio
     LogLine(QStringLiteral("Best user ini uit: ") + chosen);
     g.ThisCompanyDataPath = GetVekThisCompanyDataPath();
     g.RoamingAppIni = settings.ThisUser.Get().RoamingIni;
-    ProvisionAppServerIni(AApplicationNameIni);
+    ProvisionAppServerIni(AApplicationNameIni, settings.ThisUser.Get());
     readCompanyAndSystem(GetVekAllUserAppIni(), settings);
     readCompanyAndSystem(GetNetwTavoIni(), settings);
     g.MyClouds.Init();
     g.MyClouds.IniRead(settings.ThisUser.Get().UserIniFilename);
 }
 
-QString SyncUserIniNewest()
+QString SyncUserIniNewest(const TTavoUser& user)
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     if (user.ServerIniTavo.isEmpty() || user.RoamingIniTavo.isEmpty())
         return {};
     return FileSyncNewest(user.ServerIniTavo, user.RoamingIniTavo);
