@@ -53,8 +53,9 @@ const char kNoContact[] = "Geen contact geselecteerd";
 
 } // namespace
 
-TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services, QWidget* parent)
-    : QWidget(parent), m_query(queryLeft), m_services(std::move(services)),
+TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services, const TUserSettings& user,
+                             QWidget* parent)
+    : QWidget(parent), m_query(queryLeft), m_services(std::move(services)), m_user(user),
       m_hosts(TContactServiceHosts::FromNetworkSettings())
 {
     setObjectName(QStringLiteral("ContactPanel"));
@@ -620,7 +621,7 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
     LogLine(QStringLiteral("CCaan") + mail.cc + QLatin1Char('<'));
     LogLine(QStringLiteral("onderwerp") + mail.subject + QLatin1Char('<'));
     if (mail.to.isEmpty()) {
-        mail.to = ProgramSettings().ThisUser.Get().MyEmail;
+        mail.to = m_user.Get().MyEmail;
         ShowTimedMessage(QStringLiteral("Pas geadresseerde aan in het mailprogramma"));
     }
     if (m_services.Userinfo)

@@ -30,6 +30,7 @@ namespace tavo {
 
 class Dataset;
 class TDBGrid;
+class TUserSettings;
 
 struct TContactPanelServices
 {
@@ -66,7 +67,9 @@ class TContactPanel : public QWidget
 {
     Q_OBJECT
 public:
-    TContactPanel(Dataset& queryLeft, TContactPanelServices services, QWidget* parent = nullptr);
+    // `user`: the user's settings (the own address a mail falls back to).
+    TContactPanel(Dataset& queryLeft, TContactPanelServices services, const TUserSettings& user,
+                  QWidget* parent = nullptr);
     ~TContactPanel() override;
 
     // ---- the search ----
@@ -214,6 +217,7 @@ private:
     Dataset& m_query;
     class TFormSms* m_sms = nullptr;
     TContactPanelServices m_services;
+    const TUserSettings& m_user;
     TContactServiceHosts m_hosts;
     QLineEdit* Editznaam1 = nullptr;
     QCheckBox* CheckBoxContact = nullptr;

@@ -37,9 +37,9 @@ bool editing(const Dataset& d)
 
 TDatasetCallbacks::TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services,
                                      ProjectServices& project, StatusServices& status,
-                                     RecordFileServices& files, StreamGrid& grid)
+                                     RecordFileServices& files, StreamGrid& grid, const TUserSettings& user)
     : m_dm(datamodule), m_services(services), m_project(project), m_status(status), m_files(files),
-      m_grid(grid)
+      m_grid(grid), m_user(user)
 {
 }
 
@@ -236,7 +236,7 @@ void TDatasetCallbacks::QueryTavoAfterInsertCallback(Dataset& dataset)
     recordPanelFollow();
     gridColumnsWritable();
     m_project.ClearGridSelection();
-    const QString initials = ProgramSettings().ThisUser.Get().MyInitials;
+    const QString initials = m_user.Get().MyInitials;
     if (TabIsActions(stream()))
         NewActionRowDefaults(dataset, FirstWord(m_project.LabelZoek()), initials, RememberedS,
                              RememberedBetr);
@@ -341,7 +341,7 @@ void TDatasetCallbacks::QueryTavoBeforeDeleteCallback(Dataset&)
 
 void TDatasetCallbacks::DatabaseBeforeClose()
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_user.Get();
     if (!user.UserIniFilename.isEmpty()) {
         // A session that cannot be written never keeps the pending edit
         // from being posted.

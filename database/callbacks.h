@@ -21,6 +21,7 @@ class RecordFileServices;
 class StreamGrid;
 class StreamServices;
 class TDatamoduleTavo;
+class TUserSettings;
 
 // The power events of the system, numbered as the desktop's power
 // broadcasts number them.
@@ -57,7 +58,8 @@ class TDatasetCallbacks
 {
 public:
     TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services, ProjectServices& project,
-                      StatusServices& status, RecordFileServices& files, StreamGrid& grid);
+                      StatusServices& status, RecordFileServices& files, StreamGrid& grid,
+                      const TUserSettings& user);
     // Takes its handlers out of the module again: the module's datasets may
     // still fire (closing cancels a pending edit) after this object is gone.
     ~TDatasetCallbacks();
@@ -145,6 +147,9 @@ private:
     StatusServices& m_status;
     RecordFileServices& m_files;
     StreamGrid& m_grid;
+    // The user's initials for new rows, and the session file written when
+    // the database closes.
+    const TUserSettings& m_user;
     bool m_postRefusedByRules = false;
 };
 

@@ -54,9 +54,9 @@ QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, 
     return sql;
 }
 
-QString CompanyMailDomain()
+QString CompanyMailDomain(const TTavoCompany& company)
 {
-    const QString mail = ProgramSettings().ThisCompany.Get().CompanyEMail;
+    const QString mail = company.CompanyEMail;
     const qsizetype at = mail.indexOf(QLatin1Char('@'));
     return at < 0 ? QString() : mail.mid(at + 1).toLower();
 }

@@ -8,6 +8,7 @@
 namespace tavo {
 
 class Dataset;
+class TTavoCompany;
 struct StreamWindowParts;
 
 // The SELECT of the contacts of a project: rows whose `projekt` holds the
@@ -23,9 +24,9 @@ struct StreamWindowParts;
 QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, const QString& mailDomain,
                             const QString& dialect, QVariantMap* params);
 
-// The company's mail domain: the part of ThisCompany.CompanyEMail after the
-// first "@", lower-cased; "" without one.
-QString CompanyMailDomain();
+// The company's mail domain: the part of its CompanyEMail after the first
+// "@", lower-cased; "" without one.
+QString CompanyMailDomain(const TTavoCompany& company);
 
 struct TContactStreamInput
 {

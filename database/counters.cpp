@@ -78,11 +78,4 @@ void Mijn(const QSqlDatabase& db, const QString& AInitials, int& Vragen, int& Ac
     Uitgegaan = countOf(db, QLatin1String(kUitgegaanSql), AInitials, &error);
 }
 
-void Mijn(const QSqlDatabase& db, int& Vragen, int& Acties, int& Ingekomen, int& Uitgegaan,
-          const QString& StatevragenMaxPrio, const QString& StateActiesMaxPrio)
-{
-    Mijn(db, ProgramSettings().ThisUser.Get().MyInitials, Vragen, Acties, Ingekomen, Uitgegaan,
-         StatevragenMaxPrio, StateActiesMaxPrio);
-}
-
 } // namespace tavo

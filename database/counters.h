@@ -16,8 +16,5 @@ namespace tavo {
 void Mijn(const QSqlDatabase& db, const QString& AInitials, int& Vragen, int& Acties, int& Ingekomen,
           int& Uitgegaan, const QString& StatevragenMaxPrio = QString(),
           const QString& StateActiesMaxPrio = QString());
-// The same for the initials of the user of the run (ThisUser.MyInitials).
-void Mijn(const QSqlDatabase& db, int& Vragen, int& Acties, int& Ingekomen, int& Uitgegaan,
-          const QString& StatevragenMaxPrio = QString(), const QString& StateActiesMaxPrio = QString());
 
 } // namespace tavo

@@ -31,8 +31,10 @@
 
 namespace tavo {
 
-TGridCommands::TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status, QWidget* window)
-    : QObject(window), m_grid(grid), m_window(window), m_streams(streams), m_status(status)
+TGridCommands::TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status,
+                             const TProgramSettings& settings, QWidget* window)
+    : QObject(window), m_grid(grid), m_window(window), m_streams(streams), m_status(status),
+      m_settings(settings)
 {
     QAction* all =
         action(m_gridActions, "ActionDBGridSelectAllItems", QStringLiteral("Selecteer Alle"),
@@ -436,7 +438,7 @@ void TGridCommands::MySelection(const QString& fieldName)
     if (column < 0)
         return;
     m_grid->SetSelectedIndex(column);
-    const QString initials = ProgramSettings().ThisUser.Get().MyInitials;
+    const QString initials = m_settings.ThisUser.Get().MyInitials;
     if (services.FilterColumn)
         services.FilterColumn(column, initials);
     userinfo(QStringLiteral("column:") + fieldName);
@@ -488,7 +490,7 @@ QString TGridCommands::ActionMyTotalsExecute()
     const int in = count(&TGridCommands::ActionMyDocsInExecute);
     const int out = count(&TGridCommands::ActionMyDocsOutExecute);
     const QString text = QStringLiteral("Voor %1: %2 Taken, %3 Acties, %4 Inkomende, %5 Uitgaande")
-                             .arg(ProgramSettings().ThisUser.Get().MyInitials)
+                             .arg(m_settings.ThisUser.Get().MyInitials)
                              .arg(tasks)
                              .arg(actions)
                              .arg(in)
@@ -543,7 +545,7 @@ bool TGridCommands::Project1MaakMappen(const QString& prnr, const QString& name)
     }
     userinfo(QStringLiteral("Maak nu de mappen aan"));
     const bool made = services.CreateProjectDirs && services.CreateProjectDirs(folder);
-    if (made && ProgramSettings().ThisSystem.Get().autoWriteStructure)
+    if (made && m_settings.ThisSystem.Get().autoWriteStructure)
         Writestructure(services.Database ? services.Database() : QSqlDatabase(), StructureFileName());
     return made;
 }

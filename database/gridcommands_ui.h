@@ -23,6 +23,7 @@ class Dataset;
 class StatusServices;
 class StreamServices;
 class TDBGrid;
+class TProgramSettings;
 
 // What the commands ask of the window beyond its stream label and status
 // line; an empty member is not there.
@@ -59,7 +60,8 @@ class TGridCommands : public QObject
 {
     Q_OBJECT
 public:
-    TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status, QWidget* window);
+    TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status,
+                  const TProgramSettings& settings, QWidget* window);
 
     TGridCommandServices services;
 
@@ -142,6 +144,8 @@ private:
     QWidget* m_window;
     StreamServices& m_streams;
     StatusServices& m_status; // the status line; the work memo shows the themes
+    // The user's initials ("Mijn ..."), the structure file after new folders.
+    const TProgramSettings& m_settings;
     QList<QAction*> m_gridActions;
     QList<QAction*> m_projectActions;
     QList<QAction*> m_myActions;

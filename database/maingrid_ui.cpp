@@ -528,12 +528,12 @@ void TMainGrid::toggleSet(QString& set, const QString& format)
 
 void TMainGrid::MyProjectsToggleClick()
 {
-    toggleSet(ProgramSettings().ThisUser.Edit()->MyProjectsSet, QStringLiteral("Mijn Projecten:%1"));
+    toggleSet(m_parts.user.Edit()->MyProjectsSet, QStringLiteral("Mijn Projecten:%1"));
 }
 
 void TMainGrid::MyProjectsWwwToggleClick()
 {
-    toggleSet(ProgramSettings().ThisUser.Edit()->MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten:%1"));
+    toggleSet(m_parts.user.Edit()->MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten:%1"));
 }
 
 // ---- title sort ----
@@ -587,7 +587,7 @@ QVariant TMainGrid::CellBackground(int row, int column) const
                                : colours.PanelFaceColour);
     }
     if (TabIsProjects(s)) {
-        const TTavoUser& user = ProgramSettings().ThisUser.Get();
+        const TTavoUser& user = m_parts.user.Get();
         const QString prnr = value(row, QStringLiteral("prnr"));
         if (field == QLatin1String("prnr") && CommaSetContains(user.MyProjectsSet, prnr))
             return ThemeColour(colours.InitColour);
@@ -612,8 +612,7 @@ QVariant TMainGrid::CellBold(int row, int) const
 {
     if (!TabIsProjects(stream()))
         return {};
-    return CommaSetContains(ProgramSettings().ThisUser.Get().MyProjectsSet,
-                            value(row, QStringLiteral("prnr")))
+    return CommaSetContains(m_parts.user.Get().MyProjectsSet, value(row, QStringLiteral("prnr")))
                ? QVariant(true)
                : QVariant();
 }

@@ -35,6 +35,7 @@ class TDBGrid;
 class TDatasetCallbacks;
 class TGridSelection;
 class TStreamQuery;
+class TUserSettings;
 class TTextSearch;
 
 // The objects the grid's commands work with, owned by the window.
@@ -48,6 +49,7 @@ struct TMainGridParts
     BrowserServices& browser;     // the browser page
     TStreamQuery& query;          // "Alleen dit project", the rows read
     TDatasetCallbacks& callbacks; // the after-scroll work of the main query
+    TUserSettings& user;          // the user's own projects, marked in the grid
 };
 
 // What the grid's commands ask of the window beyond those objects; an empty

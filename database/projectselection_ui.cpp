@@ -44,10 +44,11 @@ TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& dat
                                      StreamServices& services, ProjectServices& project,
                                      StatusServices& status, RecordFileServices& files,
                                      BrowserServices& browser, PortalServices& portal, TStreams& streams,
-                                     TCurrentProject& current, TGridPage* gridPage, QObject* parent)
+                                     TCurrentProject& current, const TUserSettings& user, TGridPage* gridPage,
+                                     QObject* parent)
     : QObject(parent), m_box(box), m_dm(datamodule), m_services(services), m_project(project),
       m_status(status), m_files(files), m_browser(browser), m_portal(portal), m_streams(streams),
-      m_current(current), m_page(gridPage)
+      m_current(current), m_user(user), m_page(gridPage)
 {
     TimerPrnrChange.setInterval(500);
     TimerPrnrChange.setSingleShot(true);
@@ -373,7 +374,7 @@ void TProjectSelection::projectAfterOpen(bool filesListed)
     TProgramSettings& g = ProgramSettings();
     if (m_box)
         m_current.SetProject(m_box->currentText());
-    FillProjectVars(m_dm.MyConnection1.Database());
+    FillProjectVars(m_dm.MyConnection1.Database(), m_user.Get().MyLastProject);
 
     const QString prnr = m_current.Prnr();
     const Tcloud& cloud = g.MyClouds.CurrentCloud();
@@ -444,13 +445,12 @@ void TProjectSelection::selectBySet(const QString& set, const QString& format)
 
 void TProjectSelection::ActionProjectsSelectMyProjectsSet()
 {
-    selectBySet(ProgramSettings().ThisUser.Get().MyProjectsSet, QStringLiteral("Mijn Projecten: %1/%2"));
+    selectBySet(m_user.Get().MyProjectsSet, QStringLiteral("Mijn Projecten: %1/%2"));
 }
 
 void TProjectSelection::ActionProjectsSelectWww()
 {
-    selectBySet(ProgramSettings().ThisUser.Get().MyProjectsWwwSet,
-                QStringLiteral("Mijn Webprojecten: %1/%2"));
+    selectBySet(m_user.Get().MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten: %1/%2"));
 }
 
 void TProjectSelection::showBySet(const QString& set, const QString& okFormat, const QString& badFormat)
@@ -471,13 +471,13 @@ void TProjectSelection::showBySet(const QString& set, const QString& okFormat, c
 
 void TProjectSelection::ActionProjectsShowMijn()
 {
-    showBySet(ProgramSettings().ThisUser.Get().MyProjectsSet, QStringLiteral("Mijn Projecten: %1"),
+    showBySet(m_user.Get().MyProjectsSet, QStringLiteral("Mijn Projecten: %1"),
               QStringLiteral("Mijn Projecten filter ongeldig: %1"));
 }
 
 void TProjectSelection::ActionProjectsShowWww()
 {
-    showBySet(ProgramSettings().ThisUser.Get().MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten: %1"),
+    showBySet(m_user.Get().MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten: %1"),
               QStringLiteral("Mijn WebProjecten filter ongeldig: %1"));
 }
 

@@ -25,6 +25,7 @@ class StreamServices;
 class TDatamoduleTavo;
 class TGridPage;
 class TCurrentProject;
+class TUserSettings;
 class TStreams;
 class TVekComboboxList;
 
@@ -86,7 +87,8 @@ public:
     TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
                       ProjectServices& project, StatusServices& status, RecordFileServices& files,
                       BrowserServices& browser, PortalServices& portal, TStreams& streams,
-                      TCurrentProject& current, TGridPage* gridPage, QObject* parent = nullptr);
+                      TCurrentProject& current, const TUserSettings& user, TGridPage* gridPage,
+                      QObject* parent = nullptr);
 
     TProjectSelectionHooks hooks;
     // Runs once, 500 ms after the last change of the box.
@@ -161,6 +163,8 @@ private:
     PortalServices& m_portal;
     TStreams& m_streams;
     TCurrentProject& m_current;
+    // The user's own projects and web projects (the "Mijn" selections).
+    const TUserSettings& m_user;
     TGridPage* m_page;
 };
 

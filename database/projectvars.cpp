@@ -73,9 +73,4 @@ void FillProjectVars(const QSqlDatabase& db, const QString& ALastProject)
                                                          .join(QLatin1Char(';')));
 }
 
-void FillProjectVars(const QSqlDatabase& db)
-{
-    FillProjectVars(db, ProgramSettings().ThisUser.Get().MyLastProject);
-}
-
 } // namespace tavo

@@ -34,7 +34,5 @@ TTavoProject& ThisProject();
 // SQL text and the variables read are shown. A failure shows
 // "Error in Project" + the message; what was copied before it stays.
 void FillProjectVars(const QSqlDatabase& db, const QString& ALastProject);
-// The same for the user's last project (ThisUser.MyLastProject).
-void FillProjectVars(const QSqlDatabase& db);
 
 } // namespace tavo

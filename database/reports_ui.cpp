@@ -354,7 +354,7 @@ TMacroValues TReportsUi::macroValues() const
     TMacroValues v;
     v.prnr = m_services.project.Prnr();
     v.promschr = ProjectVars().promschr;
-    v.pers = ProgramSettings().ThisUser.Get().MyInitials;
+    v.pers = m_services.settings.ThisUser.Get().MyInitials;
     if (m_period) {
         const TPeriod p = m_reportPeriod->Period();
         v.start = p.start;

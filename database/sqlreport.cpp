@@ -403,7 +403,7 @@ QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kin
                                     Dataset* dataset)
 {
     const QString fileName =
-        hooks.PageFileName ? hooks.PageFileName() : ProgramSettings().ThisUser.Get().tempHTML();
+        hooks.PageFileName ? hooks.PageFileName() : m_services.settings.ThisUser.Get().tempHTML();
     m_services.browser.WebBrowserMainshowText(QStringLiteral("Processing Query..."));
     QStringList table;
     const bool hasRows = dataset && dataset->Active() && !dataset->IsEmpty();
@@ -475,8 +475,9 @@ QString TSqlReports::CrosstablePage(TableAction action, Dataset* dataset)
 
 bool TSqlReports::UrlIsSqlCheck(const QString& url, bool askTrusted)
 {
-    const QString email = hooks.UserEmail ? hooks.UserEmail() : ProgramSettings().ThisUser.Get().MyEmail;
-    const QString domain = hooks.TrustedDomain ? hooks.TrustedDomain() : TrustedReportDomain();
+    const QString email = hooks.UserEmail ? hooks.UserEmail() : m_services.settings.ThisUser.Get().MyEmail;
+    const QString domain = hooks.TrustedDomain ? hooks.TrustedDomain()
+                                               : TrustedReportDomain(m_services.settings.ThisSystem.Get());
     const ReportLinkTrust trust = SqlUrlTrust(url, domain, email);
     if (trust == ReportLinkTrust::NotReport)
         return false;

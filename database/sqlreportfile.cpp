@@ -234,12 +234,12 @@ bool SqlUrlIsTrusted(const QString& url, const QString& trustedDomain, const QSt
     return SqlUrlTrust(url, trustedDomain, email) == ReportLinkTrust::Trusted;
 }
 
-QString TrustedReportDomain()
+QString TrustedReportDomain(const TTavoSystem& system)
 {
     const QString fromEnvironment = qEnvironmentVariable("TAVO_TRUSTED_REPORT_DOMAIN").trimmed();
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    const QString ini = ProgramSettings().ThisSystem.Get().SystemIniFilename;
+    const QString ini = system.SystemIniFilename;
     if (ini.isEmpty() || !QFileInfo::exists(LocalPath(ini)))
         return {};
     TIniFile file(ini);

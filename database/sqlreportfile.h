@@ -17,6 +17,8 @@
 
 namespace tavo {
 
+class TTavoSystem;
+
 // Enciphers the bytes with the 32-byte key and a fresh random IV; the IV
 // comes first. Empty on failure (with the reason in `error`).
 QByteArray EncryptSqlData(const QByteArray& plain, const QByteArray& key, QString* error = nullptr);
@@ -64,9 +66,9 @@ ReportLinkTrust SqlUrlTrust(const QString& url, const QString& trustedDomain, co
 bool SqlUrlIsTrusted(const QString& url, const QString& trustedDomain, const QString& email);
 
 // The office's trusted report domain: TAVO_TRUSTED_REPORT_DOMAIN, else the key
-// "TrustedReportDomain" of section "Reports" of the system settings file;
-// "" (nothing is trusted) when neither is set.
-QString TrustedReportDomain();
+// "TrustedReportDomain" of section "Reports" of the system settings file
+// (`system`'s SystemIniFilename); "" (nothing is trusted) when neither is set.
+QString TrustedReportDomain(const TTavoSystem& system);
 
 // A name made from report text or a macro value, as one clean file name:
 // separators, "..", and the characters file systems refuse become "_".

@@ -22,6 +22,7 @@ namespace tavo {
 
 class Dataset;
 class TCurrentProject;
+class TProgramSettings;
 
 class StreamServices
 {
@@ -82,6 +83,8 @@ struct StreamWindowParts
     BrowserServices& browser;
     // The project the window works on (number, stream, storage location).
     TCurrentProject& project;
+    // The run's settings records.
+    TProgramSettings& settings;
 };
 
 } // namespace tavo

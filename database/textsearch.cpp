@@ -58,7 +58,7 @@ Dataset& TTextSearch::query() const
 
 QString TTextSearch::settingsFile() const
 {
-    return SettingsFile ? SettingsFile() : ProgramSettings().ThisUser.Get().UserIniFilename;
+    return SettingsFile ? SettingsFile() : m_services.settings.ThisUser.Get().UserIniFilename;
 }
 
 void TTextSearch::showFilterSwitch(bool checked)

@@ -524,7 +524,7 @@ void TFormTavoFTP::btnActionLoopClick()
 void TFormTavoFTP::BtnTestClick()
 {
     QStringList lines;
-    AllInOneSettingsTell(lines);
+    AllInOneSettingsTell(lines, m_settings);
     for (const QString& line : lines)
         StatusLog(line);
 }

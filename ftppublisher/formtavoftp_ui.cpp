@@ -64,7 +64,8 @@ TFormTavoFTP* FormTavoFTP()
     return g_formTavoFtp.data();
 }
 
-TFormTavoFTP::TFormTavoFTP(QWidget* parent) : QMainWindow(parent)
+TFormTavoFTP::TFormTavoFTP(TProgramSettings& settings, QWidget* parent)
+    : QMainWindow(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("FormTavoFTP"));
     setWindowTitle(QStringLiteral("Publiceren"));
@@ -158,9 +159,9 @@ TFormTavoFTP::TFormTavoFTP(QWidget* parent) : QMainWindow(parent)
     TranslateForm(this);
     if (!IsPublishingProgram())
         setWindowState(Qt::WindowNoState);
-    if (ProgramSettings().ThisUser.Get().UserIniFilename.isEmpty()) {
-        UserProfileProvision();
-        LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"));
+    if (m_settings.ThisUser.Get().UserIniFilename.isEmpty()) {
+        UserProfileProvision(m_settings);
+        LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"), QString(), m_settings);
         readFtpSettings();
     }
 }

@@ -37,6 +37,7 @@ class QTreeWidget;
 namespace tavo {
 
 class TLogMemoLines;
+class TProgramSettings;
 
 // One entry of the server document view ListViewDocs.
 class TDoclistitem : public QTreeWidgetItem
@@ -56,7 +57,9 @@ class TFormTavoFTP : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TFormTavoFTP(QWidget* parent = nullptr);
+    // `settings`: the run's settings records (the account, the web and FTP
+    // roots); they outlive the form.
+    explicit TFormTavoFTP(TProgramSettings& settings, QWidget* parent = nullptr);
     ~TFormTavoFTP() override;
 
     // ---- account and connection ----
@@ -263,6 +266,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    TProgramSettings& m_settings;
     void buildComponents();
     void buildServerDocsPanel(QWidget* page, QBoxLayout* layout);
     void sortDocs(const std::function<int(const TDoclistitem*, const TDoclistitem*)>& compare);

@@ -317,7 +317,7 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     memoPlain(QString());
     memoPlain(QStringLiteral("Publicatie voltooid: je kunt dit venster sluiten"));
 
-    const QString page = ProgramSettings().ThisSystem.Get().HttpWWWroot;
+    const QString page = m_settings.ThisSystem.Get().HttpWWWroot;
     if (!page.isEmpty())
         ShellOpen(page + GetCurrentPrnr());
     return true;
@@ -410,7 +410,7 @@ bool TFormTavoFTP::uploadlock()
             }
             QString folder;
             SplitDollarPath(name, folder);
-            folder = ProgramSettings().ThisSystem.Get().FtpRoot + folder;
+            folder = m_settings.ThisSystem.Get().FtpRoot + folder;
             LabelFTP->setText(folder);
             memoPlain(QStringLiteral("serverdir:") + folder);
             memoPlain(QStringLiteral("uploadname:") + name + '<');
@@ -467,9 +467,9 @@ int TFormTavoFTP::StartPublishingProgram(const QString& program, const QString& 
 
 bool TFormTavoFTP::ActionRemoteSaveExecute()
 {
-    if (!ProgramSettings().ThisUser.Get().UserIniFilename.isEmpty()) {
+    if (!m_settings.ThisUser.Get().UserIniFilename.isEmpty()) {
         try {
-            ProgramSettings().ThisUser.Get().IniWrite(ProgramSettings().ThisUser.Get().UserIniFilename);
+            m_settings.ThisUser.Get().IniWrite(m_settings.ThisUser.Get().UserIniFilename);
         } catch (const std::exception& error) {
             // the list is handed over all the same
             StatusLog(QStringLiteral("!! ") + QString::fromUtf8(error.what()));

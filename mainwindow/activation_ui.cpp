@@ -212,8 +212,7 @@ void TFormPIndex::AllActivate()
             ImageCloudPopUp();
         }
     }
-    setWindowTitle(
-        QStringLiteral("TAVO : %1 - %2").arg(ProgramSettings().ThisUser.Get().MyLastProject, drives));
+    setWindowTitle(QStringLiteral("TAVO : %1 - %2").arg(m_settings.ThisUser.Get().MyLastProject, drives));
     CheckStorageUnreachable();
 }
 
@@ -307,7 +306,7 @@ bool TFormPIndex::CheckIpAddressChange()
 
 bool TFormPIndex::CheckStorageUnreachable()
 {
-    const QString textFolder = ProgramSettings().ThisSystem.Get().SearchRoot;
+    const QString textFolder = m_settings.ThisSystem.Get().SearchRoot;
     const bool before = StorageUnreachable;
     StorageUnreachable = !DatabaseConnected() && (textFolder.isEmpty() || !LocalDirectoryExists(textFolder));
     // The help page on reaching the office's storage, where one is set, once

@@ -328,7 +328,7 @@ void TBrowserPage::goToUrl(const QString& text, bool searchWords)
     if (!m_view)
         return;
     const QString target =
-        searchWords ? AddressBoxTarget(text, ProgramSettings().ThisUser.Get().MySearchEngine) : text;
+        searchWords ? AddressBoxTarget(text, m_settings.ThisUser.Get().MySearchEngine) : text;
     if (target != text) {
         m_view->SetURL(target);
         return;
@@ -418,7 +418,7 @@ bool TBrowserPage::WebBrowserMainShowFilename(const QString& fileName)
 
 void TBrowserPage::BrowseMemoAsLocalPage(const QStringList& lines)
 {
-    const QString file = ProgramSettings().ThisUser.Get().tempHTML();
+    const QString file = m_settings.ThisUser.Get().tempHTML();
     const QString local = LocalPath(file);
     QDir().mkpath(QFileInfo(local).absolutePath());
     if (!SaveHtmlUtf8(file, lines)) {
@@ -430,7 +430,7 @@ void TBrowserPage::BrowseMemoAsLocalPage(const QStringList& lines)
 
 void TBrowserPage::WebbrowserMainBrowseStream(const QString& stream)
 {
-    const QString root = TrimTrailingChar(ProgramSettings().ThisSystem.Get().HttpWWWroot, QLatin1Char('/'));
+    const QString root = TrimTrailingChar(m_settings.ThisSystem.Get().HttpWWWroot, QLatin1Char('/'));
     WebBrowserMainBrowseUrl(QStringLiteral("%1/%2/%3").arg(root, m_project.Prnr(), stream.toLower()));
 }
 

@@ -28,13 +28,18 @@ class QWidget;
 namespace tavo {
 
 class TCurrentProject;
+class TProgramSettings;
 class TWindowStatus;
 
 class TBrowserPage : public QObject, public BrowserServices
 {
     Q_OBJECT
 public:
-    explicit TBrowserPage(TCurrentProject& project) : m_project(project) {}
+    // `settings`: the user's search engine and page file, the web root.
+    TBrowserPage(TCurrentProject& project, const TProgramSettings& settings)
+        : m_project(project), m_settings(settings)
+    {
+    }
     TBrowserPage(const TBrowserPage&) = delete;
     TBrowserPage& operator=(const TBrowserPage&) = delete;
 
@@ -170,6 +175,7 @@ private:
     QPointer<QWidget> m_paramsPanel;
     QPointer<TWebBrowser> m_view;
     TCurrentProject& m_project;
+    const TProgramSettings& m_settings;
     TWindowStatus* m_status = nullptr;
     QStringList m_links; // the web-links lines, name=address
     int m_stopImage = 4;

@@ -105,13 +105,13 @@ bool TFormPIndex::FormCloseQuery()
         canClose = MessageDlg(question, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk;
     }
     // Also when closing is refused.
-    writeLayout(ProgramSettings().ThisUser.Get().RoamingIni);
+    writeLayout(m_settings.ThisUser.Get().RoamingIni);
     return canClose;
 }
 
 void TFormPIndex::syncUserFile(const QString& name)
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_settings.ThisUser.Get();
     const QString roaming = folderOfPath(user.RoamingIni);
     const QString server = folderOfPath(user.ServerIni);
     if (roaming.isEmpty() || server.isEmpty())
@@ -170,14 +170,14 @@ void TFormPIndex::FormClose()
             const QString appIni = GetVekUserAppIni();
             guarded(QStringLiteral("session"), [&] {
                 auto ini = openSettingsIni(appIni);
-                ProgramSettings().ThisUser.Get().IniWriteSessionVars(ini.get());
+                m_settings.ThisUser.Get().IniWriteSessionVars(ini.get());
                 saveSettingsIni(*ini);
                 writeLayout(appIni);
                 const QString name = appIni.mid(folderOfPath(appIni).size());
                 syncUserFile(name);
             });
-        } else if (!ProgramSettings().ThisUser.Get().MyEmail.isEmpty() && !SupportDomain.isEmpty() &&
-                   ProgramSettings().ThisUser.Get().MyEmail.contains(SupportDomain, Qt::CaseInsensitive)) {
+        } else if (!m_settings.ThisUser.Get().MyEmail.isEmpty() && !SupportDomain.isEmpty() &&
+                   m_settings.ThisUser.Get().MyEmail.contains(SupportDomain, Qt::CaseInsensitive)) {
             ShowMessage(QString::fromUtf8(kSettingsNotSavedText));
         }
         LogToUserFile(DefaultUserLogFile(), QString::fromUtf8(kTavoEndLine));

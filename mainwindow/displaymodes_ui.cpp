@@ -8,7 +8,7 @@
 
 namespace tavo {
 
-QString HamburgerIndexSet(int index, QToolBar* streamButtons, TSideBar* sideBar)
+QString HamburgerIndexSet(int index, QToolBar* streamButtons, TSideBar* sideBar, TUserSettings& user)
 {
     const bool sideBarShown = index >= 1 && index <= 3;
     if (sideBar && (index == 0 || sideBarShown)) {
@@ -22,7 +22,7 @@ QString HamburgerIndexSet(int index, QToolBar* streamButtons, TSideBar* sideBar)
         if (index != 2)
             streamButtons->setEnabled(true);
     }
-    ProgramSettings().ThisUser.Edit()->MyMenuMode = (index >= 0 && index <= 3) ? index : 0;
+    user.Edit()->MyMenuMode = (index >= 0 && index <= 3) ? index : 0;
     return QStringLiteral("Hamburgerindex=%1").arg(index);
 }
 

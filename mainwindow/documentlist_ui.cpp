@@ -183,8 +183,9 @@ private:
     TDocumentList& m_owner;
 };
 
-TDocumentList::TDocumentList(TRecordFileList& files, TWindowStatus& status, QWidget* parent)
-    : QObject(parent), m_files(files), m_status(status)
+TDocumentList::TDocumentList(TRecordFileList& files, TWindowStatus& status, TUserSettings& user,
+                             QWidget* parent)
+    : QObject(parent), m_files(files), m_status(status), m_user(user)
 {
     setObjectName(QStringLiteral("DocumentList"));
     buildDocumentList(parent);
@@ -866,9 +867,7 @@ void TDocumentList::ActionDocumentCopyExecute()
         status(QStringLiteral("Kopie: alleen bij Ingekomen en Uitgegaan"));
         return;
     }
-    const QString port = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
-                             ? QString()
-                             : GetMyTavoPort(ProgramSettings().ThisUser);
+    const QString port = m_user.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(m_user);
     if (port.isEmpty() || !LocalDirectoryExists(port)) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;

@@ -29,6 +29,7 @@ class QWidget;
 namespace tavo {
 
 class TRecordFileList;
+class TUserSettings;
 class TWindowStatus;
 class TDocListView;
 
@@ -37,7 +38,8 @@ class TDocumentList : public QObject
     Q_OBJECT
 public:
     // Builds both lists as children of `parent` (the caller lays them out).
-    TDocumentList(TRecordFileList& files, TWindowStatus& status, QWidget* parent);
+    // `user`: the user's Tavoport, where "Kopie" copies to.
+    TDocumentList(TRecordFileList& files, TWindowStatus& status, TUserSettings& user, QWidget* parent);
     ~TDocumentList() override;
 
     QTreeWidget* ListView() const;
@@ -157,6 +159,7 @@ private:
 
     TRecordFileList& m_files;
     TWindowStatus& m_status;
+    TUserSettings& m_user;
     TDocListView* m_list = nullptr;
     QWidget* m_panelTrash = nullptr;
     QTreeWidget* m_trash = nullptr; // made when the first file is put on it

@@ -119,7 +119,7 @@ void TFormPIndex::ActionShowFoldersExecute()
 
 void TFormPIndex::ActionMyProjectsFolderCreateExecute()
 {
-    const QString path = ProgramSettings().ThisUser.Get().MyProjects;
+    const QString path = m_settings.ThisUser.Get().MyProjects;
     if (path.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen map voor Mijn Projecten ingesteld"));
         return;

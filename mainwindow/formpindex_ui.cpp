@@ -202,9 +202,9 @@ void ApplyDatasetFormatSettings()
 
 // ---- construction and layout ----
 
-TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
-    : QMainWindow(parent), m_datamodule(datamodule),
-      m_project(ProgramSettings().ThisUser, ProgramSettings().MyClouds)
+TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings, QWidget* parent)
+    : QMainWindow(parent), m_datamodule(datamodule), m_settings(settings),
+      m_project(settings.ThisUser, settings.MyClouds)
 {
     ExeLogLine(QStringLiteral("FormPIndex creating"));
     setObjectName(QStringLiteral("FormPIndex"));
@@ -319,7 +319,7 @@ void TFormPIndex::createDatabaseFeatures()
         // The module was made before the window: the window's status plugs in.
         m_datamodule->SetServices(&m_status);
         m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status,
-                                                          m_recordFiles, *GridPage);
+                                                          m_recordFiles, *GridPage, m_settings.ThisUser);
         m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
         m_callbacks->RecordPanel.ShowPostedRecord = [this] { RecordPanel->ShowPostedRecord(); };
         m_callbacks->RecordPanel.StringGridDBCheckState = [this] { RecordPanel->StringGridDBCheckState(); };
@@ -328,16 +328,17 @@ void TFormPIndex::createDatabaseFeatures()
         connectRecordPanel();
         connectMainGrid();
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
-        m_selection = std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, m_panels, m_panels,
-                                                          m_status, m_recordFiles, m_browser, m_portal,
-                                                          *m_streams, m_project, GridPage);
+        m_selection = std::make_unique<TProjectSelection>(
+            ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status, m_recordFiles, m_browser, m_portal,
+            *m_streams, m_project, m_settings.ThisUser, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
         // The project's contacts include the owner's colleagues.
         m_selection->hooks.ProjectOwnerInitials =
             m_streamQuery->ProjectOwnerInitials = [] { return ProjectVars().init; };
-        m_selection->hooks.CompanyMailDomain =
-            m_streamQuery->CompanyMailDomain = [] { return CompanyMailDomain(); };
+        m_selection->hooks.CompanyMailDomain = m_streamQuery->CompanyMailDomain = [this] {
+            return CompanyMailDomain(m_settings.ThisCompany.Get());
+        };
         if (ContactPanel)
             m_callbacks->ContactFilterRecord = [this](Dataset& d) { return ContactPanel->FilterRecord(d); };
         m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
@@ -444,7 +445,7 @@ void TFormPIndex::connectMainGrid()
     connect(m_gridSelection, &TGridSelection::currentValuesChanged, this, &TFormPIndex::showRecordMemo);
     m_mainGrid = new TMainGrid(grid, &TimerGrid,
                                {*m_gridSelection, m_panels, m_panels, m_status, m_recordFiles, m_browser,
-                                *m_streamQuery, *m_callbacks},
+                                *m_streamQuery, *m_callbacks, m_settings.ThisUser},
                                this);
     TMainGridServices& services = m_mainGrid->services;
     services.LimitToProject = [this](const QString& prnr) {
@@ -495,7 +496,7 @@ void TFormPIndex::connectMainGrid()
         popup->addMenu(menu);
 
     // Selection, clipboard, exports, backup and project administration.
-    m_gridCommands = new TGridCommands(grid, m_panels, m_status, this);
+    m_gridCommands = new TGridCommands(grid, m_panels, m_status, m_settings, this);
     TGridCommandServices& commands = m_gridCommands->services;
     commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
     commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
@@ -503,7 +504,7 @@ void TFormPIndex::connectMainGrid()
         // The settings dialog's folder set (the office's own, read when the
         // dialog was made): a dialog made only for this would have none and
         // make the index folder alone.
-        const bool made = PagesDlgOf(this)->CreateProjectFolders(folder);
+        const bool made = PagesDlgOf(this, m_settings)->CreateProjectFolders(folder);
         // The project box offers the new folders too.
         reloadProjectList();
         if (ExpertMode())
@@ -696,8 +697,8 @@ void TFormPIndex::createImportList()
         return ComboboxTextSearch && focus &&
                (focus == ComboboxTextSearch || ComboboxTextSearch->isAncestorOf(focus));
     };
-    m_importList =
-        new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
+    m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList,
+                                   m_settings.ThisUser, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
     TGridDragDropServices dragDrop;
@@ -734,7 +735,7 @@ void TFormPIndex::createImportList()
     };
     forward("ActionTavoportImportPreview", QStringLiteral("Import Browserpagina"),
             QStringLiteral("Importeer de laatste preview (uit de browsertab)"), [this] {
-                const QString target = ProgramSettings().ThisUser.Get().tempHTML();
+                const QString target = m_settings.ThisUser.Get().tempHTML();
                 const QString url = m_browser.Url();
                 if (IsHttpUrl(url)) {
                     QFile::remove(LocalPath(target));
@@ -766,7 +767,7 @@ void TFormPIndex::createImportList()
     };
     // What was put into the Tavoport folder while the user was away.
     ImportDroppedFiles = [this](TDateTime since) {
-        QString port = ProgramSettings().ThisUser.Get().MyTavoPort;
+        QString port = m_settings.ThisUser.Get().MyTavoPort;
         EnvironmentVariablesExpand(port);
         if (!port.isEmpty())
             m_importList->DropFilesSince(port, since);
@@ -886,7 +887,7 @@ void TFormPIndex::createActions()
     ActionTrashAutoTavoport->setToolTip(
         QStringLiteral("Geïmporteerde bestanden uit de Tavoport meteen naar de prullenbak"));
     connect(ActionTrashAutoTavoport, &QAction::triggered, this, [this](bool on) {
-        ProgramSettings().ThisUser.Edit()->MyAutoTrashTavoport = on;
+        m_settings.ThisUser.Edit()->MyAutoTrashTavoport = on;
         m_status.Userinfo(on ? QStringLiteral("Tavoport automatisch opruimen aan")
                              : QStringLiteral("Tavoport automatisch opruimen uit"));
     });
@@ -1037,7 +1038,7 @@ void TFormPIndex::buildTopBars()
             }
             ProjectSelectedOK(ComboBoxListPrnr->currentText());
         };
-        ActionMaintananceExecute(this, host);
+        ActionMaintananceExecute(this, m_settings, host);
     });
     buildUserlevelMenus(bar, tools, view);
     m_menuHelp = bar->addMenu(QStringLiteral("&Help"));
@@ -1269,7 +1270,8 @@ QWidget* TFormPIndex::buildLeftPanel()
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
         if (qstrcmp(pane[0], "AdvNavBarPanelContacts") == 0 && m_datamodule) {
-            ContactPanel = new TContactPanel(m_datamodule->QueryLeft, contactPanelServices(), page);
+            ContactPanel =
+                new TContactPanel(m_datamodule->QueryLeft, contactPanelServices(), m_settings.ThisUser, page);
             connectContactPanel();
             pageLayout->addWidget(ContactPanel, 1);
             AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
@@ -1302,8 +1304,8 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         if (m_streamQuery)
             m_streamQuery->research(stream);
     };
-    services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
-        return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(),
+    services.ProjectContactsSql = [this](const QString& prnr, QVariantMap* params) {
+        return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(m_settings.ThisCompany.Get()),
                                    DatabaseGlobals().SqlDialect, params);
     };
     // Outside addresses go to the desktop's browser; the panel's own pages
@@ -1322,7 +1324,7 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         return QRect(topLeft,
                      QSize(grid->width() + (PanelDBright ? PanelDBright->width() : 0), grid->height()));
     };
-    services.MyLocation = [] { return ProgramSettings().ThisUser.Get().MyGoogleLocation; };
+    services.MyLocation = [this] { return m_settings.ThisUser.Get().MyGoogleLocation; };
     services.SelectedDocumentFiles = [this](QStringList& files) {
         const QWidget* page = PageControlMain ? PageControlMain->currentWidget() : nullptr;
         if (!page || page != TabSheetDBGrid || !m_documentList || !m_documentList->SelectedRecordFiles)
@@ -1427,7 +1429,7 @@ QWidget* TFormPIndex::buildDatabasePage()
     auto* filesLayout = new QVBoxLayout(files);
     filesLayout->setContentsMargins(0, 0, 0, 0);
     filesLayout->setSpacing(2);
-    m_documentList = new TDocumentList(m_recordFiles, m_status, files);
+    m_documentList = new TDocumentList(m_recordFiles, m_status, m_settings.ThisUser, files);
     filesLayout->addWidget(GridPage, 1);
     filesLayout->addWidget(m_documentList->ListView());
     filesLayout->addWidget(m_documentList->TrashPanel());
@@ -1644,9 +1646,9 @@ void TFormPIndex::FormCreate()
         startupStep(QStringLiteral("Creating form, loading Settings..."));
         const QString userIni = ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavo"));
         ThisUserIniReadAndProces(userIni);
-        ActionDisplayDarkmode->setChecked(ProgramSettings().ThisUser.Get().MyDarkmode & 1);
-        startupStep(QStringLiteral("ThisUserReadClouds.iniread:%1")
-                        .arg(ProgramSettings().ThisUser.Get().UserIniFilename));
+        ActionDisplayDarkmode->setChecked(m_settings.ThisUser.Get().MyDarkmode & 1);
+        startupStep(
+            QStringLiteral("ThisUserReadClouds.iniread:%1").arg(m_settings.ThisUser.Get().UserIniFilename));
         startupStep(QStringLiteral("Start Userchange"));
         UserChange();
         startupStep(QStringLiteral("All went well"));
@@ -1674,7 +1676,7 @@ void TFormPIndex::FormCreate()
     Memo1->appendPlainText(m_lastStartupStep);
     // The user level of the main program: every run starts one step above
     // "gevorderd".
-    ProgramSettings().ThisUser.Edit()->Userlevel = kUserlevelStart;
+    m_settings.ThisUser.Edit()->Userlevel = kUserlevelStart;
     ActionUserlevelUpExecute();
     ShowUserMenu();
     // The database: connected and checked, with the time it took.
@@ -1709,7 +1711,7 @@ void TFormPIndex::FormCreate()
     // The storage locations that hold the current project's stream; the
     // dark-mode check mark follows the user's setting.
     m_panels.CloudsSetEnabled();
-    ActionDisplayDarkmode->setChecked(ProgramSettings().ThisUser.Get().MyDarkmode == 1);
+    ActionDisplayDarkmode->setChecked(m_settings.ThisUser.Get().MyDarkmode == 1);
 }
 
 void TFormPIndex::PanelNavigatorStyle()
@@ -1738,9 +1740,9 @@ void TFormPIndex::UserChange()
     UserChangeNotify();
     const QString root = GetRootIndex();
     m_status.Userinfo(QStringLiteral("Get rootindex(%1)").arg(root));
-    ComboBoxListPrnr->SetItemFilterSet(ProgramSettings().ThisUser.Get().MyProjectsSet == QLatin1String("*")
+    ComboBoxListPrnr->SetItemFilterSet(m_settings.ThisUser.Get().MyProjectsSet == QLatin1String("*")
                                            ? QString()
-                                           : ProgramSettings().ThisUser.Get().MyProjectsSet);
+                                           : m_settings.ThisUser.Get().MyProjectsSet);
     reloadProjectList();
     const QString done = QStringLiteral("Get rootindex(%1): %2 items").arg(root).arg(MyProjectList.size());
     m_status.Userinfo(done);
@@ -1753,7 +1755,7 @@ bool TFormPIndex::ConfigurationCheck()
     if (list.isEmpty())
         return true;
     ShowTimedMessage(QStringLiteral("%1\r\nNiet beschikbaar:\r\nCheck Configuratie:")
-                         .arg(ProgramSettings().ThisUser.Get().MyLastProject) +
+                         .arg(m_settings.ThisUser.Get().MyLastProject) +
                      QStringLiteral("\r\n") + list);
     return false;
 }
@@ -1851,7 +1853,7 @@ void TFormPIndex::FormShow()
         m_browser.ReadLinks();
         InitDock();
         // The last project against the project box, in the log.
-        LogLine(ProgramSettings().ThisUser.Get().MyLastProject + QStringLiteral("->") +
+        LogLine(m_settings.ThisUser.Get().MyLastProject + QStringLiteral("->") +
                 ComboBoxListPrnr->currentText());
         // The record panel's project and document-type pick lists.
         FillProjectPickList();
@@ -1868,10 +1870,10 @@ void TFormPIndex::FormShow()
             ftp->readFtpSettings();
         CheckDirectoriesIntoMemo();
         // The last project and stream.
-        ComboBoxListPrnr->setEditText(ProgramSettings().ThisUser.Get().MyLastProject);
+        ComboBoxListPrnr->setEditText(m_settings.ThisUser.Get().MyLastProject);
         LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") +
-                ProgramSettings().ThisUser.Get().MyLastProject);
-        m_panels.SetStreamLabel(ProgramSettings().ThisUser.Get().MyLastTabStr);
+                m_settings.ThisUser.Get().MyLastProject);
+        m_panels.SetStreamLabel(m_settings.ThisUser.Get().MyLastTabStr);
         ProjectSelectedOK(ComboBoxListPrnr->currentText());
         // The storage location in use, for the expert; the record panel at
         // its full width.
@@ -1963,7 +1965,7 @@ void TFormPIndex::InstallContactColumnHook(QWidget* form)
 // disabled with a hint, not as an empty pane that can be opened.
 void TFormPIndex::createHtmlTools()
 {
-    auto* tools = m_htmlTools = new THtmlTools(m_browser, this);
+    auto* tools = m_htmlTools = new THtmlTools(m_browser, m_settings.ThisUser, this);
     tools->setObjectName(QStringLiteral("HtmlTools"));
     tools->SelectedFile = [this] { return m_recordFiles.CurrentFile(); };
     tools->Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
@@ -2083,6 +2085,7 @@ void TFormPIndex::createWindowMenus()
     parts.gridPopup = GridPage->PopupMenuDBGrid;
     parts.viewMenu = m_menuView;
     parts.status = &m_status;
+    parts.user = &m_settings.ThisUser;
     m_menus = new TWindowMenus(parts, this);
     m_menus->CreateActions();
     if (m_htmlTools && m_menus->VTreeMore)
@@ -2098,6 +2101,7 @@ void TFormPIndex::createToolCommands()
     parts.status = &m_status;
     parts.browser = &m_browser;
     parts.recordFiles = &m_recordFiles;
+    parts.settings = &m_settings;
     parts.panels = &m_panels;
     parts.documentList = m_documentList;
     parts.streams = m_streams.get();
@@ -2222,7 +2226,7 @@ bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStrin
 
 void TFormPIndex::ApplyDisplaySettings()
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_settings.ThisUser.Get();
     m_status.Userinfo(DarkmodeSet(user.MyDarkmode & 1));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
     PanelNavigatorStyle();
@@ -2231,7 +2235,7 @@ void TFormPIndex::ApplyDisplaySettings()
 
 void TFormPIndex::HamburgerIndexSet(int index)
 {
-    m_status.Userinfo(tavo::HamburgerIndexSet(index, ToolBarProject, SplitView1));
+    m_status.Userinfo(tavo::HamburgerIndexSet(index, ToolBarProject, SplitView1, m_settings.ThisUser));
 }
 
 void TFormPIndex::ActionHamburgerExecute()
@@ -2278,7 +2282,7 @@ unsigned TFormPIndex::streamKeys()
 
 QMainWindow* CreateFormPIndex(TTavoStartup& startup)
 {
-    auto* form = new TFormPIndex(startup.DatabaseModule());
+    auto* form = new TFormPIndex(startup.DatabaseModule(), startup.Settings());
     form->SetAuxiliaryForms(TAuxiliaryForms([&startup](const QString& formClass, bool make) {
         return make ? startup.AuxiliaryForm(formClass) : startup.MadeAuxiliaryForm(formClass);
     }));

@@ -102,8 +102,10 @@ class TFormPIndex : public QMainWindow
 {
     Q_OBJECT
 public:
-    // `datamodule` is the program's database module (owned by the start-up).
-    explicit TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent = nullptr);
+    // `datamodule` is the program's database module (owned by the start-up);
+    // `settings` the run's settings records, which the window hands to the
+    // parts it makes (both outlive the window).
+    TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings, QWidget* parent = nullptr);
     ~TFormPIndex() override;
 
     // ---- creation and first showing ----
@@ -486,10 +488,15 @@ public:
     // The project's publisher: the upload list, the uploads, the server folders.
     class TPortalPublisher& Publisher() const { return *m_publisher; }
     class THtmlTools* HtmlTools() const { return m_htmlTools; }
-    StreamWindowParts Parts() { return {m_panels, m_status, m_recordFiles, m_browser, m_project}; }
+    StreamWindowParts Parts()
+    {
+        return {m_panels, m_status, m_recordFiles, m_browser, m_project, m_settings};
+    }
     // The project the window works on; the parts that follow a project
     // change connect to it.
     TCurrentProject& CurrentProject() { return m_project; }
+    // The run's settings records.
+    TProgramSettings& Settings() const { return m_settings; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -646,10 +653,11 @@ private:
     QWidget* PanelExpertTools = nullptr;             // made with the expert page
 
     TDatamoduleTavo* m_datamodule;
+    TProgramSettings& m_settings;
     TCurrentProject m_project;
     TWindowStatus m_status{this};
     TRecordFileList m_recordFiles{m_datamodule, m_status, m_project};
-    TBrowserPage m_browser{m_project};
+    TBrowserPage m_browser{m_project, m_settings};
     TPreviewBrowser m_preview{m_browser, m_status};
     TTreePanels m_portal{ProgramSettings().ThisUser};
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none

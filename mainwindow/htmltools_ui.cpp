@@ -143,8 +143,8 @@ QString HtmlTableAsText(const QString& table)
     return lines.join(QLatin1Char('\n'));
 }
 
-THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window)
-    : QObject(window), m_browser(browser), m_window(window)
+THtmlTools::THtmlTools(TBrowserPage& browser, TUserSettings& user, QWidget* window)
+    : QObject(window), m_browser(browser), m_user(user), m_window(window)
 {
     ActionWWWhelp =
         toolAction(window, "ActionWWWhelp", QStringLiteral("help WWW"), QStringLiteral("Online Help"));
@@ -349,7 +349,7 @@ QString THtmlTools::ActionPersonalizeExecute()
     TemplateReplaceProjectAndContact(contactName);
     FileDialogRequest request;
     request.caption = QStringLiteral("Opslaan als");
-    request.initialDir = GetMyTavoPort(ProgramSettings().ThisUser);
+    request.initialDir = GetMyTavoPort(m_user);
     request.fileName = PersonalizedFileName(file, contactName);
     request.filter = QStringLiteral("html|*.html|htm|*.htm|*.html;*.htm|*.html;*.htm|*.xml|*.xml");
     const QString target = CurrentUserInteraction().SaveFileName(request);

@@ -16,13 +16,15 @@ class QWidget;
 namespace tavo {
 
 class TBrowserPage;
+class TUserSettings;
 class TFormBrowser;
 
 class THtmlTools : public QObject
 {
     Q_OBJECT
 public:
-    THtmlTools(TBrowserPage& browser, QWidget* window);
+    // `user`: the user's Tavoport, where personalised pages are saved.
+    THtmlTools(TBrowserPage& browser, TUserSettings& user, QWidget* window);
 
     // ---- what the commands ask of the rest of the window ----
     // The file selected in the record's file list ("" when none).
@@ -66,6 +68,7 @@ private:
     void editorLoaded(TFormBrowser* form);
 
     TBrowserPage& m_browser;
+    TUserSettings& m_user;
     QWidget* m_window;
     bool m_editorPending = false;
 };

@@ -156,8 +156,9 @@ private:
 };
 
 TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel,
-                         TDocumentList& docs, QWidget* parent)
-    : QObject(parent), m_services(std::move(services)), m_names(names), m_panel(panel), m_docs(docs)
+                         TDocumentList& docs, TUserSettings& user, QWidget* parent)
+    : QObject(parent), m_services(std::move(services)), m_user(user), m_names(names), m_panel(panel),
+      m_docs(docs)
 {
     setObjectName(QStringLiteral("ImportList"));
     m_list = new TImportDropList(*this, parent);
@@ -575,7 +576,7 @@ bool TImportList::DatabaseSetToTavoDoc(const QString& file)
 
 QStringList TImportList::CopyToTavoport(const QStringList& files)
 {
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = m_user.Edit();
     TTavoUser& user = *userEdit;
     QString port = user.MyTavoPort;
     EnvironmentVariablesExpand(port);
@@ -681,7 +682,7 @@ bool TImportList::prepare()
     const QString aan = field("aan");
     const QString betr = field("betr");
     const QString thema = field("thema");
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = m_user.Edit();
     TTavoUser& user = *userEdit;
     QString p = incoming ? user.DefaultPublishIn : user.DefaultPublishOut;
     if (p.isEmpty())
@@ -929,7 +930,7 @@ void TImportList::fileSelected()
     // The source: straight to the trash from the Tavoport folder when the
     // user wants that, else onto the deletion list unless it is a register
     // document itself.
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = m_user.Edit();
     TTavoUser& user = *userEdit;
     const QString port = user.MyTavoPort;
     if (user.MyAutoTrashTavoport && !port.isEmpty() &&

@@ -34,6 +34,7 @@ class Dataset;
 class TDocumentList;
 class TDocumentNames;
 class TRecordPanel;
+class TUserSettings;
 
 struct TImportServices
 {
@@ -60,8 +61,10 @@ class TImportList : public QObject
 {
     Q_OBJECT
 public:
+    // `user`: the user's settings (the Tavoport and scans folders, the
+    // remembered import choices).
     TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
-                QWidget* parent);
+                TUserSettings& user, QWidget* parent);
 
     // Two columns: "Import Files" (the caption, a tick box in front) and
     // "Datum" ("yyyyMMdd HH:mm:ss" of the last change).
@@ -214,6 +217,7 @@ private:
     void report(const QString& error);
 
     TImportServices m_services;
+    TUserSettings& m_user;
     TDocumentNames& m_names;
     TRecordPanel& m_panel;
     TDocumentList& m_docs;

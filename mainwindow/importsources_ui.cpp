@@ -29,9 +29,9 @@ namespace tavo {
 namespace {
 
 // The user's Tavoport folder as stored, its variables expanded.
-QString storedTavoport()
+QString storedTavoport(const TTavoUser& user)
 {
-    QString folder = ProgramSettings().ThisUser.Get().MyTavoPort;
+    QString folder = user.MyTavoPort;
     EnvironmentVariablesExpand(folder);
     return folder;
 }
@@ -121,7 +121,7 @@ void TImportList::DropFilesSince(const QString& folder, TDateTime since)
 
 void TImportList::ListviewDropImportFiles(const QString& folder)
 {
-    const QString port = LocalPath(storedTavoport());
+    const QString port = LocalPath(storedTavoport(m_user.Get()));
     if (!port.isEmpty())
         for (int i = count() - 1; i >= 0; --i)
             if (LocalPath(Files().at(i)).startsWith(port, Qt::CaseInsensitive))
@@ -146,12 +146,12 @@ void TImportList::ActionTavoportImportfiles()
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    QString folder = storedTavoport();
+    QString folder = storedTavoport(m_user.Get());
     if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
         MessageDlg(QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2")
-                       .arg(ProgramSettings().ThisUser.Get().MyTavoPort, folder),
+                       .arg(m_user.Get().MyTavoPort, folder),
                    MsgDlgType::mtWarning, mbOK);
-        folder = GetMyTavoPort(ProgramSettings().ThisUser);
+        folder = GetMyTavoPort(m_user);
     }
     LogLine(QStringLiteral("%1 start fileread").arg(stopwatch.elapsed() / 1000.0, 0, 'f', 3));
     clearList();
@@ -166,12 +166,12 @@ void TImportList::ActionTavoportImportfiles()
 
 void TImportList::DragDropImportFilesScansMobileClick()
 {
-    QString folder = ProgramSettings().ThisUser.Get().MyScans;
+    QString folder = m_user.Get().MyScans;
     EnvironmentVariablesExpand(folder);
     if (folder.isEmpty()) {
         MessageDlg(
             QStringLiteral("Om deze scanfunctie te kunnen gebruiken dient MyScan (%1) gedefinieerd te zijn")
-                .arg(ProgramSettings().ThisUser.Get().MyScans),
+                .arg(m_user.Get().MyScans),
             MsgDlgType::mtWarning, mbOK);
         return;
     }
@@ -186,7 +186,7 @@ void TImportList::DragDropImportFilesScansMobileClick()
 void TImportList::ImportInZipClick()
 {
     const QString source = WithTrailingDelimiter(GetRootTemplates()) + QStringLiteral("tavo.zip");
-    const QString port = GetMyTavoPort(ProgramSettings().ThisUser);
+    const QString port = GetMyTavoPort(m_user);
     const QString target =
         WithTrailingDelimiter(port, port.contains(u'\\') ? u'\\' : u'/') + QStringLiteral("tavo.zip");
     bool allowed = true;

@@ -118,7 +118,7 @@ void TFormPIndex::createStorageLocations()
     services.Tabname = [this] { return m_panels.StreamLabel(); };
     services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
     services.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    m_storage = new TStorageLocations(this, BtnCloud, m_project, std::move(services));
+    m_storage = new TStorageLocations(this, BtnCloud, m_project, m_settings, std::move(services));
     m_menuTools->addAction(m_storage->ActionCloudPopup);
 }
 

@@ -88,7 +88,7 @@ void TFormPIndex::ActionProjectIndexShowCurrentlExecute()
     const QString root = WithTrailingDelimiter(GetRootIndex());
     QString page;
     for (TProjectsOverview kind : {TProjectsOverview::Current, TProjectsOverview::All}) {
-        const QString file = root + ProjectsOverviewFileName(kind, ProgramSettings().ThisUser.Get().Username);
+        const QString file = root + ProjectsOverviewFileName(kind, m_settings.ThisUser.Get().Username);
         if (page.isEmpty() && LocalFileExists(file))
             page = file;
     }

@@ -271,7 +271,7 @@ QStringList TPublishActions::ActionWebVTnavCreateDirsExecute()
     QStringList folders;
     try {
         folders = WebIndexServerFolders(VTWebDirsList(m_form.Portal().WebIndex().tree),
-                                        ProgramSettings().ThisSystem.Get().HttpWWWroot, GetFtpRoot(), prnr);
+                                        m_form.Settings().ThisSystem.Get().HttpWWWroot, GetFtpRoot(), prnr);
         ftp->FtpPrnrSet(prnr);
         showBeside(m_form, ftp);
         ftp->PublishDirlist(ftp->EditFTPdir->text(), folders);
@@ -384,7 +384,7 @@ QString TPublishActions::ActionPublishSiteMapExecute()
     if (in.open(QIODevice::ReadOnly))
         templateText = QString::fromUtf8(in.readAll());
     const QString page =
-        MenuSitemapPage(menu, prnr, ProgramSettings().ThisUser.Get().MyLastProject, templateText);
+        MenuSitemapPage(menu, prnr, m_form.Settings().ThisUser.Get().MyLastProject, templateText);
     m_form.Status().Userinfo(QStringLiteral("Creating Sitemap finished"));
     const QString file = folder + QStringLiteral("sitemap.html");
     QSaveFile out(LocalPath(file));

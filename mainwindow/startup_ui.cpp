@@ -156,7 +156,7 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
     // FTP account as that showing has the one made before it do.
     if (formClass == QLatin1String("TFormTavoFTP")) {
         startup.AddAuxiliaryForm(formClass, [&startup]() -> QWidget* {
-            auto* ftp = new TFormTavoFTP;
+            auto* ftp = new TFormTavoFTP(startup.Settings());
             if (auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow());
                 window && window->UserSettingsRead())
                 ftp->readFtpSettings();
@@ -233,7 +233,12 @@ TStartupSteps TStartupSteps::Defaults()
 // ---- TTavoStartup ----
 
 TTavoStartup::TTavoStartup(TStartupSteps steps, const QString& instanceFolder)
-    : m_steps(std::move(steps)), m_instanceFolder(instanceFolder)
+    : TTavoStartup(ProgramSettings(), std::move(steps), instanceFolder)
+{
+}
+
+TTavoStartup::TTavoStartup(TProgramSettings& settings, TStartupSteps steps, const QString& instanceFolder)
+    : m_settings(settings), m_steps(std::move(steps)), m_instanceFolder(instanceFolder)
 {
     const TStartupSteps defaults = TStartupSteps::Defaults();
     if (!m_steps.CreateDatabaseModule)

@@ -26,6 +26,7 @@ namespace tavo {
 class TDatamoduleTavo;
 class TProgramShell;
 class TTavoStartup;
+class TProgramSettings;
 
 enum class TStartupOutcome {
     SecondInstanceResumed,  // the running instance was brought to the front
@@ -64,7 +65,12 @@ const QList<TAuxiliaryFormsStep>& AuxiliaryFormsSteps();
 class TTavoStartup
 {
 public:
-    // `instanceFolder`: where the per-user instance lock and socket live.
+    // `settings`: the run's settings records, which the windows it makes
+    // are handed; `instanceFolder`: where the per-user instance lock and
+    // socket live.
+    explicit TTavoStartup(TProgramSettings& settings, TStartupSteps steps = TStartupSteps::Defaults(),
+                          const QString& instanceFolder = QString());
+    // The same over the run's youngest settings objects (a test's own).
     explicit TTavoStartup(TStartupSteps steps = TStartupSteps::Defaults(),
                           const QString& instanceFolder = QString());
     ~TTavoStartup();
@@ -81,6 +87,7 @@ public:
 
     bool EntersMessageLoop() const { return m_outcome == TStartupOutcome::MessageLoop; }
 
+    TProgramSettings& Settings() const { return m_settings; }
     // What the run created (null when not, or not yet).
     TAboutBox* Splash() const { return m_splash.get(); }
     TDataModuleImg* ImageModule() const { return m_imageModule.get(); }
@@ -113,6 +120,7 @@ private:
     TStartupOutcome runSteps();
     void announce(const QString& text);
 
+    TProgramSettings& m_settings;
     TStartupSteps m_steps;
     QString m_instanceFolder;
     std::unique_ptr<TProgramShell> m_shell;

@@ -45,8 +45,9 @@ const char* const kImageProperty = "imageIndex";
 } // namespace
 
 TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurrentProject& project,
-                                     TStorageLocationServices services)
-    : QObject(window), m_window(window), m_button(button), m_project(project), m_services(std::move(services))
+                                     TProgramSettings& settings, TStorageLocationServices services)
+    : QObject(window), m_window(window), m_button(button), m_project(project), m_settings(settings),
+      m_services(std::move(services))
 {
     PopupMenuServer = new QMenu(window);
     PopupMenuServer->setObjectName(QStringLiteral("PopupMenuServer"));
@@ -78,7 +79,7 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurr
             if (m_services.SetCaption)
                 m_services.SetCaption(
                     QStringLiteral("TAVO : %1 - %2")
-                        .arg(ProgramSettings().ThisUser.Get().MyLastProject, g.MyClouds.TavodrivesAvail()));
+                        .arg(m_settings.ThisUser.Get().MyLastProject, g.MyClouds.TavodrivesAvail()));
         });
     }
 }
@@ -136,7 +137,7 @@ void TStorageLocations::tellCloud()
 
 void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)
 {
-    auto system = ProgramSettings().ThisSystem.Edit();
+    auto system = m_settings.ThisSystem.Edit();
     const QString prnr = m_project.Prnr();
     const QString best = cloud.bestdrive.isEmpty() ? cloud.drive : cloud.bestdrive;
     system->IndexRoot = cloud.PrnrStream.contains(QLatin1String("\\#PRNR#\\#STREAM#"), Qt::CaseInsensitive)

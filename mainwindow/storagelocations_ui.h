@@ -19,6 +19,7 @@ namespace tavo {
 
 class Tcloud;
 class TCurrentProject;
+class TProgramSettings;
 
 // What the storage locations need of the window.
 struct TStorageLocationServices
@@ -39,8 +40,10 @@ public:
     // Each location's button image is this plus its index.
     static constexpr int kButtonImageBase = 140;
 
+    // `settings`: the run's records; a location's roots are written into the
+    // system settings.
     TStorageLocations(QWidget* window, QToolButton* button, TCurrentProject& project,
-                      TStorageLocationServices services);
+                      TProgramSettings& settings, TStorageLocationServices services);
 
     // ActionDoc0Local ... ActionDoc9Archief, in location order.
     std::array<QAction*, kCount> ActionDoc{};
@@ -75,6 +78,7 @@ private:
     QWidget* m_window;
     QToolButton* m_button;
     TCurrentProject& m_project;
+    TProgramSettings& m_settings;
     TStorageLocationServices m_services;
 };
 

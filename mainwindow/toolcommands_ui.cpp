@@ -223,7 +223,7 @@ TMailRequest TToolCommands::BtnTOutlookMailClick()
     TMailRequest mail;
     mail.to = DeploymentSetting(kTestMailVariable);
     if (mail.to.isEmpty())
-        mail.to = ProgramSettings().ThisUser.Get().MyEmail;
+        mail.to = m_parts.settings->ThisUser.Get().MyEmail;
     mail.attachments = GetTempDir() + QStringLiteral("$$login.txt");
     mail.body = QStringLiteral("Beste ...");
     mail.subject = QStringLiteral("test mail door Outlook");
@@ -274,7 +274,7 @@ void TToolCommands::ListViewPicturesShow(const QString& folder)
 void TToolCommands::Button2Click()
 {
     // The user's own overview first, then the current projects, then all.
-    const QString user = ProgramSettings().ThisUser.Get().Username;
+    const QString user = m_parts.settings->ThisUser.Get().Username;
     for (TProjectsOverview kind :
          {TProjectsOverview::Mine, TProjectsOverview::Current, TProjectsOverview::All}) {
         const QString file = GetRootIndex() + ProjectsOverviewFileName(kind, user);
@@ -355,7 +355,7 @@ void TToolCommands::ActionRefreshDBGridExecute()
 
 void TToolCommands::ActionMyDropBoxExecute()
 {
-    QString folder = ProgramSettings().ThisUser.Get().MyDropbox;
+    QString folder = m_parts.settings->ThisUser.Get().MyDropbox;
     EnvironmentVariablesExpand(folder);
     m_parts.status->Userinfo(QStringLiteral("Opening DropBox:") + folder);
     if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
@@ -568,23 +568,23 @@ void TToolCommands::BtnShowVarsClick()
         {QStringLiteral("GetPublicationPreLocation"), GetPublPre()},
         {QStringLiteral("GetPublicationPostLocation"), GetPublPost()},
         {QStringLiteral("TempHtmlLocation"), GetTempHtmlRoot()},
-        {QStringLiteral("NewsgroupExtension"), ProgramSettings().ThisCompany.Get().CompanyNewsgroupExt},
+        {QStringLiteral("NewsgroupExtension"), m_parts.settings->ThisCompany.Get().CompanyNewsgroupExt},
         {QStringLiteral("RootApps"), GetAppsRoot()},
-        {QStringLiteral("GetMyProjectsPath"), ProgramSettings().ThisUser.Get().MyProjects},
+        {QStringLiteral("GetMyProjectsPath"), m_parts.settings->ThisUser.Get().MyProjects},
         {QStringLiteral("Projectindex"), GetRootIndex()},
         {QStringLiteral("GetRootSearch"), GetRootSearch()},
         {QStringLiteral("GetRootIngekomen"), GetRootIngekomen()},
         {QStringLiteral("GetRootScans"), GetRootScans()},
         {QStringLiteral("GetrootPubl"), GetrootPubl()},
-        {QStringLiteral("ThisUser.MyLastProject"), ProgramSettings().ThisUser.Get().MyLastProject},
-        {QStringLiteral("GetProjectNewsmail"), ProgramSettings().ThisCompany.Get().CompanyProjectNewsMail},
+        {QStringLiteral("ThisUser.MyLastProject"), m_parts.settings->ThisUser.Get().MyLastProject},
+        {QStringLiteral("GetProjectNewsmail"), m_parts.settings->ThisCompany.Get().CompanyProjectNewsMail},
         {QStringLiteral("GetSmsfrom"), GetMySmsFrom()},
         {QStringLiteral("GetRoamingUserAppDataPath"), GetHomeFolder()},
         {QStringLiteral("GetVekUserAppDataPath"), GetVekUserAppDataPath()},
         {QStringLiteral("GetAllUsersAppDataPath"), GetCommonAppDataFolder()},
         {QStringLiteral("GetVekAllUsersAppDataPath"), GetVekAllUsersAppDataPath()},
         {QStringLiteral("GetFavoritesPath"), GetFavoritesFolder()},
-        {QStringLiteral("AppIniName"), ProgramSettings().ThisUser.Get().UserIniFilename},
+        {QStringLiteral("AppIniName"), m_parts.settings->ThisUser.Get().UserIniFilename},
         {QStringLiteral("ZTGetUserName"), GetWindowsUserName()},
         {QStringLiteral("Ctemp"), QDir::tempPath()},
     };
@@ -604,11 +604,11 @@ void TToolCommands::BtnWindowsVarsClick()
 {
     m_parts.memo->clear();
     LogLine(QStringLiteral("AllUsersRoamingServer=") + GetVekThisCompanyDataPath());
-    LogLine(QStringLiteral("ThisUserRoamingServer=") + ProgramSettings().ThisUser.Get().ServerIni);
+    LogLine(QStringLiteral("ThisUserRoamingServer=") + m_parts.settings->ThisUser.Get().ServerIni);
     LogLine(QStringLiteral("AllUsersIniFilename=") + GetVekAllUserAppIni());
-    LogLine(QStringLiteral("ThisUserIniFilename=") + ProgramSettings().ThisUser.Get().UserIniFilename);
+    LogLine(QStringLiteral("ThisUserIniFilename=") + m_parts.settings->ThisUser.Get().UserIniFilename);
     LogLine(QStringLiteral("From:") + GetVekAllUserAppIni() + QStringLiteral("Location,Importpath=") +
-            ProgramSettings().ThisUser.Get().MyTavoPort);
+            m_parts.settings->ThisUser.Get().MyTavoPort);
     LogLine(EnvironmentInfo());
 }
 
@@ -616,13 +616,13 @@ void TToolCommands::CmbBoxSelectIniToLoadChoose(const QString& entry)
 {
     QString file;
     if (entry == QLatin1String("ThisUser"))
-        file = ProgramSettings().ThisUser.Get().UserIniFilename.isEmpty()
+        file = m_parts.settings->ThisUser.Get().UserIniFilename.isEmpty()
                    ? GetVekUserAppIni()
-                   : ProgramSettings().ThisUser.Get().UserIniFilename;
+                   : m_parts.settings->ThisUser.Get().UserIniFilename;
     else if (entry == QLatin1String("ThisCompany"))
         file = GetVekAllUserAppIni();
     else if (entry == QLatin1String("ThisSystem"))
-        file = ProgramSettings().ThisSystem.Get().SystemIniFilename;
+        file = m_parts.settings->ThisSystem.Get().SystemIniFilename;
     m_parts.status->Userinfo(QStringLiteral("Filename=") + file);
     QFile in(LocalPath(file));
     if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {

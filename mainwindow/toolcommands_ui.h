@@ -27,6 +27,7 @@ namespace tavo {
 
 class TBrowserPage;
 class TDatamoduleTavo;
+class TProgramSettings;
 class TDocumentList;
 class TRecordFileList;
 class TStreams;
@@ -36,6 +37,7 @@ class TWindowStatus;
 struct TToolCommandParts
 {
     TDatamoduleTavo* datamodule = nullptr;
+    TProgramSettings* settings = nullptr; // the run's settings records
     TWindowStatus* status = nullptr;
     TBrowserPage* browser = nullptr;
     TRecordFileList* recordFiles = nullptr;

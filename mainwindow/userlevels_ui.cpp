@@ -195,7 +195,7 @@ void TFormPIndex::ActionUserlevelUpExecute()
         ActionExpert->setChecked(!ActionExpert->isChecked());
         Setexpert();
     }
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = m_settings.ThisUser.Edit();
     TTavoUser& user = *userEdit;
     user.Userlevel = UserlevelRaised(user.Userlevel);
     applyUserlevel();
@@ -204,7 +204,7 @@ void TFormPIndex::ActionUserlevelUpExecute()
 
 void TFormPIndex::ActionUserlevelDownExecute()
 {
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = m_settings.ThisUser.Edit();
     TTavoUser& user = *userEdit;
     user.Userlevel = UserlevelLowered(user.Userlevel);
     applyUserlevel();
@@ -213,7 +213,7 @@ void TFormPIndex::ActionUserlevelDownExecute()
 
 void TFormPIndex::applyUserlevel()
 {
-    SetMenuVisibilityByTag(this, 0, ProgramSettings().ThisUser.Get().Userlevel);
+    SetMenuVisibilityByTag(this, 0, m_settings.ThisUser.Get().Userlevel);
     // The tags show what the level allows; the expert commands and the
     // user's menu options hide what they hide on top of that.
     applyExpertVisibility();
@@ -222,7 +222,7 @@ void TFormPIndex::applyUserlevel()
 
 void TFormPIndex::UserlevelTell()
 {
-    const int level = ProgramSettings().ThisUser.Get().Userlevel;
+    const int level = m_settings.ThisUser.Get().Userlevel;
     m_status.Userinfo(UserlevelStatusText(level));
     ActionUserlevelUp->setToolTip(UserlevelHint(level));
     ActionUserlevelDown->setToolTip(UserlevelHint(level));
@@ -295,7 +295,7 @@ void TFormPIndex::ActionUserShowContactsExecute(bool on)
 
 void TFormPIndex::ShowUserMenu()
 {
-    const QString options = ProgramSettings().ThisUser.Get().MenuOptions;
+    const QString options = m_settings.ThisUser.Get().MenuOptions;
     Memo1->appendPlainText(QStringLiteral("ThisUser.MenuOptions=") + options);
     applyMenuOptions();
     m_status.Userinfo(QStringLiteral("UserMenuOptions=") + options);
@@ -303,7 +303,7 @@ void TFormPIndex::ShowUserMenu()
 
 void TFormPIndex::applyMenuOptions()
 {
-    const QVector<bool> states = MenuOptionStates(ProgramSettings().ThisUser.Get().MenuOptions);
+    const QVector<bool> states = MenuOptionStates(m_settings.ThisUser.Get().MenuOptions);
     // The stream actions (the options' first letters): shown as their
     // letter and the user level say; the side bar's category holds the
     // projects, then every stream action shown, also those past the
@@ -317,7 +317,7 @@ void TFormPIndex::applyMenuOptions()
             continue;
         if (p < states.size())
             action->setVisible(states.at(p) &&
-                               MenuTagVisible(MenuTag(action), ProgramSettings().ThisUser.Get().Userlevel));
+                               MenuTagVisible(MenuTag(action), m_settings.ThisUser.Get().Userlevel));
         if (action->isVisible())
             buttons << action;
     }
@@ -430,7 +430,8 @@ void TFormPIndex::TimerMijnTimerDo()
     int acties = 0;
     int ingekomen = 0;
     int uitgegaan = 0;
-    Mijn(m_datamodule->MyConnection1.Database(), vragen, acties, ingekomen, uitgegaan, QString(), QString());
+    Mijn(m_datamodule->MyConnection1.Database(), m_settings.ThisUser.Get().MyInitials, vragen, acties,
+         ingekomen, uitgegaan);
     if (acties < 0)
         TimerMijn.stop();
     StatusbarFill(vragen, acties, uitgegaan, ingekomen);

@@ -56,53 +56,53 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     if (!g.Files.ThisCompanyDataPath.isEmpty())
         initTavoOverride(g.Files.ThisCompanyDataPath);
     // The automatic trash of Tavoport mail and the program's own file name.
-    ActionTrashAutoTavoport->setChecked(ProgramSettings().ThisUser.Get().MyAutoTrashTavoport);
-    ProgramSettings().ThisUser.Edit()->ApplicationExename = QCoreApplication::applicationFilePath();
+    ActionTrashAutoTavoport->setChecked(m_settings.ThisUser.Get().MyAutoTrashTavoport);
+    m_settings.ThisUser.Edit()->ApplicationExename = QCoreApplication::applicationFilePath();
     // Publishing and the web menu lock only for users who may publish.
-    const bool publish = ProgramSettings().ThisUser.Get().PublishEnabled();
+    const bool publish = m_settings.ThisUser.Get().PublishEnabled();
     ActionVTnavPublish->setEnabled(publish);
     ActionVTNavWebmenuLock->setEnabled(publish);
     // The Dropbox action only when the user has a Dropbox folder.
-    ActionMyDropBox->setVisible(!ProgramSettings().ThisUser.Get().MyDropbox.isEmpty());
+    ActionMyDropBox->setVisible(!m_settings.ThisUser.Get().MyDropbox.isEmpty());
     // The project is selected again at the first showing, once the
     // database is connected; here the box and label get their texts.
-    m_panels.SetStreamLabel(ProgramSettings().ThisUser.Get().MyLastTabStr);
-    ComboBoxListPrnr->setEditText(ProgramSettings().ThisUser.Get().MyLastProject);
+    m_panels.SetStreamLabel(m_settings.ThisUser.Get().MyLastTabStr);
+    ComboBoxListPrnr->setEditText(m_settings.ThisUser.Get().MyLastProject);
     // The company settings as read: closing writes back only what changed.
     rememberCompanySettings();
     // The folder source the user had last, when it is still in the box.
-    m_folderSource.Set(ProgramSettings().ThisUser.Get().MyFolderindex);
+    m_folderSource.Set(m_settings.ThisUser.Get().MyFolderindex);
 }
 
 void TFormPIndex::ThisUserIniClose()
 {
     // The window layout goes to the roaming copy.
-    writeLayout(ProgramSettings().ThisUser.Get().RoamingIni);
+    writeLayout(m_settings.ThisUser.Get().RoamingIni);
     // The dark mode as the display menu has it now.
-    ProgramSettings().ThisUser.Edit()->MyDarkmode = ActionDisplayDarkmode->isChecked() ? 1 : 0;
+    m_settings.ThisUser.Edit()->MyDarkmode = ActionDisplayDarkmode->isChecked() ? 1 : 0;
     // The server copy; a failure there never stops the roaming copy.
     try {
-        ProgramSettings().ThisUser.Get().IniWrite(ProgramSettings().ThisUser.Get().ServerIni);
+        m_settings.ThisUser.Get().IniWrite(m_settings.ThisUser.Get().ServerIni);
     } catch (const std::exception&) {
         ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") +
-                         ProgramSettings().ThisUser.Get().ServerIni);
+                         m_settings.ThisUser.Get().ServerIni);
     }
     // The roaming copy.
     try {
-        ProgramSettings().ThisUser.Get().IniWrite(ProgramSettings().ThisUser.Get().RoamingIni);
+        m_settings.ThisUser.Get().IniWrite(m_settings.ThisUser.Get().RoamingIni);
     } catch (const std::exception&) {
         ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") +
-                         ProgramSettings().ThisUser.Get().RoamingIni);
+                         m_settings.ThisUser.Get().RoamingIni);
     }
 }
 
 namespace {
 
 // The company record as "section\nkey" -> value, the way it is written.
-QMap<QString, QString> companyValues()
+QMap<QString, QString> companyValues(const TTavoCompany& company)
 {
     TMemIniFile ini{QString()};
-    ProgramSettings().ThisCompany.Get().IniWriteVars(&ini);
+    company.IniWriteVars(&ini);
     QMap<QString, QString> values;
     for (const QString& section : ini.ReadSections())
         for (const QString& key : ini.ReadSection(section))
@@ -114,7 +114,7 @@ QMap<QString, QString> companyValues()
 
 void TFormPIndex::rememberCompanySettings()
 {
-    m_companyAtLoad = companyValues();
+    m_companyAtLoad = companyValues(m_settings.ThisCompany.Get());
 }
 
 void TFormPIndex::AllUsersIniClose()
@@ -123,7 +123,7 @@ void TFormPIndex::AllUsersIniClose()
     LogLine(QStringLiteral("AllUserIninClose=") + file);
     // Only what this run changed goes back, into the file as it is now:
     // other programs and users share it.
-    const QMap<QString, QString> now = companyValues();
+    const QMap<QString, QString> now = companyValues(m_settings.ThisCompany.Get());
     QList<QPair<QString, QString>> changed;
     for (auto it = now.cbegin(); it != now.cend(); ++it)
         if (m_companyAtLoad.value(it.key()) != it.value())
@@ -170,9 +170,9 @@ QString TFormPIndex::BtnAllIniWriteClick()
     } catch (const std::exception& e) {
         LogLine(QStringLiteral("Layout niet opgeslagen in %1: %2").arg(target, QString::fromUtf8(e.what())));
     }
-    ProgramSettings().ThisUser.Get().IniWrite(target);
+    m_settings.ThisUser.Get().IniWrite(target);
     g.MyClouds.IniWrite(target);
-    ProgramSettings().ThisCompany.Get().IniWrite(target);
+    m_settings.ThisCompany.Get().IniWrite(target);
     QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The listing for the screen masks the passwords.
     QStringList lines;
@@ -248,13 +248,12 @@ void TFormPIndex::FileSaveIniAsAccept(const QString& chosenFile)
 
 bool TFormPIndex::ActionSettingsdownloadExecute()
 {
-    QString address = ProgramSettings().ThisUser.Get().MyEmail.isEmpty()
-                          ? kExampleAddress
-                          : ProgramSettings().ThisUser.Get().MyEmail;
+    QString address =
+        m_settings.ThisUser.Get().MyEmail.isEmpty() ? kExampleAddress : m_settings.ThisUser.Get().MyEmail;
     if (!InputQuery(QStringLiteral("Your LoginCredentials"), QStringLiteral("Emailadress"), address))
         return false;
     QStringList lines;
-    const bool ok = PagesDlgOf(this)->SettingsDownloadStart(address, lines);
+    const bool ok = PagesDlgOf(this, m_settings)->SettingsDownloadStart(address, lines);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     if (ok)
         ShowTimedMessage(QStringLiteral("Instellingen geinstalleerd van %1").arg(address));

@@ -318,7 +318,7 @@ QStringList TWebIndexServer::VTNavFtpDirsToMemoClick()
     QStringList web;
     VTAddFolders(m_form.Portal().WebIndex().tree, web);
     const QString ftpRoot = GetFtpRoot();
-    const QStringList folders = ServerFoldersOf(web, ProgramSettings().ThisSystem.Get().HttpWWWroot, ftpRoot);
+    const QStringList folders = ServerFoldersOf(web, m_form.Settings().ThisSystem.Get().HttpWWWroot, ftpRoot);
     m_form.Status().SetMemo1(folders);
     if (!ftp->Tryconnect())
         return folders;

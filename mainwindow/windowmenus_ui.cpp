@@ -348,7 +348,7 @@ QString TWindowMenus::NewsGroupImageListClick()
     const QStringList lines = page.split(QStringLiteral("\r\n"));
     if (m_parts.status)
         m_parts.status->SetMemo1(lines);
-    const QString file = ProgramSettings().ThisUser.Get().tempHTML();
+    const QString file = m_parts.user->Get().tempHTML();
     if (!SaveLinesToFile(file, lines)) {
         ShowTimedMessage(QStringLiteral("Kan niet opslaan: ") + file);
         return {};

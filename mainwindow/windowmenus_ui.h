@@ -20,6 +20,7 @@ class QMenu;
 namespace tavo {
 
 class TBrowserPage;
+class TUserSettings;
 class TTreePanels;
 class TWindowStatus;
 
@@ -31,6 +32,7 @@ struct TWindowMenuParts
     QMenu* gridPopup = nullptr; // PopupMenuDBGrid
     QMenu* viewMenu = nullptr;  // "B&eeld"
     TWindowStatus* status = nullptr;
+    const TUserSettings* user = nullptr; // the user's page file
 };
 
 class TWindowMenus : public QObject

@@ -53,7 +53,7 @@ void TWindowPanels::SetStreamLabel(const QString& text)
     m_w.m_project.SetStream(StorageStreamOf(text));
     // The stream the user works in is the one the next start opens.
     if (!text.isEmpty())
-        ProgramSettings().ThisUser.Edit()->MyLastTabStr = text;
+        m_w.Settings().ThisUser.Edit()->MyLastTabStr = text;
 }
 
 QString TWindowPanels::ActivePageCaption() const

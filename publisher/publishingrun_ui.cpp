@@ -165,9 +165,9 @@ bool HasNoDisplay()
     return true;
 }
 
-TPublishingRun::TPublishingRun(const QStringList& arguments, Display display)
-    : m_arguments(arguments), m_display(display),
-      m_project(ProgramSettings().ThisUser, ProgramSettings().MyClouds)
+TPublishingRun::TPublishingRun(TProgramSettings& settings, const QStringList& arguments, Display display)
+    : m_arguments(arguments), m_display(display), m_settings(settings),
+      m_project(settings.ThisUser, settings.MyClouds)
 {
 }
 
@@ -194,7 +194,7 @@ int TPublishingRun::Run()
         });
     }
     FormCreate();
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_settings.ThisUser.Get();
     if (!LocalFileExists(user.RoamingIniTavo) && !LocalFileExists(user.ServerIniTavo))
         return fail(NoSettings,
                     QStringLiteral("Tavopubl: gebruiker %1 heeft nog geen Tavo-instellingen op deze "
@@ -230,7 +230,7 @@ int TPublishingRun::Run()
     m_info->close();
     m_form->close();
     // an upload run that went through has opened the page already
-    const QString page = ProgramSettings().ThisSystem.Get().HttpWWWroot;
+    const QString page = m_settings.ThisSystem.Get().HttpWWWroot;
     if (!m_pageOpened && !page.isEmpty())
         ShellOpen(page + m_project.Prnr());
     return Published;
@@ -262,13 +262,13 @@ int TPublishingRun::fail(int code, const QString& line)
 void TPublishingRun::FormCreate()
 {
     // a fresh user record: the publisher window loads the settings anew
-    ProgramSettings().ThisUser.Edit()->Init();
+    m_settings.ThisUser.Edit()->Init();
     ApplicationNameDir = QStringLiteral("tavo");
     ApplicationNameIni = QStringLiteral("tavo");
     {
         LogOnlyInteraction logOnly([this](const QString& text) { info(text); });
         ScopedUserInteraction quiet(&logOnly);
-        m_form = new TFormTavoFTP();
+        m_form = new TFormTavoFTP(m_settings);
     }
     m_form->move(1, 1);
     if (m_display == Display::Windows)
@@ -310,8 +310,7 @@ bool TPublishingRun::PublishAutoremote()
     QString& summary = PublisherRunState().Loguploadstr;
     summary = QString::asprintf("Uploading %-2d/%-2d files", selected, all);
     m_form->StatusLog(QStringLiteral("Loguploadstr=") + summary);
-    m_form->StatusLog(QStringLiteral("Astr=") + ProgramSettings().ThisSystem.Get().HttpWWWroot +
-                      m_project.Prnr());
+    m_form->StatusLog(QStringLiteral("Astr=") + m_settings.ThisSystem.Get().HttpWWWroot + m_project.Prnr());
     m_form->ShowNotification(summary, QStringLiteral("Start"));
     if (!m_arguments.isEmpty())
         m_project.SetProject(m_arguments.first());
@@ -326,7 +325,7 @@ bool TPublishingRun::PublishAutoremote()
         m_failure = QStringLiteral("Tavopubl:%1: publiceren mislukt: %2").arg(m_project.Prnr(), reason);
         return false;
     }
-    m_pageOpened = all > 0 && !ProgramSettings().ThisSystem.Get().HttpWWWroot.isEmpty();
+    m_pageOpened = all > 0 && !m_settings.ThisSystem.Get().HttpWWWroot.isEmpty();
     // a handed-over file that is gone, or one the run could not send
     const QStringList& missing = m_form->list.MissingOnLoad;
     for (const QString& file : missing)

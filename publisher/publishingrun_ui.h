@@ -14,6 +14,7 @@ namespace tavo {
 
 class TFormInfo;
 class TFormTavoFTP;
+class TProgramSettings;
 
 // The project a run publishes: the first argument, "1010" without one.
 QString PublishingProjectArgument(const QStringList& arguments);
@@ -37,7 +38,10 @@ public:
     // nothing but its log lines on standard error.
     enum class Display { Windows, Headless };
 
-    explicit TPublishingRun(const QStringList& arguments, Display display = Display::Windows);
+    // `settings`: the program's settings records, read and filled by the run
+    // (they outlive it).
+    TPublishingRun(TProgramSettings& settings, const QStringList& arguments,
+                   Display display = Display::Windows);
     ~TPublishingRun();
     TPublishingRun(const TPublishingRun&) = delete;
     TPublishingRun& operator=(const TPublishingRun&) = delete;
@@ -75,6 +79,7 @@ private:
 
     QStringList m_arguments;
     Display m_display = Display::Windows;
+    TProgramSettings& m_settings;
     TCurrentProject m_project;
     TFormInfo* m_info = nullptr;
     TFormTavoFTP* m_form = nullptr;

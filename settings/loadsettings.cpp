@@ -169,11 +169,11 @@ void UserProfileProvision(TProgramSettings& settings)
     }
 }
 
-QString ProvisionAppServerIni(const QString& AApplicationNameIni)
+QString ProvisionAppServerIni(const QString& AApplicationNameIni, const TTavoUser& user)
 {
     const QString programs = ExpandVariables(QStringLiteral("%TAVODRIVE%\\Apps\\"));
     const QString name = ExtractFileNameNoExt(AApplicationNameIni);
-    const QString serverIni = ProgramSettings().ThisUser.Get().ServerIni;
+    const QString serverIni = user.ServerIni;
     if (serverIni.isEmpty())
         return {};
     if (LocalFileExists(serverIni))
@@ -205,16 +205,15 @@ void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicatio
     LogLine(QStringLiteral("Best user ini uit: ") + chosen);
     settings.Files.ThisCompanyDataPath = GetVekThisCompanyDataPath();
     settings.Files.RoamingAppIni = settings.ThisUser.Get().RoamingIni;
-    ProvisionAppServerIni(AApplicationNameIni);
+    ProvisionAppServerIni(AApplicationNameIni, settings.ThisUser.Get());
     readCompanyAndSystem(GetVekAllUserAppIni(), settings);
     readCompanyAndSystem(GetNetwTavoIni(), settings);
     settings.MyClouds.Init();
     settings.MyClouds.IniRead(settings.ThisUser.Get().UserIniFilename);
 }
 
-QString SyncUserIniNewest()
+QString SyncUserIniNewest(const TTavoUser& user)
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     if (user.ServerIniTavo.isEmpty() || user.RoamingIniTavo.isEmpty())
         return {};
     return FileSyncNewest(user.ServerIniTavo, user.RoamingIniTavo);

@@ -45,10 +45,10 @@ void UserIniTemplatesInit(TTavoUser& AUser);
 // geregistreerd voor deze applicatie".
 void UserProfileProvision(TProgramSettings& settings = ProgramSettings());
 
-// Makes sure the running program's server settings file exists (copied from
-// the program's template on the Tavodrive when missing) and returns its path;
-// "" when there was nothing to copy.
-QString ProvisionAppServerIni(const QString& AApplicationNameIni);
+// Makes sure the running program's server settings file (the user's
+// ServerIni) exists (copied from the program's template on the Tavodrive when
+// missing) and returns its path; "" when there was nothing to copy.
+QString ProvisionAppServerIni(const QString& AApplicationNameIni, const TTavoUser& user);
 
 // "" when the settings file can be read as settings; else the reason, in
 // Dutch, for a file that is missing, cannot be read, is empty or is not a
@@ -57,6 +57,6 @@ QString SettingsFileProblem(const QString& AFilename);
 
 // At the end of a run: the newer of the user's two tavo.ini copies over the
 // older; the copy made, "" when nothing was copied.
-QString SyncUserIniNewest();
+QString SyncUserIniNewest(const TTavoUser& user);
 
 } // namespace tavo

@@ -228,9 +228,9 @@ bool TPagesDlg::saveFolderTemplates()
 
 void TPagesDlg::FoldersAndLinksSet()
 {
-    const Tcloud& cloud = ProgramSettings().MyClouds.CurrentCloud();
+    const Tcloud& cloud = m_settings.MyClouds.CurrentCloud();
     TFolderTemplates templates = FolderTemplates();
-    FillFolderTemplates(templates, cloud, ProgramSettings().Files.ProgramsFolder);
+    FillFolderTemplates(templates, cloud, m_settings.Files.ProgramsFolder);
     SetFolderTemplates(templates);
     if (!cloud.DrivePrnrStreamFormule().isEmpty())
         setWindowTitle(cloud.DrivePrnrStreamFormule());
@@ -311,8 +311,7 @@ void TPagesDlg::CreateProjectLinks(const QString& project)
 
 void TPagesDlg::showReport()
 {
-    if (ProgramSettings().Switches.ExpertMode ||
-        ReportText.contains(QLatin1String("error"), Qt::CaseInsensitive))
+    if (m_settings.Switches.ExpertMode || ReportText.contains(QLatin1String("error"), Qt::CaseInsensitive))
         ShowMessage(ReportText);
     else
         ShowTimedMessage(ReportText);
@@ -367,7 +366,7 @@ QStringList TPagesDlg::RemovalRoots() const
             add(parentOfTemplate(templates.at(r).second));
     }
     add(EditArchiefLoc->text());
-    const TTavoSystem& s = ProgramSettings().ThisSystem.Get();
+    const TTavoSystem& s = m_settings.ThisSystem.Get();
     for (const QString& root :
          {s.IndexRoot, s.SearchRoot, s.IngekomenRoot, s.WerkRoot, s.HistoryRoot, s.Publroot, s.ScansRoot})
         add(ExpandVariables(root));
@@ -585,31 +584,27 @@ void TPagesDlg::Wissen1Click()
 
 void TPagesDlg::installcheck(QStringList& lines)
 {
-    const TProgramSettings& g = ProgramSettings();
+    const TProgramSettings& g = m_settings;
     const QString program = QCoreApplication::applicationFilePath();
     lines << QStringLiteral("Program:%1").arg(program)
           << QStringLiteral("Tavodrive:%1").arg(ExpandVariables(QStringLiteral("%TAVODRIVE%")))
-          << QStringLiteral("Thisuser:%1").arg(ProgramSettings().ThisUser.Get().FilenameIni)
-          << QStringLiteral("ThisCompany:%1").arg(ProgramSettings().ThisCompany.Get().CompanyInifilename)
-          << QStringLiteral("ThisSystem:%1").arg(ProgramSettings().ThisSystem.Get().FilenameIni)
+          << QStringLiteral("Thisuser:%1").arg(m_settings.ThisUser.Get().FilenameIni)
+          << QStringLiteral("ThisCompany:%1").arg(m_settings.ThisCompany.Get().CompanyInifilename)
+          << QStringLiteral("ThisSystem:%1").arg(m_settings.ThisSystem.Get().FilenameIni)
           << QStringLiteral("Netwtavo:%1").arg(GetNetwTavoIni())
           << QStringLiteral("AppdataRV:%1").arg(ExpandVariables(QStringLiteral("%AppdataRV%\\")))
-          << QStringLiteral("RootTemplates:%1")
-                 .arg(ExpandRootPath(ProgramSettings().ThisSystem.Get().TemplatesRoot))
+          << QStringLiteral("RootTemplates:%1").arg(ExpandRootPath(m_settings.ThisSystem.Get().TemplatesRoot))
           << QStringLiteral("RootTemplatesWww:%1")
-                 .arg(ExpandRootPath(ProgramSettings().ThisSystem.Get().TemplatesRoot) +
-                      QStringLiteral("www\\"))
-          << QStringLiteral("RootTempHtml:%1")
-                 .arg(ExpandRootPath(ProgramSettings().ThisSystem.Get().TempHtmlRoot));
+                 .arg(ExpandRootPath(m_settings.ThisSystem.Get().TemplatesRoot) + QStringLiteral("www\\"))
+          << QStringLiteral("RootTempHtml:%1").arg(ExpandRootPath(m_settings.ThisSystem.Get().TempHtmlRoot));
     const QString ixi = AllInOneIxiFile(); // where the settings download puts it
     lines << (LocalFileExists(ixi) ? QStringLiteral("Overwrite by AlliniOne.Ixi:%1").arg(ixi)
                                    : QStringLiteral("No AllInOne.ixi"))
           << QString();
     QString programFolder =
         g.Files.ProgramsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g.Files.ProgramsFolder;
-    InstallCheckGroups(lines, programFolder, ExpandRootPath(ProgramSettings().ThisSystem.Get().AppsRoot),
-                       ExpandRootPath(ProgramSettings().ThisSystem.Get().TemplatesRoot),
-                       g.Documents.ModelFiles);
+    InstallCheckGroups(lines, programFolder, ExpandRootPath(m_settings.ThisSystem.Get().AppsRoot),
+                       ExpandRootPath(m_settings.ThisSystem.Get().TemplatesRoot), g.Documents.ModelFiles);
 }
 
 void TPagesDlg::BtnInstallCheckClick()
@@ -662,7 +657,7 @@ void TPagesDlg::BtnSaveIniUserClick()
     if (file.isEmpty())
         return;
     if (exportIni(QString(), file,
-                  [](TMemIniFile& ini) { ProgramSettings().ThisUser.Get().IniWriteVars(&ini); }))
+                  [this](TMemIniFile& ini) { m_settings.ThisUser.Get().IniWriteVars(&ini); }))
         ShowStatus(QStringLiteral("Saved to: %1").arg(file));
 }
 
@@ -671,12 +666,12 @@ void TPagesDlg::BtnSaveIniCompanyClick()
     const QString file = desktopFile(QStringLiteral("ThisTavoCompany.ini"));
     if (file.isEmpty())
         return;
-    const QString seed = ProgramSettings().ThisCompany.Get().CompanyInifilename.isEmpty()
-                             ? ProgramSettings().Files.ThisCompanyDataPath
-                             : ProgramSettings().ThisCompany.Get().CompanyInifilename;
-    if (exportIni(seed, file, [](TMemIniFile& ini) {
+    const QString seed = m_settings.ThisCompany.Get().CompanyInifilename.isEmpty()
+                             ? m_settings.Files.ThisCompanyDataPath
+                             : m_settings.ThisCompany.Get().CompanyInifilename;
+    if (exportIni(seed, file, [this](TMemIniFile& ini) {
             ini.EraseSection(QStringLiteral("Company"));
-            ProgramSettings().ThisCompany.Get().IniWriteVars(&ini);
+            m_settings.ThisCompany.Get().IniWriteVars(&ini);
         }))
         ShowStatus(QStringLiteral("Saved to: %1").arg(file));
 }
@@ -687,7 +682,7 @@ void TPagesDlg::BtnSaveIniSystemClick()
     if (file.isEmpty())
         return;
     if (exportIni(GetNetwTavoIni(), file,
-                  [](TMemIniFile& ini) { ProgramSettings().ThisSystem.Get().IniWriteVars(&ini); }))
+                  [this](TMemIniFile& ini) { m_settings.ThisSystem.Get().IniWriteVars(&ini); }))
         ShowStatus(QStringLiteral("Saved to: %1").arg(file));
 }
 
@@ -698,18 +693,18 @@ void TPagesDlg::BtnSaveIniAllInOneClick()
         return;
     if (LocalFileExists(ini) && MessageDlg(ini + QStringLiteral(" overschrijven ?"),
                                            MsgDlgType::mtConfirmation, mbYesNoCancel) == mrYes) {
-        exportIni(GetNetwTavoIni(), ini, [](TMemIniFile& file) {
+        exportIni(GetNetwTavoIni(), ini, [this](TMemIniFile& file) {
             file.EraseSection(QStringLiteral("Company"));
-            ProgramSettings().ThisUser.Get().IniWriteVars(&file);
-            ProgramSettings().ThisCompany.Get().IniWriteVars(&file);
-            ProgramSettings().ThisSystem.Get().IniWriteVars(&file);
+            m_settings.ThisUser.Get().IniWriteVars(&file);
+            m_settings.ThisCompany.Get().IniWriteVars(&file);
+            m_settings.ThisSystem.Get().IniWriteVars(&file);
         });
     }
     // The enciphered package is how settings are provisioned: it keeps the
     // passwords.
     const QString ixi = desktopFile(QStringLiteral("AllInOne.ixi"));
     QString error;
-    if (!ProgramSettings().ThisUser.Get().IniEncryptedWrite(ixi, &error)) {
+    if (!m_settings.ThisUser.Get().IniEncryptedWrite(ixi, &error)) {
         ShowMessage(error);
         return;
     }

@@ -512,14 +512,14 @@ void TPagesDlg::showClouds()
 {
     StringGridData grid(10, 11, 0, 1);
     const QFontMetrics metrics(StringGridClouds->font());
-    ProgramSettings().MyClouds.ToStringGrid(
+    m_settings.MyClouds.ToStringGrid(
         grid, [metrics](const QString& text) { return metrics.horizontalAdvance(text); });
     StringGridToTable(grid, *StringGridClouds);
 }
 
 void TPagesDlg::TSCloudsShow()
 {
-    const QString file = ProgramSettings().MyClouds.Inifilename;
+    const QString file = m_settings.MyClouds.Inifilename;
     ShowStatus(QStringLiteral("Clouds gedefinieerd in: %1").arg(file));
     BtnCloudsRead->setToolTip(file);
     BtnCloudsWrite->setToolTip(file);
@@ -527,7 +527,7 @@ void TPagesDlg::TSCloudsShow()
 
 void TPagesDlg::ActionCloudsReadExecute()
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     const QString file = GetVekUserAppIni();
     g.MyClouds.IndexedCloudCount = 0;
     if (!settingsFileExists(file))
@@ -542,7 +542,7 @@ void TPagesDlg::ActionCloudsReadExecute()
 
 void TPagesDlg::ActionCloudsWriteExecute()
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     const QString file = GetVekUserAppIni();
     g.MyClouds.FromStringGrid(StringGridFromTable(*StringGridClouds));
     QString error;
@@ -559,7 +559,7 @@ void TPagesDlg::ActionCloudsSetDrivesExecute()
 {
     // Linux has no drive letters to map: the drive map file says which folder
     // stands behind a letter, so each active cloud's folder is written there.
-    const TMyclouds& clouds = ProgramSettings().MyClouds;
+    const TMyclouds& clouds = m_settings.MyClouds;
     QStringList report{QStringLiteral("Datalocatie naar Driveletter (%1):").arg(DriveMapFile())};
     for (const Tcloud& cloud : clouds.Mycloud) {
         const QString drive = cloud.drive.trimmed();
@@ -615,7 +615,7 @@ QString TPagesDlg::IniTabFile(int index) const
 {
     switch (index) {
     case 0:
-        return ProgramSettings().Files.ThisCompanyDataPath;
+        return m_settings.Files.ThisCompanyDataPath;
     case 1:
         return GetVekAllUserAppIni();
     case 2:
@@ -716,7 +716,7 @@ void TPagesDlg::IniFilesTodatabase()
         // A file that is missing or unreadable is left out; the others still
         // reach the clipboard.
         Labelini->setText(IniTabFile(index));
-        IniFileLines(ProgramSettings().ThisUser.Get().Username, IniTabFile(index), lines);
+        IniFileLines(m_settings.ThisUser.Get().Username, IniTabFile(index), lines);
     }
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     CopyTextToClipboard(Memo1->toPlainText());
@@ -725,9 +725,9 @@ void TPagesDlg::IniFilesTodatabase()
 void TPagesDlg::BtnAllInOneTellClick()
 {
     QStringList lines;
-    ProgramSettings().ThisUser.Get().Tell(lines);
-    ProgramSettings().ThisCompany.Get().Tell(lines);
-    ProgramSettings().ThisSystem.Get().Tell(lines);
+    m_settings.ThisUser.Get().Tell(lines);
+    m_settings.ThisCompany.Get().Tell(lines);
+    m_settings.ThisSystem.Get().Tell(lines);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 

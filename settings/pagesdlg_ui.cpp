@@ -94,7 +94,7 @@ const char* const kPageCaptions[] = {
 
 } // namespace
 
-TPagesDlg::TPagesDlg(QWidget* parent) : QDialog(parent)
+TPagesDlg::TPagesDlg(TProgramSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("PagesDlg"));
     setWindowTitle(QStringLiteral("Options"));
@@ -231,7 +231,7 @@ QWidget* TPagesDlg::buildMySettingsPage()
     for (const char* item : kUserlevelItems)
         ComboBoxUserlevel->addItem(QString::fromLatin1(item));
     connect(ComboBoxUserlevel, &QComboBox::activated, this,
-            [](int index) { ProgramSettings().ThisUser.Edit()->Userlevel = index; });
+            [this](int index) { m_settings.ThisUser.Edit()->Userlevel = index; });
     systemForm->addRow(QStringLiteral("Userlevel"), ComboBoxUserlevel);
     ComboBoxExtUser = new QComboBox(system);
     ComboBoxExtUser->setObjectName(QStringLiteral("ComboBoxExtUser"));
@@ -402,7 +402,7 @@ void TPagesDlg::showEvent(QShowEvent* event)
 
 void TPagesDlg::FormShow()
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     // The dialog comes to the front.
     raise();
     activateWindow();
@@ -412,7 +412,7 @@ void TPagesDlg::FormShow()
         b->setVisible(g.Switches.ExpertMode);
     // The pages this user may see.
     PagecontrolTabsVisibilitySet(
-        PagesVisibilityFor(g.Switches.ExpertMode, ProgramSettings().ThisUser.Get().Userlevel));
+        PagesVisibilityFor(g.Switches.ExpertMode, m_settings.ThisUser.Get().Userlevel));
     // The user's own settings (the accounts are filled there too).
     MySettingsShow();
     // The profiles as the network settings file has them, the menu option
@@ -475,7 +475,7 @@ void TPagesDlg::OKBtnClick()
 
 void TPagesDlg::MySettingsShow()
 {
-    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    const auto uEdit = m_settings.ThisUser.Edit();
     TTavoUser& u = *uEdit;
     if (u.MenuOptions.size() <= 6)
         u.MenuOptions = QString::fromLatin1(kDialogMenuOptionsDefault);
@@ -508,7 +508,7 @@ void TPagesDlg::MySettingsShow()
 
 void TPagesDlg::MySettingsPost()
 {
-    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    const auto uEdit = m_settings.ThisUser.Edit();
     TTavoUser& u = *uEdit;
     u.Username = EditUserUsername->text();
     u.MyFirstname = EditUserFirstName->text();
@@ -650,7 +650,7 @@ void TPagesDlg::loadAfzender()
 
 void TPagesDlg::saveAfzender()
 {
-    ProgramSettings().ThisUser.Edit()->MyInitials = EditMyInitials->text();
+    m_settings.ThisUser.Edit()->MyInitials = EditMyInitials->text();
     if (MemoAfzender->toPlainText() == m_afzenderAsShown)
         return;
     QStringList lines = MemoAfzender->toPlainText().split(QLatin1Char('\n'));
@@ -680,7 +680,7 @@ void TPagesDlg::pairPress(QPushButton* button, QLineEdit* first, QLineEdit* seco
     case PasswordPairStep::Store:
         break;
     }
-    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    const auto uEdit = m_settings.ThisUser.Edit();
     TTavoUser& u = *uEdit;
     if (ftp) {
         u.MyFtpUser = EditFTPusername->text();
@@ -707,7 +707,7 @@ void TPagesDlg::ButtonSMStestClick()
 
 void TPagesDlg::LabelFTPpassword2DblClick()
 {
-    bool& expert = ProgramSettings().Switches.ExpertMode;
+    bool& expert = m_settings.Switches.ExpertMode;
     expert = !expert;
     ShowStatus(expert ? QStringLiteral("User:Expert") : QStringLiteral("User:Normal user"));
 }
@@ -742,7 +742,7 @@ void TPagesDlg::SpeedButtonAanvraagClick()
     const QString file = RequestFileName();
     QFile::remove(LocalPath(file));
     try {
-        UserIniWriteWithoutPasswords(ProgramSettings().ThisUser.Get(), file);
+        UserIniWriteWithoutPasswords(m_settings.ThisUser.Get(), file);
     } catch (const IniFileError& e) {
         ShowMessage(e.message());
         return;
@@ -768,9 +768,8 @@ bool TPagesDlg::SettingsDownloadStart(const QString& address, QStringList& lines
 
 void TPagesDlg::SettingsDownloadAsk()
 {
-    QString address = ProgramSettings().ThisUser.Get().MyEmail.isEmpty()
-                          ? QStringLiteral("naam@bedrijf.nl")
-                          : ProgramSettings().ThisUser.Get().MyEmail;
+    QString address = m_settings.ThisUser.Get().MyEmail.isEmpty() ? QStringLiteral("naam@bedrijf.nl")
+                                                                  : m_settings.ThisUser.Get().MyEmail;
     if (!InputQuery(QStringLiteral("Your LoginCredentials"), QStringLiteral("Emailadress"), address))
         return;
     QStringList lines;
@@ -808,11 +807,11 @@ void TPagesDlg::BtnWwwTemplateClick()
                               : QStringLiteral("Webtemplate: %1").arg(path));
 }
 
-TPagesDlg* PagesDlgOf(QWidget* mainWindow)
+TPagesDlg* PagesDlgOf(QWidget* mainWindow, TProgramSettings& settings)
 {
     auto* dialog = mainWindow->findChild<TPagesDlg*>(QStringLiteral("PagesDlg"), Qt::FindDirectChildrenOnly);
     if (!dialog) {
-        dialog = new TPagesDlg(mainWindow);
+        dialog = new TPagesDlg(settings, mainWindow);
         dialog->SettingsDownload = [](const QString& address, QString* error) {
             return SettingsDownload(address, error);
         };
@@ -821,10 +820,10 @@ TPagesDlg* PagesDlgOf(QWidget* mainWindow)
     return dialog;
 }
 
-int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
+int ActionMaintananceExecute(QWidget* mainWindow, TProgramSettings& settings, const TPagesDlgHost& host)
 {
-    TProgramSettings& g = ProgramSettings();
-    TPagesDlg* dialog = PagesDlgOf(mainWindow);
+    TProgramSettings& g = settings;
+    TPagesDlg* dialog = PagesDlgOf(mainWindow, settings);
     // The project field: the current project's index folder name, else its number.
     const QString prnr = GetCurrentPrnr();
     const QString indexFolder =
@@ -835,9 +834,8 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
     // The user list is for the expert, with the user's own address in it.
     dialog->ComboBoxExtUser->setVisible(g.Switches.ExpertMode);
     if (g.Switches.ExpertMode) {
-        const QString domain =
-            TextAfter(QStringLiteral("@"), ProgramSettings().ThisUser.Get().MyEmail, QString());
-        const QString own = ProgramSettings().ThisUser.Get().UserID + QLatin1Char('@') + domain;
+        const QString domain = TextAfter(QStringLiteral("@"), settings.ThisUser.Get().MyEmail, QString());
+        const QString own = settings.ThisUser.Get().UserID + QLatin1Char('@') + domain;
         bool present = false;
         for (int i = 0; i < dialog->ComboBoxExtUser->count(); ++i)
             present = present || FirstWord(dialog->ComboBoxExtUser->itemText(i)) == FirstWord(own);
@@ -851,12 +849,12 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
     g.Files.UserProfileIndex = dialog->ComboBoxUserprofile->currentIndex();
     const QString options = dialog->ProfileMenuOptions();
     if (!options.isEmpty())
-        ProgramSettings().ThisUser.Edit()->MenuOptions = options;
+        settings.ThisUser.Edit()->MenuOptions = options;
     // The clouds may have changed: their state for the current project anew.
     g.MyClouds.CloudsStreamsEvaluate(GetCurrentPrnr());
     LogLine(QStringLiteral("Usertype (%1)=%2")
                 .arg(g.Files.UserProfileIndex)
-                .arg(ProgramSettings().ThisUser.Get().MenuOptions));
+                .arg(settings.ThisUser.Get().MenuOptions));
     if (host.AfterClose)
         host.AfterClose(result == QDialog::Accepted);
     return result;

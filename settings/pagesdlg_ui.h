@@ -2,7 +2,7 @@
 
 // The settings dialog of the main program ("Options"): ten pages over the
 // settings of the running user and of the installation, shown by a
-// visibility string. It works on the settings of the run (ProgramSettings()); the
+// visibility string. It works on the settings of the run it is given; the
 // main window, which owns it, saves the user's settings afterwards.
 //
 // Pages: 0 "Mijn Instellingen" (own settings), 1 "Instellingen" (FTP and SMS
@@ -34,6 +34,7 @@ class QToolButton;
 namespace tavo {
 
 class StringGridData;
+class TProgramSettings;
 
 inline constexpr const char* kAfzenderFileName = "afzender.txt";
 inline constexpr const char* kUserlevelItems[] = {"0 Readonly", "1 Starter", "2 junior", "3 Senior",
@@ -46,7 +47,8 @@ class TPagesDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPagesDlg(QWidget* parent = nullptr);
+    // `settings`: the records the pages show and edit; they outlive the dialog.
+    explicit TPagesDlg(TProgramSettings& settings, QWidget* parent = nullptr);
     ~TPagesDlg() override;
 
     // ---- the dialog as a whole ----
@@ -332,6 +334,7 @@ private:
     // outside meanwhile ("Afzender" opens the file) or a file that could
     // not be read is not overwritten.
     QString m_afzenderAsShown;
+    TProgramSettings& m_settings;
 };
 
 // What the main window gives the dialog when it opens it from its menu.
@@ -348,11 +351,11 @@ struct TPagesDlgHost
 };
 
 // The dialog of the main window: created once, as its child, on first use.
-TPagesDlg* PagesDlgOf(QWidget* mainWindow);
+TPagesDlg* PagesDlgOf(QWidget* mainWindow, TProgramSettings& settings);
 
 // The main window's "Onderhoud": prepares the dialog, shows it modally and
 // takes over what the user chose (profile, menu options). Returns the
 // dialog's result.
-int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host);
+int ActionMaintananceExecute(QWidget* mainWindow, TProgramSettings& settings, const TPagesDlgHost& host);
 
 } // namespace tavo

@@ -2682,8 +2682,7 @@ void TTreePanels::ActionVTnewsExportRssExecute()
     Side& s = side(*tree);
     FileDialogRequest request;
     request.caption = QStringLiteral("Export als RSS");
-    request.initialDir =
-        m_thisUser.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(m_thisUser);
+    request.initialDir = m_thisUser.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(m_thisUser);
     request.fileName = QStringLiteral("rss.xml");
     request.filter = QStringLiteral("xml|*.xml|html|*.html;*.htm");
     const QString file = CurrentUserInteraction().SaveFileName(request);

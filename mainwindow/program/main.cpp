@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     int code = 0;
     {
         // The start, the message loop and what closing saves.
-        tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults());
+        tavo::TTavoStartup startup(settings, tavo::TStartupSteps::Defaults());
         code = startup.Exec();
     }
     // The application object's own end hands the clipboard to the desktop

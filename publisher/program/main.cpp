@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     // read (the environment is set by now); the first transfer waits for it
     // where it is not done yet.
     std::thread prepare(&tavo::FtpClient::PrepareLibrary);
-    tavo::TPublishingRun run(QCoreApplication::arguments().mid(1),
+    tavo::TPublishingRun run(settings, QCoreApplication::arguments().mid(1),
                              headless ? tavo::TPublishingRun::Display::Headless
                                       : tavo::TPublishingRun::Display::Windows);
     QTimer::singleShot(0, &app, [&run] {

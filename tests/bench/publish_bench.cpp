@@ -80,7 +80,7 @@ bool setUp()
 std::unique_ptr<tavo::TFormTavoFTP> openWindow()
 {
     const auto server = tavotest::FtpServer::fromEnvironment();
-    auto form = std::make_unique<tavo::TFormTavoFTP>();
+    auto form = std::make_unique<tavo::TFormTavoFTP>(tavo::ProgramSettings());
     form->FtpCaFile = server.caFile;
     form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
                          tavo::ProgramSettings().ThisUser.Get().MyFtpPassword, "/");

@@ -192,7 +192,7 @@ protected:
                 qr = std::make_unique<TFormQR>();
             return qr.get();
         };
-        panel = std::make_unique<TContactPanel>(*query, services);
+        panel = std::make_unique<TContactPanel>(*query, services, ProgramSettings().ThisUser);
         panel->OutputFolder = sandbox.tempDir();
         query->OnFilterRecord = [this](Dataset& d) { return panel->FilterRecord(d); };
         panel->CheckBoxContactClick();
@@ -423,7 +423,7 @@ TEST_F(ContactPanelDbTest, LetterActionSkypeAndPropertyData)
     };
     QString browsedUrl;
     services.BrowseUrl = [&](const QString& url) { browsedUrl = url; };
-    panel = std::make_unique<TContactPanel>(*query, services);
+    panel = std::make_unique<TContactPanel>(*query, services, ProgramSettings().ThisUser);
     QObject::connect(panel.get(), &TContactPanel::newLetterRequested, [&] { ++letters; });
     QObject::connect(panel.get(), &TContactPanel::memoText, [&](const QString& text) { memo = text; });
     QObject::connect(panel.get(), &TContactPanel::newActionRequested,
@@ -576,7 +576,7 @@ TEST_F(ContactPanelDbTest, LogoPageOfTheContactsSelectedInTheMainGrid)
     services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
         return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
     };
-    panel = std::make_unique<TContactPanel>(*query, services);
+    panel = std::make_unique<TContactPanel>(*query, services, ProgramSettings().ThisUser);
     panel->OutputFolder = sandbox.tempDir();
     TDBGrid mainGrid;
     mainGrid.SetDataSet(query.get());

@@ -36,9 +36,8 @@ TEST_F(OpenWorkCounts, CountsOfTheFixtureUser)
     EXPECT_EQ(uitgegaan, 1);
     EXPECT_TRUE(ui.Prompts().isEmpty());
 
-    // The run's user by default; a user without open work gets zeros.
-    ProgramSettings().ThisUser.Edit()->MyInitials = "XX";
-    Mijn(db(), vragen, acties, ingekomen, uitgegaan, "", "");
+    // A user without open work gets zeros.
+    Mijn(db(), "XX", vragen, acties, ingekomen, uitgegaan, "", "");
     EXPECT_EQ(QList<int>({vragen, acties, ingekomen, uitgegaan}), QList<int>({0, 0, 0, 0}));
 }
 
@@ -113,8 +112,7 @@ TEST_F(ProjectVarsTest, InitialTextsBeforeAnyProject)
 
 TEST_F(ProjectVarsTest, CurrentProjectRowFillsRecordAndVariables)
 {
-    ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 Kantoor Utrecht";
-    FillProjectVars(db());
+    FillProjectVars(db(), "1234 Kantoor Utrecht");
     const TProjectVars& v = ProjectVars();
     EXPECT_EQ(QStringList({v.prnr, v.own, v.init, v.promschr, v.prplaats, v.prtoel, v.options, v.opdrgev,
                            v.projarch}),

@@ -399,12 +399,12 @@ TEST(ReportLinks, TrustedDomainFromTheEnvironmentElseTheSystemSettings)
     tavotest::Sandbox sandbox;
     qunsetenv("TAVO_TRUSTED_REPORT_DOMAIN");
     ProgramSettings().ThisSystem.Edit()->SystemIniFilename.clear();
-    EXPECT_EQ(TrustedReportDomain(), ""); // nothing trusted
+    EXPECT_EQ(TrustedReportDomain(ProgramSettings().ThisSystem.Get()), ""); // nothing trusted
     ProgramSettings().ThisSystem.Edit()->SystemIniFilename =
         sandbox.writeFile("netwtavo.ini", "[Reports]\r\nTrustedReportDomain= velkaro.nl \r\n");
-    EXPECT_EQ(TrustedReportDomain(), "velkaro.nl");
+    EXPECT_EQ(TrustedReportDomain(ProgramSettings().ThisSystem.Get()), "velkaro.nl");
     qputenv("TAVO_TRUSTED_REPORT_DOMAIN", "example.nl");
-    EXPECT_EQ(TrustedReportDomain(), "example.nl");
+    EXPECT_EQ(TrustedReportDomain(ProgramSettings().ThisSystem.Get()), "example.nl");
     qunsetenv("TAVO_TRUSTED_REPORT_DOMAIN");
 }
 

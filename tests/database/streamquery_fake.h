@@ -19,7 +19,7 @@ class FakeStreamServices : public tavo::StreamServices,
 {
 public:
     // The window's parts, all played by this fake.
-    tavo::StreamWindowParts Parts() { return {*this, *this, *this, *this, project}; }
+    tavo::StreamWindowParts Parts() { return {*this, *this, *this, *this, project, tavo::ProgramSettings()}; }
     tavo::TCurrentProject project{tavo::ProgramSettings().ThisUser, tavo::ProgramSettings().MyClouds};
 
     // What the window shows and was asked.

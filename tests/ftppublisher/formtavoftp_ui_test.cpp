@@ -63,7 +63,7 @@ protected:
     void openConnected(bool tls = true)
     {
         const auto server = tavotest::FtpServer::fromEnvironment();
-        form = std::make_unique<TFormTavoFTP>();
+        form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
         form->FtpUseTls = tls;
         form->FtpCaFile = server.caFile;
         form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
@@ -79,7 +79,7 @@ protected:
 TEST_F(PublisherWindowTest, WindowShowsItsControlsAndStartsDisconnected)
 {
     TFormInfo info;
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     EXPECT_EQ(FormTavoFTP(), form.get());
     EXPECT_EQ(form->windowTitle(), "Publiceren");
     EXPECT_EQ(form->Memo1->toPlainText(), "Status");
@@ -142,7 +142,7 @@ TEST_F(PublisherWindowTest, SettingsComeFromTheUsersFileAndThePasswordFromTheUse
     sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini",
                       "[ftp]\r\nFTPSITE=ftp.bureau.nl:2121\r\nftpuser=jan\r\n"
                       "FTPpassword=00016E696574\r\nFtpDir=/httpdocs/\r\nFtpTls=0\r\n");
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     form->readFtpSettings();
     EXPECT_EQ(form->FtpHost, "ftp.bureau.nl:2121");
     EXPECT_EQ(form->FtpUser, "jan");
@@ -188,7 +188,7 @@ TEST_F(PublisherWindowTest, FailedConnectionIsReportedAndNoFolderQuestionAsked)
 {
     TAVO_REQUIRE_FTP();
     TFormInfo info;
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     form->SetFtpSettings("127.0.0.1:1", "jan", QString(), "/");
     EXPECT_FALSE(form->Tryconnect("/httpdocs/1010"));
     EXPECT_EQ(form->LabelFTP->text(), "connection to <127.0.0.1> failed.");
@@ -218,7 +218,7 @@ TEST(PublisherProjectFolders, ProjectFolderOfAServerPath)
     tavotest::FreshProgramSettings();
     ProgramSettings().ThisUser.Edit()->UserIniFilename = "x";
     ProgramSettings().ThisSystem.Edit()->FtpRoot = "/httpdocs/";
-    TFormTavoFTP form;
+    TFormTavoFTP form(tavo::ProgramSettings());
     struct Case
     {
         const char* path;
@@ -394,7 +394,7 @@ TEST_F(PublisherWindowTest, WebFoldersAreMadeAndTheExpertSeesTheWindow)
 TEST_F(PublisherWindowTest, TypedServerLocationOfAnotherFormIsRefused)
 {
     TFormInfo info;
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     form->EditFTPdir->setText(m_base + "/httpdocs/1010");
     struct Case
     {

@@ -45,7 +45,7 @@ protected:
     void openProject()
     {
         const auto server = tavotest::FtpServer::fromEnvironment();
-        form = std::make_unique<TFormTavoFTP>();
+        form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
         form->FtpCaFile = server.caFile;
         form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
                              ProgramSettings().ThisUser.Get().MyFtpPassword, "/");
@@ -94,7 +94,7 @@ TEST(UploadRunDocumentTest, DocumentFilesAreKnownByNumberOrDrawingsFolder)
 
 TEST_F(UploadRunTest, EmptyListOnlyTellsThereIsNothingToUpload)
 {
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     EXPECT_TRUE(form->UploadFilelist(false));
     EXPECT_EQ(ui.MessageTexts(), QStringList{"No files for upload"});
     EXPECT_FALSE(form->IdFTP1.Connected());
@@ -229,7 +229,7 @@ TEST_F(UploadRunTest, RepublishTransfersNoOlderDocumentAgain)
 
 TEST_F(UploadRunTest, TickingAFileKeepsItsItemAndMarksOnlyThatRow)
 {
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     TUploadList& list = form->list;
     ASSERT_TRUE(
         list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
@@ -265,7 +265,7 @@ TEST_F(UploadRunTest, TickingAFileKeepsItsItemAndMarksOnlyThatRow)
 
 TEST_F(UploadRunTest, UnreachableServerFailsClearlyAndKeepsTheList)
 {
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     FtpAccount account;
     account.host = "127.0.0.1";
     account.port = 9; // nothing listens here
@@ -298,7 +298,7 @@ TEST_F(UploadRunTest, UnreachableServerFailsClearlyAndKeepsTheList)
 TEST_F(UploadRunTest, HandOverSavesTheListAndStartsThePublisherWithTheProjectNumber)
 {
     ASSERT_TRUE(QDir().mkpath(sandbox.appData() + "/Velkaro/tavo"));
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     form->EditFTPdir->setText("/httpdocs/1010");
     form->setWindowTitle("1010 - Publiceren: 1 files");
     ASSERT_TRUE(
@@ -344,7 +344,7 @@ TEST_F(UploadRunTest, HandOverSavesTheListAndStartsThePublisherWithTheProjectNum
 // without a cache file both say so and change nothing.
 TEST_F(UploadRunTest, LastUpdatePageShowsAndEditsTheServerDateCache)
 {
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     const QString ini = sandbox.tavodrive() + "/Publ/1010 Omschrijving/webdocsindex.ini";
     ui.Clear();
     EXPECT_FALSE(form->ValueListEditorReadClick());

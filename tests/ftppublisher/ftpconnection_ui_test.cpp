@@ -56,7 +56,7 @@ TEST_F(FtpConnectionFieldsTest, VerbindingTestenConnectsWithTheFieldsAsTypedAndS
     };
     ProgramSettings().ThisUser.Edit()->MyFtpSite = "ftp.opgeslagen.nl";
     TFtpAccountCheck check;
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.FtpConnection->SetTester(&check);
     run(dlg, [&] {
         dlg.PageControl1->setCurrentIndex(1);
@@ -107,7 +107,7 @@ TEST_F(FtpConnectionFieldsTest, TlsSwitchAndCaFileAreShownChosenAndStored)
     TTavoUser& u = *uEdit;
     u.MyFtpTls = false;
     u.MyFtpCaFile = "/etc/oud.pem";
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     ui.AnswerOpenFile("/srv/certs/kantoor-ca.pem");
     run(dlg, [&] {
         TFtpConnectionFields& f = *dlg.FtpConnection;

@@ -45,7 +45,7 @@ protected:
     void openConnected()
     {
         const auto server = tavotest::FtpServer::fromEnvironment();
-        form = std::make_unique<TFormTavoFTP>();
+        form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
         form->FtpCaFile = server.caFile;
         form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
                              ProgramSettings().ThisUser.Get().MyFtpPassword, "/");
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(ServerDocsTest, DefaultOrderIsNameWithoutExtensionThenOlderFirstAndHeadersResort)
 {
-    form = std::make_unique<TFormTavoFTP>();
+    form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());
     const QDateTime day = QDateTime(QDate(2024, 3, 1), QTime(9, 0), Qt::UTC);
     struct Row
     {

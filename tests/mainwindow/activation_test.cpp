@@ -183,7 +183,7 @@ TEST_F(ActivationTest, NothingHappensBeforeTheFirstShowing)
 {
     module = std::make_unique<TDatamoduleTavo>();
     module->WaitforconnectionSeconds = 1;
-    TFormPIndex form(module.get());
+    TFormPIndex form(module.get(), tavo::ProgramSettings());
     form.FormCreate();
     form.AppActivate();
     EXPECT_EQ(form.windowTitle(), "ApplicationEvents1 Activated");

@@ -206,7 +206,7 @@ protected:
     QLabel* statusLine = nullptr;
     TWindowStatus status{&window};
     TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
-    TBrowserPage page{project};
+    TBrowserPage page{project, ProgramSettings()};
     QString completed;
 };
 
@@ -328,7 +328,7 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope(&ui);
     qputenv("TAVO_HTML_EDITOR_PAGE_URL", url("editor.html").toUtf8());
-    THtmlTools tools(page, &window);
+    THtmlTools tools(page, ProgramSettings().ThisUser, &window);
     QString memo;
     page.SetMemo1 = [&](const QString& t) { memo = t; };
 
@@ -361,7 +361,7 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
     EXPECT_EQ(HtmlEditorAddress(), url("editor.html"));
     qunsetenv("TAVO_HTML_EDITOR_PAGE_URL");
     // Without the setting the command is off and says which setting it needs.
-    THtmlTools unset(page, &window);
+    THtmlTools unset(page, ProgramSettings().ThisUser, &window);
     EXPECT_FALSE(unset.ActionHtmlEdit->isEnabled());
     EXPECT_TRUE(unset.ActionHtmlEdit->toolTip().contains("TAVO_HTML_EDITOR_PAGE_URL"));
 }
@@ -479,7 +479,7 @@ protected:
     QTabWidget* tabs = nullptr;
     TWindowStatus status{&window};
     TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
-    TBrowserPage page{project};
+    TBrowserPage page{project, ProgramSettings()};
     TPreviewBrowser preview{page, status};
     QString completed;
 
@@ -663,8 +663,8 @@ TEST(Personalize, OnlyTextAndPagesAreTakenAndTheCopyHasTheContactAndMessage)
     ScopedUserInteraction scope(&ui);
     QWidget window;
     TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
-    TBrowserPage page{project};
-    THtmlTools tools(page, &window);
+    TBrowserPage page{project, ProgramSettings()};
+    THtmlTools tools(page, ProgramSettings().ThisUser, &window);
     QString file = sandbox.root() + "/1001b0003__Tekening.pdf";
     tools.SelectedFile = [&] { return file; };
     EXPECT_EQ(tools.ActionPersonalizeExecute(), "");

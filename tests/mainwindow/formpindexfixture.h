@@ -115,7 +115,7 @@ protected:
     {
         module = std::make_unique<TDatamoduleTavo>();
         module->WaitforconnectionSeconds = 1;
-        auto form = std::make_unique<TFormPIndex>(module.get());
+        auto form = std::make_unique<TFormPIndex>(module.get(), tavo::ProgramSettings());
         if (auxiliary)
             form->SetAuxiliaryForms(TAuxiliaryForms(
                 [auxiliary](const QString& formClass, bool) { return auxiliary(formClass); }));

@@ -980,7 +980,7 @@ TEST_F(LinkTreesTest, TabIndentedTextUnderTheFocusedItem)
 // list under its bare name; No leaves the list alone.
 TEST_F(LinkTreesTest, RssFeedPublishedWhenAsked)
 {
-    auto* ftp = new TFormTavoFTP;
+    auto* ftp = new TFormTavoFTP(tavo::ProgramSettings());
     form = FormPIndexTest::openWindow(
         [ftp](const QString& c) -> QWidget* { return c == "TFormTavoFTP" ? ftp : nullptr; });
     navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);

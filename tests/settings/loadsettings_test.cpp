@@ -345,7 +345,7 @@ TEST_F(LoadSettingsTest, ProgramServerIniComesFromTheProgramTemplate)
     writeDriveFile("Apps/tavo/tavo.ini", "[Programma]\r\nVan=sjabloon\r\n");
     UserProfileProvision(); // sets the locations (the user is not registered)
 
-    const QString made = ProvisionAppServerIni("tavo");
+    const QString made = ProvisionAppServerIni("tavo", ProgramSettings().ThisUser.Get());
     EXPECT_FALSE(made.isEmpty());
     QFile f(serverIni());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -354,9 +354,28 @@ TEST_F(LoadSettingsTest, ProgramServerIniComesFromTheProgramTemplate)
 
     // An existing server file is returned as it is; the template is not copied again.
     writeDriveFile("Apps/tavo/tavo.ini", "[Programma]\r\nVan=nieuwer\r\n");
-    EXPECT_EQ(ProvisionAppServerIni("tavo"), ProgramSettings().ThisUser.Get().ServerIni);
+    EXPECT_EQ(ProvisionAppServerIni("tavo", ProgramSettings().ThisUser.Get()),
+              ProgramSettings().ThisUser.Get().ServerIni);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "[Programma]\r\nVan=sjabloon\r\n");
+}
+
+// Loading into records of their own provisions the server file their user
+// names, also while another program's records are the run's.
+TEST_F(LoadSettingsTest, LoadingIntoOwnRecordsProvisionsTheirUsersServerFile)
+{
+    writeDriveFile("Apps/tavo/tavo.ini", "[Programma]\r\nVan=sjabloon\r\n");
+    TProgramSettings own;
+    TProgramSettings running; // the youngest: the run's accessor answers it
+    ASSERT_EQ(&ProgramSettings(), &running);
+
+    LoadSettings("tavo", "tavo", QString(), own);
+
+    EXPECT_FALSE(own.ThisUser.Get().ServerIni.isEmpty());
+    QFile f(serverIni());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "[Programma]\r\nVan=sjabloon\r\n");
+    EXPECT_TRUE(running.ThisUser.Get().ServerIni.isEmpty());
 }
 
 TEST_F(LoadSettingsTest, EndOfRunCopiesTheNewerUserFileOverTheOlder)
@@ -366,7 +385,7 @@ TEST_F(LoadSettingsTest, EndOfRunCopiesTheNewerUserFileOverTheOlder)
     setAge(serverIni(), 3600);
     UserProfileProvision();
 
-    EXPECT_FALSE(SyncUserIniNewest().isEmpty());
+    EXPECT_FALSE(SyncUserIniNewest(ProgramSettings().ThisUser.Get()).isEmpty());
 
     QFile f(serverIni());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

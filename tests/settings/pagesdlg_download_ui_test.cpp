@@ -27,7 +27,7 @@ TEST_F(PagesDlgDownloadTest, MainWindowsDialogFetchesATemplateInExpertMode)
     ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "%Tavodrive%\\Templates";
 
     QWidget mainWindow;
-    TPagesDlg* dlg = PagesDlgOf(&mainWindow);
+    TPagesDlg* dlg = PagesDlgOf(&mainWindow, ProgramSettings());
     ASSERT_TRUE(static_cast<bool>(dlg->SettingsDownload));
 
     bool downloadEnabled = false, templateVisible = true;

@@ -73,7 +73,7 @@ protected:
 // is kept in AppValues.txt at closing.
 TEST_F(PagesDlgFoldersTest, ProjectFoldersAndShortcutsFromTheTemplates)
 {
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     dlg.EditPrnr->setText("1234 Nieuwbouw school");
     run(dlg, [&] {
@@ -121,7 +121,7 @@ TEST_F(PagesDlgFoldersTest, RelativeTemplateIsRefusedAndReported)
                    "Index=k:\\index\\%1\r\nAdressen=x.exe\r\nLos=los\\%1\r\n");
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(sandbox.tempDir());
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     dlg.EditPrnr->setText("4321");
     run(dlg, [&] { dlg.BtnDirsCreate->click(); });
@@ -141,7 +141,7 @@ TEST_F(PagesDlgFoldersTest, ArchiveCopiesWithSizesAndCanBeStopped)
     sandbox.writeFile("Tavodrive/Tekst/1234 Nieuwbouw/brief.txt", QByteArray(3000, 'a'));
     sandbox.writeFile("Tavodrive/Tekst/1234 Nieuwbouw/sub/tekening.pdf", QByteArray(1200, 'b'));
     sandbox.writeFile("Tavodrive/Ingekomen/1234/post.txt", QByteArray(10, 'c'));
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     dlg.EditPrnr->setText("1234");
     run(dlg, [&] {
@@ -189,7 +189,7 @@ TEST_F(PagesDlgFoldersTest, DeleteRemovesOnlyAFolderUnderTheRoots)
     sandbox.writeFile("Tavodrive/Ingekomen/1234/post.txt", "x");
     sandbox.writeFile("elders/bewaar.txt", "x");
     QDir().mkpath(sandbox.tempDir() + "/Tekst");
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     dlg.EditPrnr->setText("1234");
     run(dlg, [&] {
@@ -236,7 +236,7 @@ TEST_F(PagesDlgFoldersTest, RemovingTheProjectFoldersAsksFirst)
     sandbox.writeFile("Tavodrive/Index/1234 School/x.txt", "x");
     sandbox.writeFile("Tavodrive/Tekst/1234/brief.txt", "x");
     sandbox.writeFile("Tavodrive/Ingekomen/1234/post.txt", "x");
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     dlg.EditPrnr->setText("1234 School");
     run(dlg, [&] {
@@ -269,7 +269,7 @@ TEST_F(PagesDlgFoldersTest, InstallationCheckListsTheFourGroups)
     ProgramSettings().Documents.ModelFiles = QStringList{"brief.dotx"};
     sandbox.writeFile("Tavodrive/Templates/brief.dotx", "");
     sandbox.writeFile("Tavodrive/Templates/www/panorama.jpg", "");
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     run(dlg, [&] {
         dlg.BtnInstallCheck->click();
         EXPECT_EQ(dlg.PageControl1->currentWidget(), dlg.Results);
@@ -310,7 +310,7 @@ TEST_F(PagesDlgFoldersTest, ExportsLeavePasswordsOutOfPlainFiles)
     const QString desktop = GetDesktopFolder();
     sandbox.writeFile("home/Desktop/AllInOne.ini", "[Oud]\r\nFTPpassword=oud\r\n");
 
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     run(dlg, [&] {
         dlg.BtnSaveIniUser->click();
         EXPECT_EQ(dlg.StatusText(), "Saved to: " + PathJoin(desktop, "ThisTavoUser.ini"));

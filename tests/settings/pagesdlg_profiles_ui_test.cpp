@@ -73,7 +73,7 @@ protected:
 // drop below one.
 TEST_F(PagesDlgProfilesTest, ColumnActionsAtTheEdgeDoNothing)
 {
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     run(dlg, [&] {
         dlg.PageControl1->setCurrentWidget(dlg.TSProfiel);
@@ -127,7 +127,7 @@ TEST_F(PagesDlgProfilesTest, ColumnActionsAtTheEdgeDoNothing)
 // back; a missing network settings file is reported and changes nothing.
 TEST_F(PagesDlgProfilesTest, ProfilesAreEditedWrittenAndRead)
 {
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     run(dlg, [&] {
         dlg.PageControl1->setCurrentWidget(dlg.TSProfiel);
@@ -172,8 +172,8 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
     bool accepted = false;
     host.AfterClose = [&accepted](bool ok) { accepted = ok; };
 
-    TPagesDlg* dlg = PagesDlgOf(&window);
-    EXPECT_EQ(PagesDlgOf(&window), dlg); // one dialog per window
+    TPagesDlg* dlg = PagesDlgOf(&window, ProgramSettings());
+    EXPECT_EQ(PagesDlgOf(&window, ProgramSettings()), dlg); // one dialog per window
     QString column0;
     QTimer::singleShot(0, dlg, [&] {
         column0 = cell(dlg->StringGridOptions, 6, 0);
@@ -181,7 +181,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
         dlg->ComboBoxUserprofile->setCurrentIndex(0);
         dlg->OKBtn->click();
     });
-    ActionMaintananceExecute(&window, host);
+    ActionMaintananceExecute(&window, ProgramSettings(), host);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(column0, "ActionActiviteiten");
     EXPECT_EQ(ProgramSettings().Files.UserProfileIndex, 0);
@@ -191,7 +191,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
         dlg->ComboBoxUserprofile->setCurrentIndex(1);
         dlg->CancelBtn->click();
     });
-    ActionMaintananceExecute(&window, host);
+    ActionMaintananceExecute(&window, ProgramSettings(), host);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(ProgramSettings().Files.UserProfileIndex, 1);
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "AbCdefg");
@@ -202,7 +202,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
         dlg->ComboBoxUserprofile->setCurrentIndex(2);
         dlg->OKBtn->click();
     });
-    ActionMaintananceExecute(&window, host);
+    ActionMaintananceExecute(&window, ProgramSettings(), host);
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "ABcdEfg");
 }
 
@@ -211,7 +211,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
 // reads [WebLinks] back.
 TEST_F(PagesDlgProfilesTest, WebLinksAreSortedSavedAndRead)
 {
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     EXPECT_EQ(dlg.LinkLines(),
               (QStringList{"Home=https://www.velkaro.nl", "agenda=https://agenda.velkaro.nl/%1"}));
@@ -240,7 +240,7 @@ TEST_F(PagesDlgProfilesTest, WebLinksAreSortedSavedAndRead)
 TEST_F(PagesDlgProfilesTest, NoWebLinksAnywhereIsReportedOnce)
 {
     QFile::remove(LocalPath(PathJoin(GetVekUserAppDataPath(), "MyLinks.txt")));
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     EXPECT_TRUE(dlg.LinkLines().isEmpty());
     int shown = 0;
@@ -251,7 +251,7 @@ TEST_F(PagesDlgProfilesTest, NoWebLinksAnywhereIsReportedOnce)
     // The all-users tavo.ini's [MyLinks] is the last resort.
     writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "tavo.ini"),
                    "[MyLinks]\r\nIntranet=https://intra\r\n");
-    TPagesDlg second;
+    TPagesDlg second(ProgramSettings());
     second.initialize();
     EXPECT_EQ(second.LinkLines(), QStringList{"Intranet=https://intra"});
 }
@@ -269,7 +269,7 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
     CloudsIniRead(userIni);
     ASSERT_EQ(ProgramSettings().MyClouds.Mycloud[1].naam, "Onedrive");
 
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     run(dlg, [&] {
         dlg.PageControl1->setCurrentWidget(dlg.TSClouds);
@@ -315,7 +315,7 @@ TEST_F(PagesDlgProfilesTest, IniBrowserAndClipboardMaskPasswords)
     writeLocalFile(GetVekAllUserAppIni(), "[Algemeen]\r\nTaal=NL\r\n");
     QFile::remove(LocalPath(GetVekThisAppIni()));
 
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.initialize();
     run(dlg, [&] {
         dlg.PageControl1->setCurrentWidget(dlg.TabSheetIni);

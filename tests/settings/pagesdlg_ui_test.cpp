@@ -54,7 +54,7 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
     for (const auto& c : cases) {
         ProgramSettings().ThisUser.Edit()->Userlevel = c.level;
         ProgramSettings().Switches.ExpertMode = c.expert;
-        TPagesDlg dlg;
+        TPagesDlg dlg(ProgramSettings());
         QList<int> seen;
         bool exportsShown = false;
         run(dlg, [&] {
@@ -67,7 +67,7 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
 
     ProgramSettings().Switches.ExpertMode = false;
     ProgramSettings().ThisUser.Edit()->Userlevel = 4;
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     run(dlg, [&] {
         EXPECT_EQ(dlg.PagecontrolTabsVisibilityGet(), "ABCdefghi");
         dlg.PageControl1->setCurrentIndex(1);
@@ -89,7 +89,7 @@ TEST_F(PagesDlgTest, PagesOnScreen)
     ProgramSettings().ThisUser.Edit()->MyFtpSite = "ftp.velkaro.nl";
     ProgramSettings().ThisUser.Edit()->MyFtpUser = "jan";
     ProgramSettings().ThisUser.Edit()->MyFtpPassword = "geheim";
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     run(dlg, [&] {
         const char* names[] = {"pagesdlg-0-mijninstellingen",
                                "pagesdlg-1-instellingen",
@@ -121,7 +121,7 @@ TEST_F(PagesDlgTest, ShortMenuOptionsAreReplacedByTheDefault)
                                             {"", kDialogMenuOptionsDefault},
                                             {"ABCDEFg", "ABCDEFg"}}) {
         ProgramSettings().ThisUser.Edit()->MenuOptions = options;
-        TPagesDlg dlg;
+        TPagesDlg dlg(ProgramSettings());
         QString shown;
         run(dlg, [&] { shown = dlg.EditUserMenuOptions->text(); });
         EXPECT_EQ(shown, expected);
@@ -136,7 +136,7 @@ TEST_F(PagesDlgTest, UnequalPasswordsAreRefused)
 {
     ProgramSettings().ThisUser.Edit()->MyFtpPassword = "oud";
     ProgramSettings().ThisUser.Edit()->MySmsPassword = "smsoud";
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     run(dlg, [&] {
         dlg.PageControl1->setCurrentIndex(1);
         dlg.EditFTPsite->setText("ftp.example.nl");
@@ -174,6 +174,39 @@ TEST_F(PagesDlgTest, UnequalPasswordsAreRefused)
     });
 }
 
+// A dialog made over records of its own shows and stores those, and leaves
+// the run's records as they were: a part handed its settings reads nothing
+// else.
+TEST_F(PagesDlgTest, TheDialogWorksOnTheRecordsItIsHanded)
+{
+    TProgramSettings own;
+    {
+        const auto edit = own.ThisUser.Edit();
+        edit->Username = "eigen";
+        edit->MyFirstname = "Els";
+        edit->MenuOptions = "ABCDEFGHIJ";
+        edit->Userlevel = 4;
+    }
+    // Made after `own`, so the run's accessor answers this one.
+    TProgramSettings running;
+    running.ThisUser.Edit()->MyFirstname = "Run";
+    ASSERT_EQ(&ProgramSettings(), &running);
+    int told = 0;
+    QObject::connect(&own.ThisUser, &TSettingsObject::changed, [&told] { ++told; });
+
+    TPagesDlg dlg(own);
+    QString shown;
+    run(dlg, [&] {
+        shown = dlg.EditUserFirstName->text();
+        dlg.EditUserLastname->setText("Eigenaar");
+    });
+    EXPECT_EQ(shown, "Els");
+    EXPECT_EQ(own.ThisUser.Get().MyLastname, "Eigenaar");
+    EXPECT_GE(told, 1);
+    EXPECT_EQ(running.ThisUser.Get().MyFirstname, "Run");
+    EXPECT_TRUE(running.ThisUser.Get().MyLastname.isEmpty());
+}
+
 // What closing stores: every field, the FTP password decoded from its
 // "0001" form, the SMS password as typed; a level the list does not offer
 // is kept (never -1); Cancel stores as OK does; afzender.txt is saved.
@@ -181,7 +214,7 @@ TEST_F(PagesDlgTest, ClosingStoresTheFieldsAndKeepsALevelOutsideTheList)
 {
     for (const bool ok : {true, false}) {
         ProgramSettings().ThisUser.Edit()->Userlevel = 32;
-        TPagesDlg dlg;
+        TPagesDlg dlg(ProgramSettings());
         run(
             dlg,
             [&] {
@@ -204,7 +237,7 @@ TEST_F(PagesDlgTest, ClosingStoresTheFieldsAndKeepsALevelOutsideTheList)
     }
 
     // Choosing a level takes effect at once and is what closing keeps.
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     run(dlg, [&] {
         dlg.ComboBoxUserlevel->setCurrentIndex(2);
         emit dlg.ComboBoxUserlevel->activated(2);
@@ -217,7 +250,7 @@ TEST_F(PagesDlgTest, ClosingStoresTheFieldsAndKeepsALevelOutsideTheList)
 TEST_F(PagesDlgTest, MissingAfzenderIsReported)
 {
     QFile::remove(LocalPath(afzenderFile()));
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     dlg.MemoAfzender->setPlainText("vorige tekst");
     QString memo;
     run(
@@ -246,7 +279,7 @@ TEST_F(PagesDlgTest, RequestFileLeavesThePasswordsOut)
     old.write("[Oud]\r\nFTPpassword=0001414243\r\n");
     old.close();
 
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     QString status;
     run(dlg, [&] {
         dlg.SpeedButtonAanvraag->click();
@@ -268,7 +301,7 @@ TEST_F(PagesDlgTest, RequestFileLeavesThePasswordsOut)
 // one, success lists the settings and refills the fields, failure says so.
 TEST_F(PagesDlgTest, SettingsDownloadThroughTheInstalledDownloader)
 {
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     bool enabled = true;
     run(dlg, [&] { enabled = dlg.SpeedButtonDownload->isEnabled(); });
     EXPECT_FALSE(enabled);
@@ -304,7 +337,7 @@ TEST_F(PagesDlgTest, SettingsDownloadThroughTheInstalledDownloader)
 TEST_F(PagesDlgTest, StatusBarShowsPagesAndOpensSavedFiles)
 {
     tavotest::DesktopHandler handler(sandbox, {"text/plain", "application/octet-stream"});
-    TPagesDlg dlg;
+    TPagesDlg dlg(ProgramSettings());
     run(dlg, [&] {
         dlg.PageControl1->setCurrentIndex(7);
         EXPECT_EQ(dlg.StatusText(), "Status");

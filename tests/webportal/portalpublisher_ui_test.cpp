@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         PublisherTest::SetUp();
-        form = std::make_unique<TFormTavoFTP>();
+        form = std::make_unique<TFormTavoFTP>(ProgramSettings());
         publisher = std::make_unique<TPortalPublisher>(TAuxiliaryForms([this](const QString& name, bool) {
             return name == QLatin1String("TFormTavoFTP") ? form.get() : nullptr;
         }));
