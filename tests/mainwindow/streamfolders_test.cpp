@@ -106,9 +106,11 @@ TEST_F(StreamFoldersTest, FotoAndWerkFolderOfTheProject)
 // found only on another cloud moves the project there, and that is told.
 TEST_F(StreamFoldersTest, TheProjectFolderItemTellsAMoveToAnotherCloud)
 {
+    // The fixture's clouds are the run's; the project's own settings are younger.
+    TMyclouds& clouds = ProgramSettings().MyClouds;
     TProgramSettings settings;
     settings.ThisSystem.Edit()->IndexRoot = "K:\\Tekst\\";
-    TCurrentProject project(settings.ThisUser, settings.MyClouds);
+    TCurrentProject project(settings.ThisUser, clouds);
     project.SetStream("Tekst");
     project.SetProject("3030 Oud werk");
     QList<int> moves;
