@@ -9,6 +9,7 @@
 #include "settings/pathgetters.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace tavo {
 
@@ -66,7 +67,18 @@ bool TWebDocsCache::ValueListEditorDocsread(const QString& AIniFile)
 {
     if (!LocalFileExists(AIniFile))
         return false;
+    // A run reads the cache before each selection of newer files: when the
+    // file holds the bytes read last time and the rows are still the ones
+    // read from them, they are what a new read would give.
+    QFile file(LocalPath(AIniFile));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!bytes.isNull() && m_read.file == AIniFile && m_read.bytes == bytes &&
+        rows.isSharedWith(m_read.rows) && rows.size() == m_read.rows.size())
+        return true;
     IniReadSectionValues(rows, AIniFile, kFiledatesSection);
+    m_read = {AIniFile, bytes, rows};
     return true;
 }
 

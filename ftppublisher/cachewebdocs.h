@@ -9,6 +9,7 @@
 
 #include "foundation/datetime.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -81,6 +82,15 @@ private:
         QHash<QString, qsizetype> first;
     };
     mutable NameIndex m_index;
+    // The file the rows were read from last, its bytes then, and the rows
+    // (shared: a change to them detaches them).
+    struct LastRead
+    {
+        QString file;
+        QByteArray bytes;
+        QStringList rows;
+    };
+    LastRead m_read;
 };
 
 // Writes the cache file anew from a fresh listing of the server's documents

@@ -95,19 +95,40 @@ void TFormInfo::MessageNew(const QString& Atitle, const QString& Amsg)
     showWhenWanted();
 }
 
-void TFormInfo::MessageAdd(const QString& Amsg)
+QString TFormInfo::stamp() const
 {
     // time of day of the difference; with no start that is the clock time
     const double diff = TDateTime::now() - m_start;
     const double fraction = diff - std::floor(diff);
     const qint64 ms = qint64(std::llround(fraction * MSecsPerDay)) % qint64(MSecsPerDay);
-    const QString stamp = QStringLiteral("%1:%2,%3")
-                              .arg((ms / 60000) % 60, 2, 10, QChar('0'))
-                              .arg((ms / 1000) % 60, 2, 10, QChar('0'))
-                              .arg(ms % 1000, 3, 10, QChar('0'));
-    m_lines->Append(stamp + ' ' + Amsg);
+    return QStringLiteral("%1:%2,%3 ")
+        .arg((ms / 60000) % 60, 2, 10, QChar('0'))
+        .arg((ms / 1000) % 60, 2, 10, QChar('0'))
+        .arg(ms % 1000, 3, 10, QChar('0'));
+}
+
+void TFormInfo::MessageAdd(const QString& Amsg)
+{
+    const QString line = stamp() + Amsg;
+    m_lines->Append(line);
     if (m_echo)
-        m_echo(stamp + ' ' + Amsg);
+        m_echo(line);
+    showWhenWanted();
+}
+
+void TFormInfo::MessagesAdd(const QStringList& Amsgs)
+{
+    if (Amsgs.isEmpty())
+        return;
+    const QString at = stamp();
+    QStringList lines;
+    lines.reserve(Amsgs.size());
+    for (const QString& msg : Amsgs)
+        lines << at + msg;
+    m_lines->Append(lines);
+    if (m_echo)
+        for (const QString& line : std::as_const(lines))
+            m_echo(line);
     showWhenWanted();
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/datetime.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +29,9 @@ public:
     void MessageNew(const QString& Atitle, const QString& Amsg);
     // Appends "nn:ss,zzz <text>" (time since MessageNew).
     void MessageAdd(const QString& Amsg);
+    // The lines of one pass, each as MessageAdd adds it (with the time of
+    // this call), in one go.
+    void MessagesAdd(const QStringList& Amsgs);
     // Every line added from now on also goes to `echo` as it stands in the
     // log (a run without a display sends them to standard error).
     void SetEcho(std::function<void(const QString&)> echo) { m_echo = std::move(echo); }
@@ -44,6 +48,7 @@ protected:
 private:
     void BBtnClearMemo1Click();
     void showWhenWanted();
+    QString stamp() const;
 
     TDateTime m_start;
     std::function<void(const QString&)> m_echo;

@@ -156,14 +156,34 @@ int TFormTavoFTP::ListViewFilenamesSelectNewer()
 
 void TFormTavoFTP::ValueListEditorDocsShow()
 {
+    const int count = int(cache.rows.size());
+    const auto cells = [](const QString& row) {
+        const qsizetype eq = row.indexOf(u'=');
+        return std::pair{eq < 0 ? row : row.left(eq), eq < 0 ? QString() : row.mid(eq + 1)};
+    };
+    if (ValueListEditorDocs->rowCount() == count) {
+        // A run shows the cache before each selection of newer files: a grid
+        // of as many rows is changed only where a cell differs.
+        for (int at = 0; at < count; ++at) {
+            const auto [name, date] = cells(cache.rows.at(at));
+            const QString texts[] = {name, date};
+            for (int c = 0; c < 2; ++c) {
+                QTableWidgetItem* item = ValueListEditorDocs->item(at, c);
+                if (!item)
+                    ValueListEditorDocs->setItem(at, c, new QTableWidgetItem(texts[c]));
+                else if (item->text() != texts[c])
+                    item->setText(texts[c]);
+            }
+        }
+        return;
+    }
     // the rows made in one go: a row at a time tells the view of each one
     ValueListEditorDocs->setRowCount(0);
-    ValueListEditorDocs->setRowCount(int(cache.rows.size()));
-    for (int at = 0; at < cache.rows.size(); ++at) {
-        const QString& row = cache.rows.at(at);
-        const qsizetype eq = row.indexOf(u'=');
-        ValueListEditorDocs->setItem(at, 0, new QTableWidgetItem(eq < 0 ? row : row.left(eq)));
-        ValueListEditorDocs->setItem(at, 1, new QTableWidgetItem(eq < 0 ? QString() : row.mid(eq + 1)));
+    ValueListEditorDocs->setRowCount(count);
+    for (int at = 0; at < count; ++at) {
+        const auto [name, date] = cells(cache.rows.at(at));
+        ValueListEditorDocs->setItem(at, 0, new QTableWidgetItem(name));
+        ValueListEditorDocs->setItem(at, 1, new QTableWidgetItem(date));
     }
 }
 
@@ -255,6 +275,10 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     TUploadRunEvents events;
     events.memo = [this](const QString& text) { memoPlain(text); };
     events.logWindow = [this](const QString& text) { logWindow(text); };
+    events.logWindowLines = [](const QStringList& lines) {
+        if (TFormInfo* info = FormInfo())
+            info->MessagesAdd(lines);
+    };
     events.statusLine = [this](const QString& text) { userinfo(text); };
     events.trace = [this](const QString& text) { ProcedureLog(text); };
     events.failed = [this](const QString& text) { uploadFailed(text); };

@@ -24,15 +24,34 @@ TLogMemoLines::TLogMemoLines(QPlainTextEdit* memo) : QObject(memo), m_memo(memo)
 
 void TLogMemoLines::Append(const QString& line)
 {
+    startBurst();
+    appendText(line);
+}
+
+void TLogMemoLines::Append(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    startBurst();
+    // a line break in the text starts a paragraph, as a line of its own would
+    appendText(lines.join(u'\n'));
+}
+
+void TLogMemoLines::startBurst()
+{
+    if (m_burst)
+        return;
+    m_burst = true;
+    m_changedFrom = -1;
+    const QScrollBar* bar = m_memo->verticalScrollBar();
+    m_followEnd = !m_memo->isVisible() || bar->value() >= bar->maximum();
+    m_memo->document()->documentLayout()->blockSignals(true);
+    QTimer::singleShot(0, this, &TLogMemoLines::tell);
+}
+
+void TLogMemoLines::appendText(const QString& text)
+{
     QTextDocument* document = m_memo->document();
-    if (!m_burst) {
-        m_burst = true;
-        m_changedFrom = -1;
-        const QScrollBar* bar = m_memo->verticalScrollBar();
-        m_followEnd = !m_memo->isVisible() || bar->value() >= bar->maximum();
-        document->documentLayout()->blockSignals(true);
-        QTimer::singleShot(0, this, &TLogMemoLines::tell);
-    }
     const QTextCursor current = m_memo->textCursor();
     QTextCursor end(document);
     end.beginEditBlock();
@@ -41,7 +60,7 @@ void TLogMemoLines::Append(const QString& line)
         end.insertBlock(current.blockFormat(), current.charFormat());
     else
         end.setCharFormat(current.charFormat());
-    end.insertText(line);
+    end.insertText(text);
     end.endEditBlock();
 }
 

@@ -12,6 +12,7 @@
 // at the end.
 
 #include <QObject>
+#include <QStringList>
 
 class QPlainTextEdit;
 
@@ -26,8 +27,13 @@ public:
     // The line as a paragraph of its own at the end, as appendPlainText()
     // puts it.
     void Append(const QString& line);
+    // The lines as paragraphs of their own at the end, in one edit of the
+    // document: a thousand lines cost about what one does.
+    void Append(const QStringList& lines);
 
 private:
+    void startBurst();
+    void appendText(const QString& text);
     void tell();
 
     QPlainTextEdit* m_memo;

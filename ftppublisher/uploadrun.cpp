@@ -46,6 +46,19 @@ void TUploadRun::say(const std::function<void(const QString&)>& event, const QSt
         event(text);
 }
 
+void TUploadRun::sayLogWindowLines()
+{
+    if (m_logWindowLines.isEmpty())
+        return;
+    if (m_events.logWindowLines) {
+        m_events.logWindowLines(m_logWindowLines);
+    } else {
+        for (const QString& line : std::as_const(m_logWindowLines))
+            say(m_events.logWindow, line);
+    }
+    m_logWindowLines.clear();
+}
+
 bool TUploadRun::fail(const QString& text)
 {
     m_lastError = text;
@@ -118,6 +131,14 @@ bool TUploadRun::Run()
     for (int i = 0; i < count; ++i) {
         const TUploadRow row = m_list.view.rows[i];
         m_source = row.source;
+        if (!row.checked) {
+            m_skipped += 1;
+            // the skipped rows in a row go to the log at once, before
+            // anything that follows them
+            m_logWindowLines << QStringLiteral("skipped (already existed) ") + m_source;
+            continue;
+        }
+        sayLogWindowLines();
         m_target = PrintableAscii(row.target);
         m_kb = m_list.ItemKBytes(i);
         // The progress line as it stands before the item; only a file that
@@ -132,10 +153,7 @@ bool TUploadRun::Run()
                    ElapsedSince(m_start) + QStringLiteral(" at ") + QLocale().toString(speed, 'f', 0) +
                    QStringLiteral(" kB/sec");
         };
-        if (!row.checked) {
-            m_skipped += 1;
-            say(m_events.logWindow, QStringLiteral("skipped (already existed) %1").arg(m_source));
-        } else if (!IsContainedRelativePath(row.target) || !IsContainedRelativePath(m_target)) {
+        if (!IsContainedRelativePath(row.target) || !IsContainedRelativePath(m_target)) {
             // a name from a list file that would leave the project's folder
             say(m_events.memo, QStringLiteral("!!! ") + m_source + QStringLiteral(": ongeldige doelnaam <") +
                                    row.target + QStringLiteral("> => niet gepubliceerd"));
@@ -152,6 +170,7 @@ bool TUploadRun::Run()
                 QStringLiteral("!!! ") + m_source + QStringLiteral("niet gevonden! => niet gepubliceerd"));
         }
     }
+    sayLogWindowLines();
     return true;
 }
 

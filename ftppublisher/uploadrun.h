@@ -8,6 +8,7 @@
 #include "foundation/datetime.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -19,8 +20,11 @@ class TUploadList;
 
 struct TUploadRunEvents
 {
-    std::function<void(const QString&)> memo;       // a line of the run's own log
-    std::function<void(const QString&)> logWindow;  // a line of the publishing log
+    std::function<void(const QString&)> memo;      // a line of the run's own log
+    std::function<void(const QString&)> logWindow; // a line of the publishing log
+    // Lines of the publishing log in a row, in one go; unset, each goes to
+    // logWindow.
+    std::function<void(const QStringList&)> logWindowLines;
     std::function<void(const QString&)> statusLine; // the line a user reads now
     std::function<void(const QString&)> trace;      // detail for the expert's trace
     // Kilobytes sent so far, after each file (and before the first).
@@ -62,6 +66,7 @@ private:
     bool uploadItem(int i);
     bool fail(const QString& text);
     void say(const std::function<void(const QString&)>& event, const QString& text) const;
+    void sayLogWindowLines();
 
     FtpClient& m_ftp;
     TUploadList& m_list;
@@ -78,6 +83,8 @@ private:
     QString m_target;
     qint64 m_kb = 0;
     QString m_lastError;
+    // publishing-log lines not yet told, in order
+    QStringList m_logWindowLines;
 };
 
 } // namespace tavo

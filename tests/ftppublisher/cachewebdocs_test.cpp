@@ -236,3 +236,48 @@ TEST_F(WebDocsCacheTest, GridLoadsAndSavesOnlyWithACacheFile)
 }
 
 } // namespace
+
+// A run reads the cache before each selection: every read gives what the file
+// holds then, whoever changed the file or the rows in between.
+TEST_F(WebDocsCacheTest, EachReadGivesTheFileAsItIsNow)
+{
+    const QString file = "Tavodrive/Publ/1010/webdocsindex.ini";
+    const QByteArray first = "[Filedates]\na.pdf=2024-07-01T12:00:00.000Z\nb.pdf=2024-07-02T12:00:00.000Z\n";
+    // the same length as the first, written in place (same file, maybe the
+    // same time stamp)
+    const QByteArray second = "[Filedates]\na.pdf=2024-07-01T12:00:00.000Z\nb.pdf=2024-08-02T12:00:00.000Z\n";
+    ASSERT_EQ(first.size(), second.size());
+    sandbox.writeFile(file, first);
+    TWebDocsCache cache;
+    ASSERT_TRUE(cache.ValueListEditorDocsread(cacheIni));
+    const QStringList firstRows = cache.rows;
+    ASSERT_EQ(firstRows.size(), 2);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        QString bDate;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, "2024-07-02T12:00:00.000Z"},
+        {"a row changed in memory", [&] { cache.rows[1] = "b.pdf=2030-01-01T00:00:00.000Z"; },
+         "2024-07-02T12:00:00.000Z"},
+        {"the rows emptied", [&] { cache.rows.clear(); }, "2024-07-02T12:00:00.000Z"},
+        {"a row added in memory", [&] { cache.rows << "c.pdf=2030-01-01T00:00:00.000Z"; },
+         "2024-07-02T12:00:00.000Z"},
+        {"the file rewritten in place", [&] { sandbox.writeFile(file, second); }, "2024-08-02T12:00:00.000Z"},
+        {"the file back as it was", [&] { sandbox.writeFile(file, first); }, "2024-07-02T12:00:00.000Z"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(cache.ValueListEditorDocsread(cacheIni));
+        ASSERT_EQ(cache.rows.size(), 2) << cache.rows.join('|').toStdString();
+        EXPECT_EQ(cache.rows[0], firstRows[0]);
+        EXPECT_EQ(cache.rows[1], "b.pdf=" + step.bDate);
+        TDateTime utc;
+        ASSERT_TRUE(cache.ServerDateUtc("b.pdf", utc));
+        EXPECT_EQ(DateTimeToIsoUtcStr(utc), step.bDate);
+    }
+}

@@ -103,6 +103,63 @@ TEST_F(HeadlessUploadRunTest, TickedFilesGoIntoTheirFoldersAndTheRunReportsWitho
     EXPECT_FALSE(list.view.rows[2].selected);
 }
 
+// The skipped rows reach the publishing log in one go per stretch of them,
+// each line in its place among the lines of the files sent.
+TEST_F(HeadlessUploadRunTest, SkippedRowsReachTheLogInOneGoInTheirPlace)
+{
+    TAVO_REQUIRE_FTP();
+    ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+    for (const QString& dir : {base, location, location + "/home"})
+        ASSERT_TRUE(ftp.MakeDir(dir)) << dir.toStdString();
+    struct Row
+    {
+        const char* name;
+        bool ticked;
+    };
+    const Row rows[] = {{"a", false}, {"b", false}, {"c", true}, {"d", false}, {"e", true}, {"f", false}};
+    TUploadList list;
+    QStringList expected;
+    for (const Row& r : rows) {
+        const QString file =
+            sandbox.writeFile(QStringLiteral("Tavodrive/Publ/2024/%1.html").arg(r.name), "<html/>");
+        ASSERT_TRUE(list.UploadlistAdd(file, QStringLiteral("home$%1.html").arg(r.name)));
+        list.view.rows.last().checked = r.ticked;
+        expected << (r.ticked ? "Upload " : "skipped (already existed) ") + file;
+    }
+
+    struct Case
+    {
+        const char* what;
+        bool inOneGo;
+        QList<int> goes; // lines per call of the log
+    };
+    const Case cases[] = {
+        {"lines in one go", true, {2, 1, 1, 1, 1}},
+        {"a line at a time", false, {1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList log;
+        QList<int> goes;
+        TUploadRunEvents events;
+        events.logWindow = [&](const QString& text) {
+            log << text;
+            goes << 1;
+        };
+        if (c.inOneGo)
+            events.logWindowLines = [&](const QStringList& lines) {
+                log << lines;
+                goes << int(lines.size());
+            };
+        TUploadRun run(ftp, list, location, events);
+        ASSERT_TRUE(run.Run()) << run.LastError().toStdString();
+        EXPECT_EQ(run.Skipped(), 4);
+        EXPECT_EQ(run.Uploaded(), 2);
+        EXPECT_EQ(log, expected) << log.join('\n').toStdString();
+        EXPECT_EQ(goes, c.goes);
+    }
+}
+
 TEST_F(HeadlessUploadRunTest, ARefusedFolderStopsTheRunWithTheServersReason)
 {
     TAVO_REQUIRE_FTP();
