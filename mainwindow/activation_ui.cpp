@@ -44,9 +44,9 @@ QString momentText(TDateTime moment)
     return moment.toQDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
 }
 
-QString tavodrivesAvail()
+QString tavodrivesAvail(const TMyclouds& clouds)
 {
-    return ProgramSettings().MyClouds.TavodrivesAvail();
+    return clouds.TavodrivesAvail();
 }
 
 } // namespace
@@ -153,14 +153,15 @@ void TFormPIndex::AllActivate()
                 m_datamodule->CheckConnection();
             if (DatabaseConnected())
                 m_status.Userinfo(leftAndBack.arg(QStringLiteral("actief")) +
-                                  QStringLiteral(": Not connected...") + tavodrivesAvail());
+                                  QStringLiteral(": Not connected...") +
+                                  tavodrivesAvail(m_settings.MyClouds));
             else
                 m_status.Userinfo(
                     (m_leftOnce ? QStringLiteral("TAVO %1 inaktief, actief %2 (%3)")
                                       .arg(momentText(LastDeactivated()), back, AbsenceText(awaySeconds))
                                 : QStringLiteral("TAVO actief %1").arg(back)) +
-                    QStringLiteral(": WaitForConnection...") + tavodrivesAvail() + QStringLiteral(" IP=") +
-                    DatabaseGlobals().LastIPAddress);
+                    QStringLiteral(": WaitForConnection...") + tavodrivesAvail(m_settings.MyClouds) +
+                    QStringLiteral(" IP=") + DatabaseGlobals().LastIPAddress);
         } catch (const std::exception&) {
             ShowTimedMessage(QStringLiteral("Connection failed in Onactivate"));
         }
@@ -170,8 +171,8 @@ void TFormPIndex::AllActivate()
                 "Starttime Formactivate:===================================================================="
                 "%1")
                 .arg(StopwatchSecs()));
-    m_status.Userinfo(QStringLiteral("TAVO wordt weer actief... (Tavodrives: ") + tavodrivesAvail() +
-                      QLatin1Char(')'));
+    m_status.Userinfo(QStringLiteral("TAVO wordt weer actief... (Tavodrives: ") +
+                      tavodrivesAvail(m_settings.MyClouds) + QLatin1Char(')'));
     if (DatabaseConnected() && GridPage->isVisible())
         TimerMijnTimerDo();
     StopwatchStart();
@@ -190,9 +191,9 @@ void TFormPIndex::AllActivate()
         m_recordFiles.TreeviewFilesRebuild();
         m_recordFiles.ShowRecordFiles(true);
     }
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     const int cloudIndex = g.MyClouds.CurrentCloudIndex;
-    const QString drives = tavodrivesAvail();
+    const QString drives = tavodrivesAvail(m_settings.MyClouds);
     m_status.Userinfo(leftAndBack.arg(m_leftOnce ? QStringLiteral("weer actief") : QStringLiteral("actief")) +
                       QLatin1Char(' ') + drives +
                       QStringLiteral(" activedrive:%1").arg(g.MyClouds.CurrentCloud().drive) +

@@ -129,7 +129,7 @@ void TFormPIndex::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     if (!StorageUnreachable) {
         m_status.Userinfo(QStringLiteral("Closing: collection..."));
         // The collection's save question; its answer never keeps the rest

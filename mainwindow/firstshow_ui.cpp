@@ -81,7 +81,7 @@ void TFormPIndex::FillProjectPickList()
 void TFormPIndex::ReadModelFileList()
 {
     const QStringList entries = ModelFileEntries();
-    QStringList& models = ProgramSettings().Documents.ModelFiles;
+    QStringList& models = m_settings.Documents.ModelFiles;
     models.clear();
     QStringList types;
     for (const QString& entry : entries) {

@@ -219,8 +219,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
     m_documentList->SetCloud = [this](int index) { m_panels.ThisUserSetCloud(index); };
     // No register to show files of: the manual's demo videos instead.
     m_recordFiles.ShowDemoVideos = [this] {
-        if (!ProgramSettings().Addresses.DemoVideosUrl.isEmpty()) {
-            m_browser.SetUrlBox(ProgramSettings().Addresses.DemoVideosUrl);
+        if (!m_settings.Addresses.DemoVideosUrl.isEmpty()) {
+            m_browser.SetUrlBox(m_settings.Addresses.DemoVideosUrl);
             m_browser.WebBrowserGoToUrl();
             m_browser.SetTabbrowser();
         }
@@ -632,7 +632,7 @@ public:
         TStreamFolderState state = m_form.streamFolderState();
         if (!Aprnr.isEmpty())
             state.prnr = Aprnr;
-        const QString folder = ProjectSubdirOf(state, ProgramSettings().MyClouds, state.prnr);
+        const QString folder = ProjectSubdirOf(state, m_form.m_settings.MyClouds, state.prnr);
         return folder.isEmpty() ? QString() : withDelimiter(folder);
     }
     QString ProjectPublSubdir(const QString& Aprnr) override
@@ -1025,7 +1025,7 @@ void TFormPIndex::buildTopBars()
         host.AfterClose = [this](bool accepted) {
             if (m_datamodule)
                 m_datamodule->Reconnect();
-            if (!ProgramSettings().Switches.ExpertMode)
+            if (!m_settings.Switches.ExpertMode)
                 Setexpert();
             UserChange();
             ShowUserMenu();
@@ -1602,7 +1602,7 @@ void TFormPIndex::startupStep(const QString& text)
 
 void TFormPIndex::FormCreate()
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     m_startMoment = StopwatchStartTime();
     // No project history yet.
     m_browser.History.Clear();
@@ -1846,7 +1846,7 @@ void TFormPIndex::FormShow()
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     try {
         // The settings dialog is made (and filled) with the auxiliary forms;
         // the user's links, the notes editor as the last page.

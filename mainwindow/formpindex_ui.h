@@ -659,7 +659,7 @@ private:
     TRecordFileList m_recordFiles{m_datamodule, m_status, m_project};
     TBrowserPage m_browser{m_project, m_settings};
     TPreviewBrowser m_preview{m_browser, m_status};
-    TTreePanels m_portal{ProgramSettings().ThisUser};
+    TTreePanels m_portal{m_settings.ThisUser};
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none
     TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;

@@ -250,7 +250,7 @@ void TFormPIndex::ActionOnderhoudMenuBarsExecute()
     const bool bars = m_menuBarState < 2;
     menuBar()->setVisible(bars);
     const int expert = PageControlMain->indexOf(m_expertPage);
-    if (expert >= 0 && ProgramSettings().Switches.ExpertMode)
+    if (expert >= 0 && m_settings.Switches.ExpertMode)
         PageControlMain->setTabVisible(expert, bars);
     syncLayoutChecks();
 }

@@ -52,7 +52,7 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurr
     PopupMenuServer = new QMenu(window);
     PopupMenuServer->setObjectName(QStringLiteral("PopupMenuServer"));
     connect(PopupMenuServer, &QMenu::aboutToShow, this, [this] { CloudsSetEnabled(); });
-    const TMyclouds& clouds = ProgramSettings().MyClouds;
+    const TMyclouds& clouds = m_settings.MyClouds;
     for (int i = 0; i < kCount; ++i) {
         const LocationAction& l = kLocations[i];
         const QString named = clouds.Mycloud[i].naam;
@@ -75,7 +75,7 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurr
         m_button->setMenu(PopupMenuServer);
         // A press names the project and the reachable drives in the caption.
         connect(m_button, &QToolButton::pressed, this, [this] {
-            const TProgramSettings& g = ProgramSettings();
+            const TProgramSettings& g = m_settings;
             if (m_services.SetCaption)
                 m_services.SetCaption(
                     QStringLiteral("TAVO : %1 - %2")
@@ -97,7 +97,7 @@ void TStorageLocations::setImage(QObject* object, int image)
 
 void TStorageLocations::ThisUserSetCloud(int index, bool listFiles)
 {
-    TMyclouds& clouds = ProgramSettings().MyClouds;
+    TMyclouds& clouds = m_settings.MyClouds;
     if (index < 0 || index >= kCount) {
         m_services.Userinfo(QStringLiteral("No cloud:%1").arg(index) + Tcloud().ToInivalue());
         return;
@@ -127,7 +127,7 @@ void TStorageLocations::ThisUserKeepCloud(int index)
 
 void TStorageLocations::tellCloud()
 {
-    const TMyclouds& clouds = ProgramSettings().MyClouds;
+    const TMyclouds& clouds = m_settings.MyClouds;
     const int index = clouds.CurrentCloudIndex;
     m_services.Userinfo(QStringLiteral("Cloud(%1):(%2),%3,idxTAVODRIVE=%4")
                             .arg(index)
@@ -159,7 +159,7 @@ void TStorageLocations::CloudsSetEnabled()
     const QString stream = m_project.Stream();
     if (!prnr.isEmpty() && !stream.isEmpty() &&
         (TabIsIngekomen(tab) || TabIsUItgegaan(tab) || TabIsDrawings(tab))) {
-        const TMyclouds& clouds = ProgramSettings().MyClouds;
+        const TMyclouds& clouds = m_settings.MyClouds;
         m_services.Userinfo(QStringLiteral("Actuele bestandslocatie: %1")
                                 .arg(clouds.CurrentCloud().findbestDrivePrnrStream(prnr, stream)));
         for (int i = 0; i < kCount; ++i) {

@@ -70,11 +70,11 @@ void TFormPIndex::createUserlevelActions()
     connect(ActionUserlevelTest, &QAction::triggered, this, [this] { ActionUserlevelTestExecute(); });
 
     ActionUserShowSql = namedAction(this, "ActionUserShowSql", QStringLiteral("Toon SQL"), true);
-    ActionUserShowSql->setChecked(ProgramSettings().Switches.ShowSqlSwitch);
+    ActionUserShowSql->setChecked(m_settings.Switches.ShowSqlSwitch);
     connect(ActionUserShowSql, &QAction::triggered, this, [this](bool on) { ActionUserShowSqlExecute(on); });
     ActionExpertShowStopwatch =
         namedAction(this, "ActionExpertShowStopwatch", QStringLiteral("Toon stopwatch"), true);
-    ActionExpertShowStopwatch->setChecked(ProgramSettings().Switches.ShowStopwatchSwitch);
+    ActionExpertShowStopwatch->setChecked(m_settings.Switches.ShowStopwatchSwitch);
     connect(ActionExpertShowStopwatch, &QAction::triggered, this,
             [this](bool on) { ActionExpertShowStopwatchExecute(on); });
     ActionUserShowContacts =
@@ -237,7 +237,7 @@ void TFormPIndex::UserlevelTell()
 
 void TFormPIndex::Setexpert()
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     g.Switches.ExpertMode = ActionExpert->isChecked();
     applyExpertVisibility();
     if (g.Switches.ExpertMode) {
@@ -251,7 +251,7 @@ void TFormPIndex::Setexpert()
 
 void TFormPIndex::applyExpertVisibility()
 {
-    const bool expert = ProgramSettings().Switches.ExpertMode;
+    const bool expert = m_settings.Switches.ExpertMode;
     if (MenuExtraExpert)
         MenuExtraExpert->menuAction()->setVisible(expert);
     if (m_menus)
@@ -265,21 +265,21 @@ void TFormPIndex::applyExpertVisibility()
 
 void TFormPIndex::ActionUserShowSqlExecute(bool on)
 {
-    ProgramSettings().Switches.ShowSqlSwitch = on;
+    m_settings.Switches.ShowSqlSwitch = on;
     ActionUserShowSql->setChecked(on);
     m_status.Userinfo(on ? QStringLiteral("ShowSql=on") : QStringLiteral("ShowSql=off"));
 }
 
 void TFormPIndex::ActionExpertShowStopwatchExecute(bool on)
 {
-    ProgramSettings().Switches.ShowStopwatchSwitch = on;
+    m_settings.Switches.ShowStopwatchSwitch = on;
     ActionExpertShowStopwatch->setChecked(on);
     m_status.Userinfo(on ? QStringLiteral("Stopwatch=on") : QStringLiteral("Stopwatch=off"));
 }
 
 void TFormPIndex::ActionUserShowContactsExecute(bool on)
 {
-    ProgramSettings().Switches.ShowContactsSwitch = on;
+    m_settings.Switches.ShowContactsSwitch = on;
     ActionUserShowContacts->setChecked(on);
     m_status.Userinfo(on ? QStringLiteral("ShowContacts=on") : QStringLiteral("ShowContacts=off"));
     // The contacts grid's dataset.
@@ -408,8 +408,8 @@ void TFormPIndex::ActionGuidNewExecute()
 void TFormPIndex::FilterInfo(const Dataset& dataset)
 {
     const bool streamFiltered = m_datamodule && m_datamodule->QueryTavo.Filtered();
-    const QString text = FilterInfoText(dataset, ProgramSettings().Switches.ExpertMode, streamFiltered,
-                                        m_panels.TextSearchText());
+    const QString text =
+        FilterInfoText(dataset, m_settings.Switches.ExpertMode, streamFiltered, m_panels.TextSearchText());
     if (!text.isEmpty())
         m_status.Userinfo(text);
 }
@@ -487,7 +487,7 @@ int TFormPIndex::StatusBar1Click(int x, bool doubleClick)
     case kPanelStatusLine:
         TimerMijnTimerDo();
         ToolBarProject->setMinimumHeight(40);
-        if (ProgramSettings().Switches.ExpertMode && m_datamodule)
+        if (m_settings.Switches.ExpertMode && m_datamodule)
             ShowTimedMessage(QStringLiteral("Filter: \r\n") + DatasetFilterInfo(m_datamodule->QueryTavo));
         break;
     // Each counter opens the list it counts: "Van" the actions the user

@@ -41,7 +41,7 @@ namespace tavo {
 
 void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     // The file read is logged first, so a failed read shows which one.
     LogLine(QStringLiteral("ThisUserIninOpen(Afilename)=") + fileName + QLatin1Char('<'));
     // The project box starts empty and the status box with its pick list.
@@ -146,7 +146,7 @@ void TFormPIndex::AllUsersIniClose()
 
 QString TFormPIndex::BtnAllIniWriteClick()
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     const QString target = GetMyTempDir() + ApplicationNameIni + QStringLiteral(".ini");
     m_status.Userinfo(QStringLiteral("saving Allsettings to:") + target);
     // The file holds the account passwords: made empty and the user's own
