@@ -89,7 +89,8 @@ CREATE TABLE IF NOT EXISTS i_nrs (
   KEY i_nrs_nummer_lt (nummer, lt),
   KEY i_nrs_prnr (prnr),
   KEY i_nrs_sort (nummer_sort, lt_sort),
-  KEY i_nrs_prnr_sort (prnr, nummer_sort, lt_sort)
+  KEY i_nrs_prnr_sort (prnr, nummer_sort, lt_sort),
+  KEY i_nrs_own (own)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- nummer_sort and lt_sort: the register's order as the grid sorts it, the
@@ -98,13 +99,15 @@ CREATE TABLE IF NOT EXISTS i_nrs (
 -- the programs do not see them), so that the first rows of a big register
 -- come straight from an index instead of after a sort of all its rows.
 -- Databases made before they existed get them here, keeping every row.
+-- The owner's index serves the start's counts of a user's own documents.
 ALTER TABLE i_nrs
   ADD COLUMN IF NOT EXISTS nummer_sort VARBINARY(40)
     AS (CAST(CONVERT(nummer USING utf16) AS BINARY)) STORED INVISIBLE,
   ADD COLUMN IF NOT EXISTS lt_sort VARBINARY(4)
     AS (CAST(CONVERT(lt USING utf16) AS BINARY)) STORED INVISIBLE,
   ADD INDEX IF NOT EXISTS i_nrs_sort (nummer_sort, lt_sort),
-  ADD INDEX IF NOT EXISTS i_nrs_prnr_sort (prnr, nummer_sort, lt_sort);
+  ADD INDEX IF NOT EXISTS i_nrs_prnr_sort (prnr, nummer_sort, lt_sort),
+  ADD INDEX IF NOT EXISTS i_nrs_own (own);
 
 -- Outgoing documents (stream "Uitgegaan"): the same columns as i_nrs.
 CREATE TABLE IF NOT EXISTS w_nrs (
@@ -129,7 +132,8 @@ CREATE TABLE IF NOT EXISTS w_nrs (
   KEY w_nrs_nummer_lt (nummer, lt),
   KEY w_nrs_prnr (prnr),
   KEY w_nrs_sort (nummer_sort, lt_sort),
-  KEY w_nrs_prnr_sort (prnr, nummer_sort, lt_sort)
+  KEY w_nrs_prnr_sort (prnr, nummer_sort, lt_sort),
+  KEY w_nrs_own (own)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- The register's order, as for i_nrs.
@@ -139,7 +143,8 @@ ALTER TABLE w_nrs
   ADD COLUMN IF NOT EXISTS lt_sort VARBINARY(4)
     AS (CAST(CONVERT(lt USING utf16) AS BINARY)) STORED INVISIBLE,
   ADD INDEX IF NOT EXISTS w_nrs_sort (nummer_sort, lt_sort),
-  ADD INDEX IF NOT EXISTS w_nrs_prnr_sort (prnr, nummer_sort, lt_sort);
+  ADD INDEX IF NOT EXISTS w_nrs_prnr_sort (prnr, nummer_sort, lt_sort),
+  ADD INDEX IF NOT EXISTS w_nrs_own (own);
 
 -- Actions (stream "Acties").
 CREATE TABLE IF NOT EXISTS takenmemo (

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+
 namespace {
 
 class QuitWhenExposed : public QObject
@@ -19,7 +21,12 @@ public:
         if (event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
             m_window->windowHandle()->isExposed()) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                // the same line as the programs', so the benchmark can take
+                // the moment of showing as well as the end
+                std::fprintf(stderr, "barewindow: shown\n");
+                QCoreApplication::exit(0);
+            });
         }
         return false;
     }

@@ -8,8 +8,10 @@
 #   bigproject_bench.sh <tavo> <tavocontact> <barewindow> <officeseed> [runs]
 # Two worlds of scripts/run under a temporary data folder: the demo, and the
 # demo with the office's rows added by officeseed (tests/bench/officedata.h).
-# Reported: median and min-max wall time, peak resident memory of one run,
-# and the ratio of the big world to the demo (goal: within 1.5x).
+# Reported: median and min-max wall time from process start to the window's
+# ": shown" line and to the process's end (which waits for rows still being
+# read on a second connection), peak resident memory of one run, and the
+# ratios of the big world to the demo (goal: shown within 1.5x).
 set -euo pipefail
 tavo=$1 contact=$2 bare=$3 seed=$4 runs=${5:-11}
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -51,11 +53,17 @@ unset TAVO_SEED_PASSWORD
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 span() { sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%d-%d", lo, hi}'; }
+# One start: the milliseconds until the window is shown with its grid filled
+# (its ": shown" line) go to $kind.shown, those until the process has ended
+# (its connections closed, rows still being read included) to stdout.
 ms() {
-  local t0 t1
+  local t0 t1 ts kind=$1
+  shift
   t0=$(date +%s%N)
-  TAVO_QUIT_WHEN_SHOWN=1 timeout 120 "$@" >/dev/null 2>>"$work/err.log" || true
+  ts=$({ TAVO_QUIT_WHEN_SHOWN=1 timeout 120 "$@" 2>&1 >/dev/null || true; } \
+    | while IFS= read -r l; do case $l in *": shown"*) date +%s%N ;; *) echo "$l" >>"$work/err.log" ;; esac; done)
   t1=$(date +%s%N)
+  echo $(((${ts:-$t1} - t0) / 1000000)) >>"$work/$kind.shown"
   echo $(((t1 - t0) / 1000000))
 }
 peak() {
@@ -77,18 +85,20 @@ for w in demo big; do
     || { echo "bigproject_bench: tavocontact did not show its window ($w)" >&2; cat "$work/$w.contact.out" >&2; exit 1; }
 done
 
-for kind in bare tavo-demo tavo-big contact-demo contact-big; do : >"$work/$kind.ms"; done
+for kind in bare tavo-demo tavo-big contact-demo contact-big; do : >"$work/$kind.ms"; : >"$work/$kind.shown"; done
 for _ in $(seq 1 "$runs"); do
-  ms "$bare" >>"$work/bare.ms"
-  world demo; ms "$tavo" >>"$work/tavo-demo.ms"
-  world big; ms "$tavo" >>"$work/tavo-big.ms"
-  world demo; ms "$contact" 1001 >>"$work/contact-demo.ms"
-  world big; ms "$contact" 1001 >>"$work/contact-big.ms"
+  ms bare "$bare" >>"$work/bare.ms"
+  world demo; ms tavo-demo "$tavo" >>"$work/tavo-demo.ms"
+  world big; ms tavo-big "$tavo" >>"$work/tavo-big.ms"
+  world demo; ms contact-demo "$contact" 1001 >>"$work/contact-demo.ms"
+  world big; ms contact-big "$contact" 1001 >>"$work/contact-big.ms"
 done
 
 echo "bigproject_bench: $runs alternated runs, offscreen, load $(cut -d' ' -f1-3 /proc/loadavg)"
 line() { # label file peak-memory
-  printf '  %-44s median %5s ms (%s), peak %s\n' "$1" "$(median <"$work/$2.ms")" "$(span <"$work/$2.ms")" "$3"
+  printf '  %-44s shown %5s ms (%s), ended %5s ms (%s), peak %s\n' "$1" \
+    "$(median <"$work/$2.shown")" "$(span <"$work/$2.shown")" \
+    "$(median <"$work/$2.ms")" "$(span <"$work/$2.ms")" "$3"
 }
 line "bare window" bare "$(peak "$bare")"
 world demo
@@ -99,6 +109,7 @@ line "tavo, 100,000 documents, 20,000 contacts" tavo-big "$(peak "$tavo")"
 line "tavocontact 1001, 20,000 contacts" contact-big "$(peak "$contact" 1001)"
 rows() { sed -n 's/.*register rows \([0-9-]*\).*/\1/p' "$work/$1.tavo.out"; }
 echo "  register rows in tavo's grid: demo $(rows demo), big $(rows big)"
-ratio() { awk -v a="$(median <"$work/$1.ms")" -v b="$(median <"$work/$2.ms")" 'BEGIN {printf "%.2fx", a / b}'; }
-echo "  tavo        big / demo $(ratio tavo-big tavo-demo) (goal: within 1.5x), demo / bare window $(ratio tavo-demo bare)"
-echo "  tavocontact big / demo $(ratio contact-big contact-demo) (goal: within 1.5x), demo / bare window $(ratio contact-demo bare)"
+ratio() { awk -v a="$(median <"$work/$1")" -v b="$(median <"$work/$2")" 'BEGIN {printf "%.2fx", a / b}'; }
+both() { echo "$(ratio "$1.shown" "$2.shown") shown, $(ratio "$1.ms" "$2.ms") ended"; }
+echo "  tavo        big / demo $(both tavo-big tavo-demo) (goal: shown within 1.5x), demo / bare window $(both tavo-demo bare)"
+echo "  tavocontact big / demo $(both contact-big contact-demo) (goal: shown within 1.5x), demo / bare window $(both contact-demo bare)"
