@@ -50,11 +50,23 @@ function(tavo_test)
   if(T_RESOURCE_LOCK)
     set(T_LOCK RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
+  # One label per test: the discovered tests' properties are passed on as a
+  # flat list, so a second label would shift every property after it (the
+  # lock above was lost that way). The label is the folder, led by the group
+  # label where the folder does not start with it; -L is a regular
+  # expression, so "-L jobs" finds "jobs/portal".
+  set(T_LABEL ${T_DIR})
+  foreach(label IN LISTS T_LABELS)
+    string(FIND "${T_DIR}" "${label}" at)
+    if(NOT at EQUAL 0)
+      set(T_LABEL "${label}/${T_LABEL}")
+    endif()
+  endforeach()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/screen1280x800.json"
-               LABELS "${T_DIR};${T_LABELS}" TIMEOUT 300 ${T_LOCK})
+               TIMEOUT 300 ${T_LOCK} LABELS "${T_LABEL}")
 endfunction()
 
 # Benchmarks are CTest tests labelled `benchmark`, left out of the default run.
