@@ -97,7 +97,7 @@ TPortalMenu InstallPortalMenu(TFormPIndex& form)
                      [&status](const QString& text) { status.Userinfo(text); });
     TGridPage* grid = form.ReportsWidgets().gridPage;
     TPortalPublishingParts parts{
-        publisher,     form.Portal(), form.CurrentProject(), ProgramSettings(),
+        publisher,     form.Portal(), form.CurrentProject(), form.Settings(),
         form.Panels(), form.Panels(), form.Panels(),         form.AuxiliaryFormsOfTheWindow()};
     parts.grid = grid ? grid->DBGrid1 : nullptr;
     parts.selection = form.GridSelection();

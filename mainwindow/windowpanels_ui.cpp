@@ -325,7 +325,7 @@ void TWindowPanels::CloudsSetEnabled()
 
 int TWindowPanels::IsDocCloud(const QString& fileName) const
 {
-    return ProgramSettings().MyClouds.FindDriveindex(fileName.left(2));
+    return m_w.Settings().MyClouds.FindDriveindex(fileName.left(2));
 }
 
 // The server menu comes with the storage-location feature.

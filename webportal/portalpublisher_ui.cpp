@@ -37,14 +37,16 @@ const TUploadList* TPortalPublisher::UploadList() const
     return ftp ? &ftp->list : nullptr;
 }
 
-TPortalPublisher::Edit::Edit(TPortalPublisher* publisher, TUploadList* list)
-    : m_publisher(publisher), m_list(list)
+TPortalPublisher::Edit::Edit(TPortalPublisher* publisher) : m_publisher(publisher) {}
+
+TPortalPublisher::Edit::Edit(Edit&& other) noexcept : m_publisher(std::exchange(other.m_publisher, nullptr))
 {
 }
 
-TPortalPublisher::Edit::Edit(Edit&& other) noexcept
-    : m_publisher(std::exchange(other.m_publisher, nullptr)), m_list(std::exchange(other.m_list, nullptr))
+TUploadList* TPortalPublisher::Edit::get() const
 {
+    TFormTavoFTP* ftp = m_publisher ? m_publisher->Window() : nullptr;
+    return ftp ? &ftp->list : nullptr;
 }
 
 TPortalPublisher::Edit::~Edit()
@@ -55,18 +57,19 @@ TPortalPublisher::Edit::~Edit()
 
 TPortalPublisher::Edit TPortalPublisher::EditUploadList()
 {
-    TFormTavoFTP* ftp = Window();
     if (m_editDepth++ == 0)
         m_rowsBefore = rowsNow();
-    return Edit(this, ftp ? &ftp->list : nullptr);
+    return Edit(this);
 }
 
 QStringList TPortalPublisher::rowsNow() const
 {
+    // A publisher window not made yet has no rows; looking is no reason to
+    // make it.
     QStringList rows;
-    if (const TUploadList* list = UploadList()) {
-        rows.reserve(list->Count() * 2);
-        for (const TUploadRow& row : list->view.rows)
+    if (const TFormTavoFTP* ftp = m_forms.Made<TFormTavoFTP>()) {
+        rows.reserve(ftp->list.Count() * 2);
+        for (const TUploadRow& row : ftp->list.view.rows)
             rows << row.source << row.target;
     }
     return rows;

@@ -39,15 +39,16 @@ public:
         Edit(Edit&& other) noexcept;
         Edit& operator=(Edit&&) = delete;
         ~Edit();
-        TUploadList* get() const { return m_list; }
-        TUploadList* operator->() const { return m_list; }
-        explicit operator bool() const { return m_list != nullptr; }
+        // The list, the publisher window made when first asked for: an edit
+        // that never asks makes no window.
+        TUploadList* get() const;
+        TUploadList* operator->() const { return get(); }
+        explicit operator bool() const { return get() != nullptr; }
 
     private:
         friend class TPortalPublisher;
-        Edit(TPortalPublisher* publisher, TUploadList* list);
+        explicit Edit(TPortalPublisher* publisher);
         TPortalPublisher* m_publisher = nullptr;
-        TUploadList* m_list = nullptr;
     };
     Edit EditUploadList();
     // The publishing progress window, when the program has one.

@@ -377,11 +377,6 @@ void TPortalPublishing::say(const QString& text)
     emit userInfo(text);
 }
 
-void TPortalPublishing::after(const QString& file)
-{
-    showPage(file);
-}
-
 void TPortalPublishing::showPage(const QString& file)
 {
     // Only pages open in the browser; other files stay where they were written.
@@ -536,7 +531,7 @@ void TPortalPublishing::PublishCurrentThemeHtml()
         query->SetFiltered(false);
         query->SetFilter(QString());
     }
-    after(page);
+    showPage(page);
     if (!page.isEmpty())
         m_parts.publisher.ShowPublisher(true);
 }
@@ -645,7 +640,7 @@ QString TPortalPublishing::PublishAsTheme()
         run.upload->UploadlistClear();
     const QString page = PublishRowsAsThemeHtml(run, rows, pageName, PickedForwards(), BreadcrumbHtml(node));
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
-    after(page);
+    showPage(page);
     if (!page.isEmpty())
         m_parts.publisher.ShowPublisher(true);
     return page;
@@ -749,7 +744,7 @@ QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publish
         }
     } else {
         say(target + QStringLiteral("wordt geopend in Browser..."));
-        after(target);
+        showPage(target);
     }
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     return target;
@@ -803,7 +798,7 @@ QString TPortalPublishing::PublishAndMail()
     if (!SaveLinesToFile(file, text.split(u'\n')))
         ShowMessage(
             QStringLiteral("Saving html failed (%1), Check TAVOsystem settings (TempHtmlRoot)").arg(file));
-    after(file);
+    showPage(file);
     if (info && !ExpertMode())
         info->hide();
     QGuiApplication::clipboard()->setText(text);
@@ -847,7 +842,7 @@ QString TPortalPublishing::PublishSelectionHtml()
         list->UploadlistClear();
         list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
     }
-    after(file);
+    showPage(file);
     m_parts.publisher.ShowPublisher(true);
     return file;
 }
@@ -882,7 +877,7 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
         ShowMessage(QStringLiteral("Niet opgeslagen: ") + file);
         return {};
     }
-    after(file);
+    showPage(file);
     offerPublish(file, false);
     return file;
 }
@@ -967,7 +962,7 @@ QString TPortalPublishing::SortedRSS2Files()
     for (int row = 0; row < query->RecordCount(); ++row)
         rows << row;
     selectRows(rows);
-    after(file);
+    showPage(file);
     offerPublish(file, false);
     return file;
 }
@@ -1018,7 +1013,7 @@ bool TPortalPublishing::CreateWebNav()
                          JoinPath(run.localWebFolder, QStringLiteral("home$index.html")));
     VTnavHomeToFtp(run);
     VTnavCreateDummies(run);
-    after(JoinPath(run.localWebFolder, QStringLiteral("index.html")));
+    showPage(JoinPath(run.localWebFolder, QStringLiteral("index.html")));
     say(QStringLiteral("Finished creating website"));
     return ok;
 }
@@ -1034,7 +1029,7 @@ QString TPortalPublishing::Sitemap()
     const QString page = WebIndexMapPage(run, nullptr);
     if (!page.isEmpty() && run.upload)
         run.upload->UploadlistAdd(page, QStringLiteral("sitemap.html"));
-    after(page);
+    showPage(page);
     return page;
 }
 
@@ -1047,7 +1042,7 @@ QString TPortalPublishing::FrontpageBS4()
     }
     const QString page =
         VTNavBS4ToFtp(run, run.localWebFolder, JoinPath(run.localWebFolder, QStringLiteral("index.html")));
-    after(page);
+    showPage(page);
     return page;
 }
 
@@ -1064,7 +1059,7 @@ bool TPortalPublishing::HomepageAsFrontpage()
         const QString home = JoinPath(run.localWebFolder, QStringLiteral("home$index.html"));
         if (run.upload)
             run.upload->UploadlistAdd(home, QStringLiteral("home$index.html"));
-        after(JoinPath(run.localWebFolder, QStringLiteral("index.html")));
+        showPage(JoinPath(run.localWebFolder, QStringLiteral("index.html")));
     }
     return done;
 }
@@ -1287,7 +1282,7 @@ QString TPortalPublishing::PublishPreview()
     if (tab == QLatin1String("Database"))
         return {};
     const QString page = PutFilesAndIndexInFTP(true, true, QString());
-    after(page);
+    showPage(page);
     return page;
 }
 
@@ -1340,7 +1335,7 @@ QString TPortalPublishing::PublishHomepageEdit()
         else
             LogLine(QStringLiteral("File not found :%1").arg(panorama));
     }
-    after(home);
+    showPage(home);
     return home;
 }
 
@@ -1590,7 +1585,7 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     const QString count = QStringLiteral("%1 projecten in %2").arg(entries.size()).arg(file);
     say(count);
     emit logLine(count);
-    after(file);
+    showPage(file);
     return file;
 }
 
@@ -1641,7 +1636,7 @@ QString TPortalPublishing::SelectedToBS()
         return {};
     }
     say(QStringLiteral("%1 projecten: ").arg(tiles.size()) + file);
-    after(file);
+    showPage(file);
     return file;
 }
 
@@ -1807,7 +1802,7 @@ int TPortalPublishing::MyProjectsWeb()
     const QString file = JoinPath(GetTempHtmlRoot(), owner + QStringLiteral(".html"));
     if (SaveLinesToFile(file, overview))
         list->UploadlistAdd(file, owner + QStringLiteral(".html"));
-    after(file);
+    showPage(file);
     const int queued = list->Count();
     if (m_parts.publisher.PublishToFolder(QStringLiteral("projectlogos")))
         showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner + QStringLiteral(".html"));
@@ -1847,7 +1842,7 @@ bool TPortalPublishing::showOverview(int kindValue, const QString& logName, cons
         say(tip);
         return false;
     }
-    after(file);
+    showPage(file);
     return true;
 }
 
@@ -2039,7 +2034,7 @@ QStringList TPortalPublishing::ClassicMenuSite()
         list->UploadlistClear();
         list->UploadListAddFileNameList(files);
     }
-    after(JoinPath(run.localWebFolder, QStringLiteral("indexm.html")));
+    showPage(JoinPath(run.localWebFolder, QStringLiteral("indexm.html")));
     return files;
 }
 
@@ -2077,7 +2072,7 @@ QString TPortalPublishing::PublishLogoIndex()
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
     }
-    after(page);
+    showPage(page);
     if (MessageDlg(QStringLiteral("Publiceren: ") + page + QStringLiteral(" ?"), MsgDlgType::mtConfirmation,
                    mbYesNo) == mrYes &&
         list) {

@@ -460,7 +460,6 @@ private:
     QString projectsOverview(int kind, QStringList entries);
     bool showOverview(int kind, const QString& logName, const QString& tip);
     void say(const QString& text);
-    void after(const QString& file);
     // A written page opened in the main browser (other files are not).
     void showPage(const QString& file);
     // Asks "<file> geschreven. Ook publiceren ?" and, when agreed, hands the
