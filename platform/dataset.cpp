@@ -1071,7 +1071,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     return true;
 }
 
-bool Dataset::readPending(int limit)
+bool Dataset::readPending(int limit, bool atHandOnly)
 {
     if (!m_pending)
         return true;
@@ -1082,7 +1082,8 @@ bool Dataset::readPending(int limit)
     int count = 0;
     bool more = true;
     std::vector<QVariant> values;
-    while (p.parts && (limit < 0 || count < limit) && (more = p.parts->Take(&values))) {
+    while (p.parts && (limit < 0 || count < limit) && (!atHandOnly || p.parts->Ready()) &&
+           (more = p.parts->Take(&values))) {
         const Slot slot = m_store.appendRow();
         m_ids.push_back(m_nextId++);
         m_rows.push_back(slot);
@@ -1163,12 +1164,12 @@ void Dataset::settleArrival()
         readPending(-1);
 }
 
-bool Dataset::readMore(int limit)
+bool Dataset::readMore(int limit, bool atHandOnly)
 {
     if (!m_pending)
         return true;
     const size_t from = m_rows.size();
-    const bool ok = readPending(limit);
+    const bool ok = readPending(limit, atHandOnly);
     const quint64 current =
         m_cursor >= 0 && m_cursor < int(m_view.size()) ? idOf(m_view[size_t(m_cursor)]) : 0;
     // The rows come in the view's order; one that would not (the server
@@ -1399,8 +1400,10 @@ void Dataset::readChunkLater()
             return;
         QElapsedTimer clock;
         clock.start();
+        // Only rows already here: one still on its way is left to the next
+        // turn, so the window is not held while it comes.
         while (m_pending && clock.elapsed() < kChunkMs && atHand())
-            readMore(200);
+            readMore(200, true);
         readChunkLater();
     });
 }

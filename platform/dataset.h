@@ -420,12 +420,14 @@ private:
     QString fetchOrderClause(const QString& sql, const QVariantMap& params, QString* indexed);
     QString fetchOrderKey(const QString& sql) const;
     // Reads up to `limit` rows of the pending result into the store (all
-    // when negative); false when the server's rows broke off.
-    bool readPending(int limit);
+    // when negative); false when the server's rows broke off. `atHandOnly`:
+    // a read in parts stops at the first row still on its way instead of
+    // waiting for it.
+    bool readPending(int limit, bool atHandOnly = false);
     // Reads rows until the view has `rows` rows or none is left.
     void ensureRows(int rows) const;
     // Reads the next rows, appending them to the view.
-    bool readMore(int limit);
+    bool readMore(int limit, bool atHandOnly = false);
     void readChunkLater();
     // The connection closes: the rows still to come are read first.
     void readAllBeforeClose();
