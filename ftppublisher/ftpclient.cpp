@@ -181,16 +181,26 @@ bool FtpClient::takeLoginAhead()
 {
     if (!m_ahead)
         return false;
+    // Taken out first: a call made while the window's events are handled
+    // below finds no login ahead to take or drop.
+    std::unique_ptr<FtpClient> ahead = std::move(m_ahead);
+    std::future<bool> done = std::move(m_aheadDone);
+    const int accountsSet = m_accountsSet;
     // the window stays alive while the login ends, as during a login of
     // its own
     if (m_handleEvents && QCoreApplication::instance()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        while (m_aheadDone.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    const bool ok = m_aheadDone.get();
-    m_aheadDone = {};
-    std::unique_ptr<FtpClient> ahead = std::move(m_ahead);
+    const bool ok = done.get();
+    // Meanwhile connected on its own, or given another account: the login
+    // ahead goes (it logs out); with another account the caller logs in
+    // with it.
+    if (m_connected)
+        return true;
+    if (m_accountsSet != accountsSet)
+        return false;
     m_lastError = ahead->m_lastError;
     m_lastReply = ahead->m_lastReply;
     m_tlsAboveOneTwo = ahead->m_tlsAboveOneTwo;
@@ -209,6 +219,7 @@ void FtpClient::SetAccount(const FtpAccount& account)
 {
     Disconnect();
     m_account = account;
+    ++m_accountsSet;
     m_tlsAboveOneTwo = false;
 }
 

@@ -165,6 +165,8 @@ private:
     // its thread; only this client's thread touches it, after the wait.
     std::unique_ptr<FtpClient> m_ahead;
     std::future<bool> m_aheadDone;
+    // Counts the accounts set, so a login ahead of an older one is not taken.
+    int m_accountsSet = 0;
     bool m_handleEvents = true; // false for the client that logs in ahead
 };
 

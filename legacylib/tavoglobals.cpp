@@ -81,7 +81,7 @@ void AllInOneSettingsTell(QStringList& Alist, const tavo::TProgramSettings& sett
     company.Tell(Alist);
     system.Tell(Alist);
     Globals().MyClouds.Tell(Alist);
-    tavo::PublishOptionsTell(Alist);
+    tavo::PublishOptionsTell(Alist, settings);
 }
 
 void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
