@@ -387,9 +387,14 @@ bool TFormTavoFTP::ButtonAllClick()
 bool TFormTavoFTP::PublishAuto()
 {
     ProcedureLog(QStringLiteral("PublishAuto"));
+    // A window shown here for the first time works the sizes out as it
+    // shows (Uploadinit); one shown before may have a changed list or files
+    // changed since.
+    const bool sizedAsShown = !isVisible();
     show();
     setCursor(Qt::WaitCursor);
-    CalculateFilesizes();
+    if (!sizedAsShown)
+        CalculateFilesizes();
     bool ok = Tryconnect(location());
     if (!ok && IsPublishingProgram()) {
         // Unattended, a run without its server folder has nowhere to go: it

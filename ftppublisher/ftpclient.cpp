@@ -172,6 +172,7 @@ void FtpClient::dropLoginAhead()
 {
     if (!m_ahead)
         return;
+    m_ahead->m_brokenOff = true;
     m_aheadDone.wait();
     m_aheadDone = {};
     m_ahead.reset(); // logs out where it logged in
@@ -404,6 +405,10 @@ bool FtpClient::perform(Request& request)
         int idleTurns = 0;
         CURLMcode mc = libcurl::multi_perform(multi, &running);
         while (mc == CURLM_OK && running) {
+            if (m_brokenOff) {
+                request.cancelled = true;
+                break;
+            }
             mc = libcurl::multi_poll(multi, nullptr, 0, waitMs(multi, idleTurns), nullptr);
             if (mc == CURLM_OK)
                 mc = libcurl::multi_perform(multi, &running);
@@ -412,6 +417,8 @@ bool FtpClient::perform(Request& request)
         while (CURLMsg* message = libcurl::multi_info_read(multi, &left))
             if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
                 request.code = message->data.result;
+        if (request.cancelled && request.code == CURLE_FAILED_INIT)
+            request.code = CURLE_ABORTED_BY_CALLBACK;
         libcurl::multi_remove_handle(multi, curl);
     }
     if (request.isTransfer && m_boundary)

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -86,7 +87,8 @@ public:
     // connected) until the next Connect, which takes the login up, waiting
     // for it where it is not done yet (the window's events handled), with
     // the result and the error text a login of its own would have had. A new
-    // account, a Disconnect or the end of the client drops it.
+    // account, a Disconnect or the end of the client drops it at once: a
+    // login still waiting for the server is broken off, not waited for.
     void ConnectAhead();
     void Disconnect();
     bool Connected() const { return m_connected; }
@@ -165,6 +167,9 @@ private:
     // its thread; only this client's thread touches it, after the wait.
     std::unique_ptr<FtpClient> m_ahead;
     std::future<bool> m_aheadDone;
+    // Set on the client that logs in ahead when it is dropped: its command
+    // stops at the library's next turn (a few milliseconds).
+    std::atomic<bool> m_brokenOff{false};
     // Counts the accounts set, so a login ahead of an older one is not taken.
     int m_accountsSet = 0;
     bool m_handleEvents = true; // false for the client that logs in ahead

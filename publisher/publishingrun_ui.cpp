@@ -302,10 +302,8 @@ bool TPublishingRun::PublishAutoremote()
     if (root.isEmpty())
         m_form->FtpPrnrSet(m_project.Prnr());
     const int selected = m_form->ListViewFilenamesSelectNewer();
-    // shown (minimised) and prepared for the run; headless there is no one
-    // to show it to
-    if (m_display == Display::Windows)
-        m_form->showMinimized();
+    // The window shows itself (minimised, as made) when the run starts and
+    // works out the sizes then, once.
     const int all = m_form->list.Count();
     QString& summary = PublisherRunState().Loguploadstr;
     summary = QString::asprintf("Uploading %-2d/%-2d files", selected, all);

@@ -227,6 +227,69 @@ TEST_F(UploadRunTest, RepublishTransfersNoOlderDocumentAgain)
     EXPECT_EQ(second.value("docs/webdirslist.txt"), first.value("docs/webdirslist.txt"));
 }
 
+// A publish works the sizes out once: as the window shows, where it shows
+// for the publish; otherwise at its start, so a file changed since the
+// window showed counts with its new size. Either way the totals are those of
+// the files as they are sent.
+TEST_F(UploadRunTest, APublishWorksTheSizesOutOnceAndCountsTheFilesAsSent)
+{
+    TAVO_REQUIRE_FTP();
+    const struct
+    {
+        const char* name;
+        bool shownBefore;
+        int sizings;   // CalculateFilesizes during the publish
+        int plannedKB; // what the run counts
+    } cases[] = {
+        {"shown for the publish", false, 1, 2 + 5},
+        {"shown before, a file grown since", true, 1, 4 + 5},
+    };
+    openProject();
+    if (HasFatalFailure())
+        return;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->list.UploadlistClear();
+        form->hide();
+        const QString plan =
+            oldFile(QStringLiteral("Tavodrive/Projecten/%1/1010a001 plan.pdf").arg(c.plannedKB),
+                    QByteArray(2048, 'p'));
+        const QString facade =
+            oldFile(QStringLiteral("Tavodrive/Projecten/%1/1010a002 gevel.pdf").arg(c.plannedKB),
+                    QByteArray(5120, 'g'));
+        TUploadList& list = form->list;
+        // targets the server has not had yet: both are sent
+        ASSERT_TRUE(list.UploadlistAdd(
+            plan, QStringLiteral("6f1c2d3e-aaaa-bbbb-cccc-0000000000%1%2.pdf").arg(c.plannedKB).arg(1)));
+        ASSERT_TRUE(list.UploadlistAdd(
+            facade, QStringLiteral("6f1c2d3e-aaaa-bbbb-cccc-0000000000%1%2.pdf").arg(c.plannedKB).arg(2)));
+        form->ListViewFilenamesRefresh();
+        if (c.shownBefore) {
+            form->show();
+            ASSERT_EQ(form->TotalKBytesToUpload, 2 + 5);
+            QFile grown(plan);
+            ASSERT_TRUE(grown.open(QIODevice::WriteOnly | QIODevice::Append));
+            grown.write(QByteArray(2048, 'q'));
+        }
+        int sizings = 0;
+        const auto procedureLog = list.out.procedureLog;
+        list.out.procedureLog = [&sizings, procedureLog](const QString& text) {
+            sizings += text == QLatin1String("CalculateFilesizes") ? 1 : 0;
+            procedureLog(text);
+        };
+        const bool published = form->PublishAuto();
+        list.out.procedureLog = procedureLog;
+        ASSERT_TRUE(published) << memo().toStdString() << form->LastUploadError.toStdString();
+        EXPECT_EQ(sizings, c.sizings);
+        EXPECT_EQ(form->TotalKBytesToUpload, c.plannedKB);
+        EXPECT_EQ(form->TotalKBytesUploaded, c.plannedKB);
+        EXPECT_TRUE(memo().contains(QStringLiteral("Uploaded 2 /2  files, %1 Kbytes in ").arg(c.plannedKB)))
+            << memo().toStdString();
+        EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("Publiceren: 2 files %1 kB").arg(2 + 5)))
+            << form->windowTitle().toStdString();
+    }
+}
+
 TEST_F(UploadRunTest, TickingAFileKeepsItsItemAndMarksOnlyThatRow)
 {
     form = std::make_unique<TFormTavoFTP>(tavo::ProgramSettings());

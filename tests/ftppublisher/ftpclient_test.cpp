@@ -6,10 +6,17 @@
 #include "support/testservers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace tavo;
 
@@ -439,4 +446,75 @@ TEST_F(FtpClientTest, ALoginStartedAheadIsTakenUpByTheNextConnect)
     FtpClient ending;
     ending.SetAccount(testAccount(true));
     ending.ConnectAhead();
+}
+
+// A server that takes the connection and never greets: a login to it waits
+// until its time-out (half a minute). Dropping a login ahead that waits so,
+// as a run does that stops before it needs the server, must not wait with
+// it: the program would hang that long before it ends.
+TEST_F(FtpClientTest, DroppingALoginAheadThatWaitsForASilentServerReturnsAtOnce)
+{
+    TAVO_REQUIRE_FTP();
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0); // the system completes the connections; nobody answers them
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    FtpAccount mute = testAccount(true);
+    mute.host = QStringLiteral("127.0.0.1");
+    mute.port = ntohs(address.sin_port);
+    mute.connectTimeoutMs = 30000;
+    mute.readTimeoutMs = 30000;
+
+    enum class Drop { Disconnect, NewAccount, NewLoginAhead, ClientEnds };
+    const struct
+    {
+        const char* name;
+        Drop drop;
+    } cases[] = {
+        {"a disconnect", Drop::Disconnect},
+        {"another account", Drop::NewAccount},
+        {"a new login ahead", Drop::NewLoginAhead},
+        {"the client's end", Drop::ClientEnds},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ftp = std::make_unique<FtpClient>();
+        ftp->SetAccount(mute);
+        ftp->ConnectAhead();
+        QThread::msleep(300); // connected, waiting for the greeting
+        QElapsedTimer dropping;
+        dropping.start();
+        switch (c.drop) {
+        case Drop::Disconnect:
+            ftp->Disconnect();
+            break;
+        case Drop::NewAccount:
+            ftp->SetAccount(testAccount(true));
+            break;
+        case Drop::NewLoginAhead:
+            ftp->SetAccount(mute);
+            ftp->ConnectAhead();
+            ftp->SetAccount(testAccount(true));
+            break;
+        case Drop::ClientEnds:
+            ftp.reset();
+            break;
+        }
+        EXPECT_LT(dropping.elapsed(), 5000);
+        if (!ftp)
+            continue;
+        // nothing of the broken-off login stays: the client logs in as new
+        EXPECT_FALSE(ftp->Connected());
+        if (c.drop == Drop::Disconnect)
+            ftp->SetAccount(testAccount(true));
+        EXPECT_TRUE(ftp->Connect()) << ftp->LastError().toStdString();
+        EXPECT_TRUE(ftp->ChangeDir("/"));
+        ftp->Disconnect();
+    }
+    ::close(silent);
 }
