@@ -73,7 +73,10 @@ void TFormTavoFTP::buildServerDocsPanel(QWidget* page, QBoxLayout* layout)
     ListViewDocs->setRootIsDecorated(false);
     ListViewDocs->setSortingEnabled(false);
     ListViewDocs->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListViewDocs->setFont(QFont(QStringLiteral("Courier New")));
+    // The listing's typewriter font is set as the list first shows
+    // (eventFilter): looking the family up costs more than the rest of the
+    // window, and most publishing runs never show this page.
+    ListViewDocs->installEventFilter(this);
     ListViewDocs->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Modified"),
                                    QStringLiteral("Size"), QStringLiteral("Type"), QStringLiteral("Unique"),
                                    QStringLiteral("Permissions")});

@@ -718,6 +718,10 @@ void TFormTavoFTP::changeEvent(QEvent* event)
 
 bool TFormTavoFTP::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched == ListViewDocs) {
+        ListViewDocs->removeEventFilter(this);
+        ListViewDocs->setFont(QFont(QStringLiteral("Courier New")));
+    }
     if (event->type() == QEvent::FocusIn && watched == EditFTPdir)
         m_acceptedFtpDir = EditFTPdir->text();
     if (event->type() == QEvent::MouseButtonDblClick) {

@@ -143,6 +143,9 @@ TEST_F(ServerDocsTest, DocumentsFolderIsListedWithExactDatesAndFolderTypes)
     form->ListViewinfo();
     EXPECT_EQ(form->LabelFTPdir->text(), "FTPdirectory:" + docs() + " (1/3)");
     EXPECT_TRUE(form->ComboBoxSpeedTest->isVisible());
+    // the listing shows in its typewriter font, its headers too
+    EXPECT_EQ(form->ListViewDocs->font().family(), "Courier New");
+    EXPECT_EQ(form->ListViewDocs->header()->font().family(), "Courier New");
     tavotest::saveScreenshot(*form, "publisher_server_documents");
 }
 
