@@ -175,6 +175,14 @@ TPublishingRun::~TPublishingRun()
 {
     delete m_form;
     delete m_info;
+    LogFile();
+}
+
+QString TPublishingRun::LogFile() const
+{
+    if (m_logSaving.valid())
+        m_logFile = m_logSaving.get();
+    return m_logFile;
 }
 
 void TPublishingRun::info(const QString& text)
@@ -226,7 +234,9 @@ int TPublishingRun::Run()
     asking.reset();
     if (!published)
         return fail(noServer ? NoFtpServer : PublishingFailed, m_failure);
-    SaveLog();
+    // the log's flush to the disk runs while the windows close and the
+    // program ends
+    SaveLog(Saving::Behind);
     m_info->close();
     m_form->close();
     // an upload run that went through has opened the page already
@@ -358,18 +368,24 @@ QString TPublishingRun::logFilePath() const
            QStringLiteral("tavopubl\\publlog.txt");
 }
 
-void TPublishingRun::SaveLog()
+void TPublishingRun::SaveLog(Saving saving)
 {
     const QString path = logFilePath();
     const QString local = LocalPath(path);
     QDir().mkpath(QFileInfo(local).absolutePath());
-    if (!SaveLinesToFile(path, m_info->Memo1->toPlainText().split('\n'))) {
+    auto save = [path, local, lines = m_info->Memo1->toPlainText().split('\n')] {
+        if (SaveLinesToFile(path, lines))
+            return local;
         std::fprintf(
             stderr, "%s\n",
             QStringLiteral("Tavopubl: schrijven van %1 mislukt").arg(path).toLocal8Bit().constData());
-        return;
-    }
-    m_logFile = local;
+        return QString();
+    };
+    LogFile(); // an earlier save is done first
+    if (saving == Saving::Behind)
+        m_logSaving = std::async(std::launch::async, std::move(save));
+    else
+        m_logFile = save();
 }
 
 } // namespace tavo

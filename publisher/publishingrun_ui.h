@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
 namespace tavo {
 
 class TFormInfo;
@@ -65,8 +67,8 @@ public:
     TFormTavoFTP* Publisher() const { return m_form; }
     // The project the run publishes (the first argument).
     const TCurrentProject& Project() const { return m_project; }
-    // The log file written by the run ("" before).
-    QString LogFile() const { return m_logFile; }
+    // The log file written by the run ("" before); waits for its writing.
+    QString LogFile() const;
 
 private:
     void FormCreate();
@@ -74,7 +76,10 @@ private:
     bool PublishAutoremote();
     int fail(int code, const QString& line);
     QString logFilePath() const;
-    void SaveLog();
+    // The log window's lines into publlog.txt: at once, or behind the
+    // windows' close and the program's end (which waits for it).
+    enum class Saving { Now, Behind };
+    void SaveLog(Saving saving = Saving::Now);
     void info(const QString& text);
 
     QStringList m_arguments;
@@ -83,8 +88,9 @@ private:
     TCurrentProject m_project;
     TFormInfo* m_info = nullptr;
     TFormTavoFTP* m_form = nullptr;
-    QString m_logFile;
-    QString m_failure; // why the job left, in the user's words
+    mutable QString m_logFile;
+    mutable std::future<QString> m_logSaving; // the file once written, "" when it could not be
+    QString m_failure;                        // why the job left, in the user's words
     bool m_pageOpened = false;
 };
 

@@ -236,6 +236,7 @@ struct PublishedResult
 {
     QStringList files;
     QString errors;
+    QStringList log; // publlog.txt as the program left it
     int exitCode = -1;
 };
 
@@ -266,6 +267,7 @@ protected:
         EXPECT_TRUE(result.ended) << result.errors.toStdString();
         out.exitCode = result.exitCode;
         out.errors = result.errors;
+        out.log = logLines(publ);
 
         if (!ftp.Connect()) {
             ADD_FAILURE() << ftp.LastError().toStdString();
@@ -309,6 +311,17 @@ TEST_F(TavopublDisplayTest, WithoutADisplayTheSameListIsPublishedHeadless)
         headless.errors.contains(QStringLiteral("Upload ") + sandbox.tavodrive() + "/Publ/2024/kaart.html"))
         << headless.errors.toStdString();
     EXPECT_FALSE(windowed.errors.contains(QStringLiteral("Thisuser.mylastproject=2024")));
+    // The log file is whole once the program has ended: after its first
+    // line, every line the log window got (told on standard error headless),
+    // up to the last.
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d,\\d\\d\\d "));
+    QStringList told;
+    for (const QString& line : headless.errors.split('\n'))
+        if (stamp.match(line).hasMatch())
+            told << line;
+    ASSERT_GT(told.size(), 3) << headless.errors.toStdString();
+    EXPECT_EQ(headless.log.mid(1), told) << headless.log.join('\n').toStdString();
+    EXPECT_EQ(windowed.log.size(), headless.log.size()) << windowed.log.join('\n').toStdString();
 }
 
 } // namespace
