@@ -130,5 +130,7 @@ BENCHMARK(BM_Tavopubl)->Arg(20)->Apply(tavotest::FiveRuns);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return tavotest::RunPreparedBenchmarks(argc, argv, "publishfiles_bench", g_error, setUp);
+    std::vector<char*> arguments = tavotest::InterleavedRunArguments(argc, argv);
+    int count = int(arguments.size()) - 1;
+    return tavotest::RunPreparedBenchmarks(count, arguments.data(), "publishfiles_bench", g_error, setUp);
 }

@@ -133,6 +133,9 @@ BENCHMARK(BM_Republish)->Apply(tavotest::FiveRuns);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int result = tavotest::RunPreparedBenchmarks(argc, argv, "republish_bench", g_error, setUp);
+    std::vector<char*> arguments = tavotest::InterleavedRunArguments(argc, argv);
+    int count = int(arguments.size()) - 1;
+    const int result =
+        tavotest::RunPreparedBenchmarks(count, arguments.data(), "republish_bench", g_error, setUp);
     return result;
 }

@@ -22,6 +22,10 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 namespace tavotest {
 
 class TavopublProcess
@@ -123,6 +127,24 @@ private:
     QString m_base;
     QString m_noOpPath;
 };
+
+// The program's arguments with the runs of its benchmarks interleaved (a
+// run of tavopubl, one of lftp, ...) unless the command line says
+// otherwise: on a shared machine the load drifts, and runs taken one after
+// the other would give the drift to one side only. The strings live as long
+// as the program.
+inline std::vector<char*> InterleavedRunArguments(int argc, char** argv)
+{
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    const bool told = std::any_of(arguments.begin(), arguments.end(), [](const char* a) {
+        return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+    });
+    if (!told)
+        arguments.insert(arguments.begin() + 1, interleave);
+    arguments.push_back(nullptr);
+    return arguments;
+}
 
 // The whole content of a file ("" when it cannot be read).
 inline QByteArray FileContent(const QString& path)
