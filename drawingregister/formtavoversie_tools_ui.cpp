@@ -60,11 +60,11 @@ QString text(const Dataset& ds, const char* field)
 }
 
 // A drawing file from the user's import folder; "" when cancelled.
-QString pickDrawingFile(const QString& caption)
+QString pickDrawingFile(const QString& caption, const TTavoUser& user)
 {
     FileDialogRequest request;
     request.caption = caption;
-    request.initialDir = ProgramSettings().ThisUser.Get().MyTavoPort;
+    request.initialDir = user.MyTavoPort;
     request.filter = QStringLiteral("Tekeningen (*.pdf *.dwg *.dxf)|*.pdf;*.dwg;*.dxf|Alle bestanden|*.*");
     return CurrentUserInteraction().OpenFileName(request);
 }
@@ -285,7 +285,7 @@ void TFormTavoVersie::ActionAddVersionAndImportExecute()
     // the version is added all the same.
     QString file = SelectedDropFile();
     if (file.isEmpty())
-        file = pickDrawingFile(QStringLiteral("Bestand voor de nieuwe versie"));
+        file = pickDrawingFile(QStringLiteral("Bestand voor de nieuwe versie"), m_run.ThisUser.Get());
     bool imported = false;
     m_versions->AddVersion(file, &imported);
     // Only a file that went into the version is ticked as done.
@@ -302,7 +302,7 @@ void TFormTavoVersie::ActionImportFileExecute()
         return;
     QString file = SelectedDropFile();
     if (file.isEmpty())
-        file = pickDrawingFile(QStringLiteral("Importeer Bestand"));
+        file = pickDrawingFile(QStringLiteral("Importeer Bestand"), m_run.ThisUser.Get());
     if (file.isEmpty()) {
         MessageDlg(QStringLiteral("Selecteer eerst een bestand"), MsgDlgType::mtCustom, mbOK);
         return;
@@ -690,7 +690,7 @@ void TFormTavoVersie::ActionWindowsInfoExecute()
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserRoamingBuffer="));
     m_formLog->MemoLog->appendPlainText(QStringLiteral("From:") + m_settings.CompanyDataFile +
                                         QStringLiteral("Location,Importpath=") +
-                                        ProgramSettings().ThisUser.Get().MyTavoPort);
+                                        m_run.ThisUser.Get().MyTavoPort);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("AllUsersIniFilename=") + m_settings.CompanyDataFile);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserIniFilename="));
     m_formLog->MemoLog->appendPlainText(legacy::EnvironmentInfo());
@@ -700,7 +700,7 @@ void TFormTavoVersie::ActionWindowsInfoExecute()
 void TFormTavoVersie::ActionTellVeksExecute()
 {
     QStringList lines;
-    legacy::AllInOneSettingsTell(lines);
+    legacy::AllInOneSettingsTell(lines, m_run);
     for (const QString& line : lines)
         m_formLog->MemoLog->appendPlainText(line);
     m_formLog->show();
@@ -737,7 +737,7 @@ QStringList TFormTavoVersie::LocalVarsToStrings() const
         {"Vroegste", date(m_formKal ? m_formKal->Earliest() : QDate())},
         {"Laatste", date(m_formKal ? m_formKal->Latest() : QDate())},
         {"TempStr", QString()},
-        {"Tavoport", ProgramSettings().ThisUser.Get().MyTavoPort},
+        {"Tavoport", m_run.ThisUser.Get().MyTavoPort},
         {"IconsLocation", s.Icons},
         {"MailPreLocation", s.MailPre},
         {"MailPostLocation", s.MailPost},

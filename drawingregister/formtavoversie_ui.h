@@ -40,6 +40,7 @@ class TVekComboboxList;
 namespace tavo {
 
 class TDBGrid;
+class TProgramSettings;
 class TFormDBEdit;
 class TFormDlgListbox;
 class TFormFPick;
@@ -82,7 +83,9 @@ class TFormTavoVersie : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent = nullptr);
+    // `settings`: the run's settings records; the window loads the older
+    // settings files into them and reads and edits them from then on.
+    TFormTavoVersie(TDataModLodraDAC* ADataModule, TProgramSettings& settings, QWidget* parent = nullptr);
     ~TFormTavoVersie() override;
     // The window's place and size, restored at the first show, stored at close.
     class TFormSize* FormSizeMain = nullptr;
@@ -93,6 +96,7 @@ public:
 
     TDataModLodraDAC* DataModule() const { return m_dm; }
     const TLodraSettings& Settings() const { return m_settings; }
+    TProgramSettings& RunSettings() const { return m_run; }
 
     // The services every part of the register uses.
     void StatusText(const QString& AText);
@@ -387,6 +391,7 @@ private:
     QStringList settingsListing() const;
 
     TDataModLodraDAC* m_dm;
+    TProgramSettings& m_run;
     TLodraSettings m_settings;
     TLodraPanelWidths m_widths;
     int m_rightRemembered = 300;

@@ -15,6 +15,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "platform/localpath.h"
+#include "settings/settingsobjects.h"
 #include "support/demodrawings.h"
 #include "support/recordeditoranswers.h"
 #include "support/screenshot.h"
@@ -81,7 +82,8 @@ protected:
     // The program started on drawing Z01 of author PK.
     TFormTavoVersie* start()
     {
-        startup = std::make_unique<TTavoVersieStartup>(QStringList{"1001", "PK", "Z01"}, instances.path());
+        startup = std::make_unique<TTavoVersieStartup>(ProgramSettings(), QStringList{"1001", "PK", "Z01"},
+                                                       instances.path());
         if (startup->Run() != TVersieStartOutcome::MessageLoop)
             return nullptr;
         answers.Clear();
@@ -579,7 +581,7 @@ TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAn
     exec("INSERT INTO teknrs (prnr, aut, tnr) VALUES ('1002', 'ARCH', '1'), ('1002', 'CONS', '1')");
     QDir().mkpath(sandbox.tavodrive() + "/publ/1002/tekeningen/ARCH Architect");
     QDir().mkpath(sandbox.tavodrive() + "/publ/1002/tekeningen/INST");
-    startup = std::make_unique<TTavoVersieStartup>(QStringList{"1002"}, instances.path());
+    startup = std::make_unique<TTavoVersieStartup>(ProgramSettings(), QStringList{"1002"}, instances.path());
     ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup->MainWindow();
     window->GetAutList();
@@ -749,7 +751,7 @@ protected:
 
     TFormTavoVersie* start(const QStringList& args)
     {
-        startup = std::make_unique<TTavoVersieStartup>(args, instances.path());
+        startup = std::make_unique<TTavoVersieStartup>(ProgramSettings(), args, instances.path());
         if (startup->Run() != TVersieStartOutcome::MessageLoop)
             return nullptr;
         dm = startup->DataModule();
