@@ -6,6 +6,7 @@
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/pdfpreview_ui.h"
+#include "drawingregister/versiondialogs_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"

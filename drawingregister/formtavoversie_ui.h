@@ -369,6 +369,9 @@ private:
     void refillAuthors();
     void updateCaption();
     void buildVersionTools();
+    // A drawing got a new author or number: the filter boxes that hold one
+    // follow, so the drawing stays in view.
+    void FollowDrawingKey(const QString& Aaut, const QString& Atnr);
     void buildDialogs();
     void buildExpertPanel(QVBoxLayout* AInto);
     void showDrawingReport(const QString& ATemplateFile, const QString& ATitle, const QString& ASubject);
@@ -444,6 +447,7 @@ private:
     QAction* m_actionPreviewLabel = nullptr;
     QString m_lastHtml;
     std::unique_ptr<TLodraVersions> m_versions;
+    std::unique_ptr<class TVersionDialogsUi> m_versionDialogs;
     TFormDBEdit* m_formDBEdit = nullptr;
     TFormDlgListbox* m_formDlgListbox = nullptr;
     TFormFPick* m_formFPick = nullptr;

@@ -287,6 +287,9 @@ TEST_F(VersionsTest, ANewNumberRenamesTheFilesOrNothingAtAll)
               QStringList{"Z03"});
     EXPECT_EQ(firstColumn("SELECT tnr FROM teknrs WHERE tnr LIKE 'Z%'"), QStringList{"Z03"});
     EXPECT_EQ(current(dm->TableTek, "tnr"), "Z03");
+    // The number filter follows, so the drawing stays in view; the status line says so.
+    EXPECT_EQ(window->findChild<QLineEdit*>("EditTnr")->text(), "Z03");
+    EXPECT_EQ(window->findChild<QStatusBar*>()->currentMessage(), "Bladnummer Z01 is nu Z03");
 }
 
 TEST_F(VersionsTest, TheRecordEditorKeepsTheKeyOfADrawingWithChangesReadOnly)
