@@ -1182,6 +1182,33 @@ TEST_F(WeekWindow, TheOverviewsDeveloperViewAndTheStatusBarSums)
     w->findChild<QAction*>("ActionExpert")->setChecked(false);
 }
 
+// The window reads and switches the expert mode of the settings it is
+// handed, not those a look-up of the run's youngest would find.
+TEST_F(WeekWindow, TheExpertModeIsThatOfTheSettingsTheWindowIsHanded)
+{
+    TProgramSettings own;
+    TProgramSettings youngest;
+    youngest.Switches.ExpertMode = true;
+    TFormUrenInput w(module, own, "MB");
+    w.resize(1400, 860);
+    w.show();
+    w.Start(QDate(2026, 12, 16));
+    auto* log = w.findChild<QPlainTextEdit*>("MemoLog");
+    auto* import = w.findChild<QAction*>("ActionMemoImport");
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_FALSE(import->isEnabled());
+
+    auto* expert = w.findChild<QAction*>("ActionExpert");
+    expert->trigger();
+    EXPECT_TRUE(own.Switches.ExpertMode);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(import->isEnabled());
+    expert->trigger();
+    EXPECT_FALSE(own.Switches.ExpertMode);
+    EXPECT_FALSE(import->isEnabled());
+    EXPECT_TRUE(youngest.Switches.ExpertMode) << "the run's youngest settings are left alone";
+}
+
 TEST_F(WeekWindow, ExpertModeAndTheDefaultCostCodes)
 {
     auto w = open("MB");
