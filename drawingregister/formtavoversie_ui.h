@@ -96,7 +96,6 @@ public:
 
     TDataModLodraDAC* DataModule() const { return m_dm; }
     const TLodraSettings& Settings() const { return m_settings; }
-    TProgramSettings& RunSettings() const { return m_run; }
 
     // The services every part of the register uses.
     void StatusText(const QString& AText);
