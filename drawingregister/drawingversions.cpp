@@ -461,13 +461,13 @@ void TLodraVersions::DoChangeTekWijz(Dataset& ds)
         timed(QStringLiteral("Het project van een tekening met wijzigingen blijft ") + m_snapshot.prnr);
         return;
     }
-    // After the post has ended: the drawing is reopened by the key change.
-    const std::weak_ptr<int> alive = m_alive;
+    // After the post has ended: the drawing is reopened by the key change
+    // (not when this object has gone meanwhile).
     const QString oldAut = m_snapshot.aut, oldTnr = m_snapshot.tnr;
     QMetaObject::invokeMethod(
-        &m_dm,
-        [this, alive, oldAut, oldTnr, aut, tnr] {
-            if (alive.expired() || tek("aut") != oldAut || tek("tnr") != oldTnr)
+        this,
+        [this, oldAut, oldTnr, aut, tnr] {
+            if (tek("aut") != oldAut || tek("tnr") != oldTnr)
                 return;
             if (tnr != oldTnr && !WijzigTnr(tnr))
                 return;

@@ -20,8 +20,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <memory>
-
 namespace tavo {
 
 class Dataset;
@@ -159,8 +157,6 @@ private:
     bool m_deletingDrawing = false;
     QString m_lastWijz;
     EditSnapshot m_snapshot;
-    // Whether this object still lives when a queued key change runs.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace tavo
