@@ -5,6 +5,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
+#include "settings/settingsobjects.h"
 #include "settings/webtemplates.h"
 
 #include <QAction>
@@ -37,7 +38,7 @@ QAction* browserAction(QWidget* owner, const char* name, const QString& caption,
 
 } // namespace
 
-TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
+TFormBrowser::TFormBrowser(const TUserSettings& user, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FormBrowser"));
     setWindowTitle(QStringLiteral("Tavoversie: Preview"));
@@ -49,7 +50,7 @@ TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
     FormSizeBrowser->setObjectName(QStringLiteral("FormSizeBrowser"));
     FormSizeBrowser->SaveKey = QStringLiteral("FormBrowser");
     FormSizeBrowser->MagnetDistance = 32;
-    FormSizeBrowser->SaveName = ProgramSettings().ThisUser.Get().RoamingIni;
+    FormSizeBrowser->SaveName = user.Get().RoamingIni;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -20,12 +20,14 @@ class QStatusBar;
 namespace tavo {
 
 class TFormSize;
+class TUserSettings;
 
 class TFormBrowser : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFormBrowser(QWidget* parent = nullptr);
+    // The window keeps its place in `user`'s roaming settings file.
+    explicit TFormBrowser(const TUserSettings& user, QWidget* parent = nullptr);
     ~TFormBrowser() override;
 
     QStringList HistoryList;

@@ -7,6 +7,7 @@
 #include "platform/dataset.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavocontact.h"
 
 #include <QAction>
@@ -156,7 +157,6 @@ TFormQR::TFormQR(QWidget* parent) : QDialog(parent)
     connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
     connect(ActionCopyQRtoclipboard, &QAction::triggered, this, [this] { ActionCopyQRtoclipboardExecute(); });
 
-    MemoData->setPlainText(ProgramSettings().ThisCompany.Get().CompanyWebsite);
     connect(BtnGenerate, &QPushButton::clicked, this, [this] { BtnGenerateClick(); });
     connect(ComboBoxErrCorrLevel, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -165,6 +165,11 @@ TFormQR::TFormQR(QWidget* parent) : QDialog(parent)
     connect(TMSFNCWXQRCode1, &TQRCodeView::GetQRCode, this,
             [this](const QImage& picture) { TMSFNCWXQRCode1GetQRCode(picture); });
     FormCreate();
+}
+
+TFormQR::TFormQR(const TCompanySettings& company, QWidget* parent) : TFormQR(parent)
+{
+    MemoData->setPlainText(company.Get().CompanyWebsite);
 }
 
 void TFormQR::FormCreate()

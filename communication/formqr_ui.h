@@ -57,12 +57,18 @@ private:
     QImage m_picture;
 };
 
+class TCompanySettings;
+
 class TFormQR : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int kPanelWidth = 320;
 
+    // The data starts with the company's web site, as the window opens on
+    // its own; without the company it starts empty, for a maker that fills
+    // it at once.
+    explicit TFormQR(const TCompanySettings& company, QWidget* parent = nullptr);
     explicit TFormQR(QWidget* parent = nullptr);
 
     QWidget* PanelLeft = nullptr;

@@ -61,9 +61,9 @@ void TDataModuleContact::StartupCheckDatabase()
     Connection1.StartupCheckDatabase();
 }
 
-QString TDataModuleContact::DBInfostr() const
+QString TDataModuleContact::DBInfostr(const TDatabaseRun& database) const
 {
-    return ProgramSettings().Database.DatabaseDriver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0
+    return database.DatabaseDriver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0
                ? QStringLiteral("MS Access")
                : QString();
 }

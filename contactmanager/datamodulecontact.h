@@ -15,6 +15,8 @@
 
 namespace tavo {
 
+struct TDatabaseRun;
+
 class TDataModuleContact
 {
 public:
@@ -45,8 +47,8 @@ public:
     bool Connected() const { return Connection1.Connected(); }
     // "Database not connected" in the environment flags when it is down.
     void StartupCheckDatabase();
-    // "MS Access" for an ODBC link, else "".
-    QString DBInfostr() const;
+    // "MS Access" for an ODBC link (the run's driver), else "".
+    QString DBInfostr(const TDatabaseRun& database) const;
 
     // ---- print reports of the listed contacts ----
     QString ReportTemplateFile;

@@ -104,8 +104,8 @@ QStringList openProjectItems(const QSqlDatabase& db, bool numbered)
 
 } // namespace
 
-TFormAdr::TFormAdr(TDataModuleContact* dm, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_query(dm->QueryMain)
+TFormAdr::TFormAdr(TDataModuleContact* dm, TProgramSettings& settings, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_settings(settings), m_query(dm->QueryMain)
 {
     setObjectName(QStringLiteral("FormAdr"));
     setWindowTitle(QStringLiteral("TAVOcontact"));
@@ -1043,9 +1043,9 @@ QWidget* TFormAdr::buildExpertTab()
     return page;
 }
 
-QString TFormAdr::ManualUrl()
+QString TFormAdr::ManualUrl() const
 {
-    const QString base = ProgramSettings().Addresses.HelpBaseUrl.trimmed();
+    const QString base = m_settings.Addresses.HelpBaseUrl.trimmed();
     if (base.isEmpty())
         return QString();
     return (base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base) +
@@ -1075,7 +1075,7 @@ void TFormAdr::FillStyleList()
 void TFormAdr::ActionStyleSetExecute(bool light)
 {
     ComboBoxZoekwoord->setFocus();
-    DarkmodeSet(!light); // the suite's light or dark palette
+    DarkmodeSet(m_settings.ThisUser, !light); // the suite's light or dark palette
     ActionStyleSet->setChecked(light);
     ActionStyleSet->setText(light ? QStringLiteral("Donkere modus") : QStringLiteral("Lichte modus"));
     setStatus(QStringLiteral("Stijl: %1").arg(light ? QStringLiteral("licht") : QStringLiteral("donker")));
@@ -1132,7 +1132,8 @@ void TFormAdr::ActionHelpExecute()
 void TFormAdr::ActionUpdateExecute()
 {
     TFormAppInfo* form = FormAppInfoOf(this);
-    form->setWindowTitle(QCoreApplication::applicationFilePath() + QStringLiteral("-x") + m_dm->DBInfostr());
+    form->setWindowTitle(QCoreApplication::applicationFilePath() + QStringLiteral("-x") +
+                         m_dm->DBInfostr(m_settings.Database));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     form->BitBtnHasUpdateClick();
     QApplication::restoreOverrideCursor();
@@ -1155,7 +1156,8 @@ void TFormAdr::ActionAboutExecute()
     if (!box)
         box = new TAboutBox(this);
     box->MakeSplash();
-    box->loadinfo(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm->DBInfostr()));
+    box->loadinfo(
+        SplashProgramLine(QCoreApplication::applicationVersion(), m_dm->DBInfostr(m_settings.Database)));
     QTimer::singleShot(1000, box, &QWidget::close);
 }
 
@@ -1295,7 +1297,7 @@ void TFormAdr::ReSearch()
     input.onlyProject = CheckBoxProject->isChecked();
     input.markedOnly = CheckBoxX->isChecked();
     input.autoWildcard = ActionOptionsAutoWildcard->isChecked();
-    input.databaseDriver = ProgramSettings().Database.DatabaseDriver;
+    input.databaseDriver = m_settings.Database.DatabaseDriver;
     QVariantMap params;
     const QString sql = ContactSearchSql(input, &params);
     m_searchedBoxes = {input.naam1, input.naam2, input.project};
@@ -1648,7 +1650,7 @@ void TFormAdr::MailContactExecute()
         project + (project.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("onderwerp");
     // The project's news copy, when the company has a news address.
     const QString prnr = FirstWord(project);
-    const QString suffix = ProgramSettings().ThisCompany.Get().CompanyProjectNewsMail;
+    const QString suffix = m_settings.ThisCompany.Get().CompanyProjectNewsMail;
     const QString bcc = prnr.isEmpty() || suffix.isEmpty() ? QString() : prnr + suffix;
     if (MailtoOpener)
         MailtoOpener(MailtoUrl(address, subject, QString(), QString(), bcc));
@@ -2291,7 +2293,7 @@ void TFormAdr::ActionQRCodeExecute()
     const Field* datum = m_query.FindField(QStringLiteral("datum"));
     MemoVcard->clear();
     ActionVcardExecute();
-    TFormQR qr(this);
+    TFormQR qr(m_settings.ThisCompany, this);
     qr.PrepareForContact(c, datum ? datum->AsDateTime() : QDateTime(), false);
     // The title from the contact's edits, as the user sees them now.
     QStringList title;

@@ -33,13 +33,16 @@ class Dataset;
 class TDataModuleContact;
 class TDBGrid;
 class TFrame1;
+class TProgramSettings;
 class TVekComboboxList;
 
 class TFormAdr : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFormAdr(TDataModuleContact* dm, QWidget* parent = nullptr);
+    // `settings`: the run's settings records the window reads (and the
+    // display mode it switches).
+    TFormAdr(TDataModuleContact* dm, TProgramSettings& settings, QWidget* parent = nullptr);
     ~TFormAdr() override;
 
     // Start: arguments (project, key, second name), settings, the database,
@@ -118,7 +121,7 @@ public:
     QString ActionWriteversionExecute();
     void ActionAboutExecute();
     // The manual page of the program ("" without the help server setting).
-    static QString ManualUrl();
+    QString ManualUrl() const;
 
     // ---- look-ups ----
     void BrowseURL1Execute();
@@ -323,6 +326,7 @@ private:
                     const QKeySequence& key = {});
 
     TDataModuleContact* m_dm;
+    TProgramSettings& m_settings;
     Dataset& m_query;
     bool m_editMode = false;
     bool m_copyOnInsert = true;

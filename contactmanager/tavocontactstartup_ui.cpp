@@ -24,8 +24,9 @@
 
 namespace tavo {
 
-TTavoContactStartup::TTavoContactStartup(const QStringList& AArguments, const QString& instanceFolder)
-    : m_arguments(AArguments), m_instanceFolder(instanceFolder)
+TTavoContactStartup::TTavoContactStartup(TProgramSettings& settings, const QStringList& AArguments,
+                                         const QString& instanceFolder)
+    : m_settings(settings), m_arguments(AArguments), m_instanceFolder(instanceFolder)
 {
 }
 
@@ -53,7 +54,7 @@ TContactStartOutcome TTavoContactStartup::Run()
     case TShellClaim::First:
         break;
     }
-    ProgramSettings().Switches.EnvironmentFlags = 0;
+    m_settings.Switches.EnvironmentFlags = 0;
     if (!m_shell->TavodrivePresent())
         return TContactStartOutcome::TavodriveMissing;
     ApplyTavoStyle();
@@ -62,19 +63,19 @@ TContactStartOutcome TTavoContactStartup::Run()
     // of this program is tavocontact.ini in the office's tavo folder.
     ApplicationNameDir = QStringLiteral("tavo");
     ApplicationNameIni = QStringLiteral("tavocontact");
-    UserProfileProvision();
-    LoadSettings(ApplicationNameDir, ApplicationNameIni);
+    UserProfileProvision(m_settings);
+    LoadSettings(ApplicationNameDir, ApplicationNameIni, QString(), m_settings);
 
     m_dm = std::make_unique<TDataModuleContact>();
     // The splash stays until the window is shown or the start stops.
     TAboutBox splash;
     splash.MakeSplash();
-    splash.ShowBottomText(SplashProgramLine(GetThisversion(), m_dm->DBInfostr()));
+    splash.ShowBottomText(SplashProgramLine(GetThisversion(), m_dm->DBInfostr(m_settings.Database)));
     const auto keepLines = qScopeGuard([this, &splash] { m_splashLines = splash.BottomLines(); });
     m_dm->Reconnect();
-    m_window = std::make_unique<TFormAdr>(m_dm.get());
+    m_window = std::make_unique<TFormAdr>(m_dm.get(), m_settings);
     m_dm->StartupCheckDatabase();
-    if (ProgramSettings().Switches.EnvironmentFlags != 0) {
+    if (m_settings.Switches.EnvironmentFlags != 0) {
         ShowEnvironmentErrors();
         return TContactStartOutcome::DatabaseMissing;
     }

@@ -14,6 +14,7 @@ namespace tavo {
 class TDataModuleContact;
 class TFormAdr;
 class TProgramShell;
+class TProgramSettings;
 
 enum class TContactStartOutcome {
     SecondInstanceResumed,  // the running contact manager was brought to the front
@@ -26,8 +27,10 @@ enum class TContactStartOutcome {
 class TTavoContactStartup
 {
 public:
-    // `AArguments`: project, key, second name (each may be left out).
-    explicit TTavoContactStartup(const QStringList& AArguments, const QString& instanceFolder = QString());
+    // `settings`: the run's settings records, loaded here and handed to the
+    // window. `AArguments`: project, key, second name (each may be left out).
+    TTavoContactStartup(TProgramSettings& settings, const QStringList& AArguments,
+                        const QString& instanceFolder = QString());
     ~TTavoContactStartup();
 
     TContactStartOutcome Run();
@@ -41,6 +44,7 @@ public:
 private:
     void placeWindow();
 
+    TProgramSettings& m_settings;
     QStringList m_arguments;
     QString m_instanceFolder;
     std::unique_ptr<TProgramShell> m_shell;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
 
 namespace tavo {
 
@@ -47,7 +48,10 @@ const char* const kDrawingColumns =
 
 } // namespace
 
-TLodraVersions::TLodraVersions(TDataModLodraDAC& ADM, TDrawingFiles& AFiles) : m_dm(ADM), m_files(AFiles) {}
+TLodraVersions::TLodraVersions(TDataModLodraDAC& ADM, TDrawingFiles& AFiles, QObject* parent)
+    : QObject(parent), m_dm(ADM), m_files(AFiles)
+{
+}
 
 TLodraVersions::~TLodraVersions()
 {
@@ -71,30 +75,28 @@ void TLodraVersions::AssignCallbacks()
     m_dm.FTableTekBeforePostCallBack = [this](Dataset& ds) { TekBeforePost(ds); };
 }
 
-void TLodraVersions::status(const QString& text) const
+void TLodraVersions::status(const QString& text)
 {
-    if (Hooks.Status)
-        Hooks.Status(text);
+    emit statusText(text);
 }
 
-void TLodraVersions::log(const QString& text) const
+void TLodraVersions::log(const QString& text)
 {
-    if (Hooks.Log)
-        Hooks.Log(text);
+    emit logLine(text);
 }
 
-void TLodraVersions::timed(const QString& text) const
+void TLodraVersions::timed(const QString& text)
 {
-    if (Hooks.Timed)
-        Hooks.Timed(text);
+    // Without a window that shows it, the message goes by itself.
+    if (isSignalConnected(QMetaMethod::fromSignal(&TLodraVersions::timedMessage)))
+        emit timedMessage(text);
     else
         CurrentUserInteraction().TimedMessage(text, 5500);
 }
 
-void TLodraVersions::listed(const QStringList& files) const
+void TLodraVersions::listed(const QStringList& files)
 {
-    if (Hooks.FilesListed)
-        Hooks.FilesListed(files);
+    emit filesListed(files);
 }
 
 QString TLodraVersions::tek(const char* field) const
@@ -196,7 +198,7 @@ void TLodraVersions::WijzBeforeDelete(Dataset& ds)
     if (files.isEmpty())
         return;
     QList<bool> ticked(files.size(), true);
-    if (!Hooks.PickFiles || !Hooks.PickFiles(QStringLiteral("Bestanden verwijderen"), files, ticked))
+    if (!m_dialogs || !m_dialogs->PickFiles(QStringLiteral("Bestanden verwijderen"), files, ticked))
         Dataset::Abort();
     QStringList kept;
     for (int i = 0; i < files.size(); ++i) {
@@ -239,7 +241,7 @@ void TLodraVersions::WijzAfterDelete(Dataset&)
 
 void TLodraVersions::TekBeforeDelete(Dataset&)
 {
-    if (Hooks.SelectedDrawings && Hooks.SelectedDrawings().size() > 1)
+    if (m_dialogs && m_dialogs->SelectedDrawings().size() > 1)
         timed(QStringLiteral("Wis regels 1 voor 1 aub..."));
     Dataset& w = m_dm.TableWijz;
     m_deletingDrawing = true;
@@ -281,8 +283,8 @@ bool TLodraVersions::AddVersion(const QString& AImportFile, bool* imported)
     QString options = QString::fromLatin1(kWijzOptions);
     MergeOptionLetters(options, QStringLiteral("D"));
     bool ok;
-    if (Hooks.EditRecord) {
-        ok = Hooks.EditRecord(w, caption, options);
+    if (m_dialogs) {
+        ok = m_dialogs->EditRecord(w, caption, options);
     } else {
         ok = w.Post();
         if (!ok) {
@@ -459,13 +461,13 @@ void TLodraVersions::DoChangeTekWijz(Dataset& ds)
         timed(QStringLiteral("Het project van een tekening met wijzigingen blijft ") + m_snapshot.prnr);
         return;
     }
-    // After the post has ended: the drawing is reopened by the key change.
-    const std::weak_ptr<int> alive = m_alive;
+    // After the post has ended: the drawing is reopened by the key change
+    // (not when this object has gone meanwhile).
     const QString oldAut = m_snapshot.aut, oldTnr = m_snapshot.tnr;
     QMetaObject::invokeMethod(
-        &m_dm,
-        [this, alive, oldAut, oldTnr, aut, tnr] {
-            if (alive.expired() || tek("aut") != oldAut || tek("tnr") != oldTnr)
+        this,
+        [this, oldAut, oldTnr, aut, tnr] {
+            if (tek("aut") != oldAut || tek("tnr") != oldTnr)
                 return;
             if (tnr != oldTnr && !WijzigTnr(tnr))
                 return;
@@ -531,8 +533,7 @@ bool TLodraVersions::WijzigTnr(QString ANewTnr)
     if (!failed.isEmpty())
         MessageDlg(QStringLiteral("Niet hernoemd (in gebruik?):\r\n") + failed.join(QStringLiteral("\r\n")),
                    MsgDlgType::mtWarning, mbOK);
-    if (Hooks.KeyChanged)
-        Hooks.KeyChanged(aut, ANewTnr);
+    emit keyChanged(aut, ANewTnr);
     reopenOn(prnr, aut, ANewTnr);
     status(QStringLiteral("Bladnummer %1 is nu %2").arg(old, ANewTnr));
     return true;
@@ -560,7 +561,7 @@ bool TLodraVersions::ChangeAuthor(QString ANewAut, bool AOnlyCurrent)
         return false;
     status(QString::number(m_dm.TableWijz.RecordCount()) + QStringLiteral(" wijzigingen"));
     QList<QByteArray> drawings =
-        Hooks.SelectedDrawings && !AOnlyCurrent ? Hooks.SelectedDrawings() : QList<QByteArray>{};
+        m_dialogs && !AOnlyCurrent ? m_dialogs->SelectedDrawings() : QList<QByteArray>{};
     if (drawings.isEmpty())
         drawings << t.GetBookmark();
     struct Moved
@@ -653,8 +654,7 @@ bool TLodraVersions::ChangeAuthor(QString ANewAut, bool AOnlyCurrent)
                 MsgDlgType::mtInformation, mbOK);
         }
     }
-    if (Hooks.KeyChanged)
-        Hooks.KeyChanged(ANewAut, last);
+    emit keyChanged(ANewAut, last);
     reopenOn(prnr, ANewAut, last);
     return true;
 }

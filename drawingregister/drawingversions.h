@@ -8,51 +8,50 @@
 // makes its archived files the drawing's current files.
 //
 // The questions go through the user-interaction layer; the list dialog, the
-// record editor and the selected rows of the grid are hooks the window fills.
+// record editor and the selected rows of the grid are the window's
+// (TVersionDialogs), and what the user is told goes out as signals.
 
 #include "drawingregister/drawingfiles.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <functional>
-#include <memory>
 
 namespace tavo {
 
 class Dataset;
 class TDataModLodraDAC;
 
-struct TVersionHooks
+// What the versions ask of the window they run in.
+class TVersionDialogs
 {
-    std::function<void(const QString&)> Status, Log, Timed;
+public:
+    virtual ~TVersionDialogs() = default;
     // The list dialog: every file with its tick (all ticked on entry); false
-    // for Cancel. Without it nothing is deleted.
-    std::function<bool(const QString& ACaption, QStringList& AFiles, QList<bool>& ATicked)> PickFiles;
+    // for Cancel.
+    virtual bool PickFiles(const QString& ACaption, QStringList& AFiles, QList<bool>& ATicked) = 0;
     // The record editor on the dataset's current row: true when OK posted it.
-    std::function<bool(Dataset& ADataset, const QString& ACaption, const QString& AOptions)> EditRecord;
+    virtual bool EditRecord(Dataset& ADataset, const QString& ACaption, const QString& AOptions) = 0;
     // The selected drawings of the grid (bookmarks of TableTek).
-    std::function<QList<QByteArray>()> SelectedDrawings;
-    // A drawing now has this author and number (the window's filter boxes
-    // follow, so the drawing stays in view).
-    std::function<void(const QString& Aaut, const QString& Atnr)> KeyChanged;
-    // The file list of the window ("De gevonden wijzigingen") shows these.
-    std::function<void(const QStringList&)> FilesListed;
+    virtual QList<QByteArray> SelectedDrawings() const = 0;
 };
 
 // The option letters of a change row in the record editor.
 inline constexpr const char* kWijzOptions = "abcDEFGHIjklmno";
 
-class TLodraVersions
+class TLodraVersions : public QObject
 {
+    Q_OBJECT
 public:
-    TLodraVersions(TDataModLodraDAC& ADM, TDrawingFiles& AFiles);
-    ~TLodraVersions();
+    TLodraVersions(TDataModLodraDAC& ADM, TDrawingFiles& AFiles, QObject* parent = nullptr);
+    ~TLodraVersions() override;
 
-    TVersionHooks Hooks;
+    // The window's dialogs. Without them nothing is deleted, a new change is
+    // posted as it is, and a new author is given to the current drawing only.
+    void SetDialogs(TVersionDialogs* dialogs) { m_dialogs = dialogs; }
     // The initials a new change gets when the defaults have none.
     QString MyInitials;
 
@@ -129,25 +128,35 @@ public:
     };
     const Defaults& NewChangeDefaults() const { return m_defaults; }
 
+signals:
+    // For the status line, the expert log, and the message that goes by itself.
+    void statusText(const QString& text);
+    void logLine(const QString& text);
+    void timedMessage(const QString& text);
+    // The file list of the window ("De gevonden wijzigingen") shows these.
+    void filesListed(const QStringList& files);
+    // A drawing now has this author and number (the window's filter boxes
+    // follow, so the drawing stays in view).
+    void keyChanged(const QString& Aaut, const QString& Atnr);
+
 private:
-    void status(const QString& text) const;
-    void log(const QString& text) const;
-    void timed(const QString& text) const;
-    void listed(const QStringList& files) const;
+    void status(const QString& text);
+    void log(const QString& text);
+    void timed(const QString& text);
+    void listed(const QStringList& files);
     QString tek(const char* field) const;
     QString wijz(const char* field) const;
     bool reopenOn(const QString& Aprnr, const QString& Aaut, const QString& Atnr);
 
     TDataModLodraDAC& m_dm;
     TDrawingFiles& m_files;
+    TVersionDialogs* m_dialogs = nullptr;
     Defaults m_defaults;
     bool m_newChangeMark = false;
     bool m_hadChanges = false;
     bool m_deletingDrawing = false;
     QString m_lastWijz;
     EditSnapshot m_snapshot;
-    // Whether this object still lives when a queued key change runs.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace tavo

@@ -18,6 +18,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
+#include "settings/settingsobjects.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -134,7 +135,7 @@ void TFormTavoVersie::QRCodeClick()
         return;
     StatusText(QStringLiteral("Linked to:") + link);
     if (!m_formQR)
-        m_formQR = new TFormQR(this);
+        m_formQR = new TFormQR(m_run.ThisCompany, this);
     Dataset& tek = m_dm->TableTek;
     m_formQR->EditTitle->setText(tek.FieldText("tnr") + QLatin1Char(' ') + tek.FieldText("onderw"));
     m_formQR->EditFooter->setText(ComboBoxListPrnr->currentText());

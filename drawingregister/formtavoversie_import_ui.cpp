@@ -340,12 +340,12 @@ int TFormTavoVersie::ActionTAVOimportExecute(const QString& AFolder)
 {
     QString folder = AFolder;
     if (folder.isEmpty()) {
-        const QString port = ProgramSettings().ThisUser.Get().MyTavoPort;
+        const QString port = m_run.ThisUser.Get().MyTavoPort;
         folder = port;
         legacy::EnvironmentVariablesExpand(folder);
         if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
             ShowMessage(QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2").arg(port, folder));
-            folder = legacy::GetMyTavoPort(ProgramSettings().ThisUser);
+            folder = legacy::GetMyTavoPort(m_run.ThisUser);
         }
     }
     if (folder.isEmpty() || !LocalDirectoryExists(folder))
@@ -725,7 +725,7 @@ void TFormTavoVersie::PreviewBrowserShow(const QString& AFile)
     if (!m_browserOn)
         return;
     if (!m_browser) {
-        m_browser = new TFormBrowser(this);
+        m_browser = new TFormBrowser(m_run.ThisUser, this);
         m_browser->setWindowFlag(Qt::Window);
         m_browser->setObjectName(QStringLiteral("FormBrowserPreview"));
         m_browser->setWindowTitle(QStringLiteral("Preview"));

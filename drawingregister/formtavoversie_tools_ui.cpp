@@ -7,6 +7,7 @@
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/lodrakal_ui.h"
+#include "drawingregister/versiondialogs_ui.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "foundation/datasetroutines.h"
@@ -60,11 +61,11 @@ QString text(const Dataset& ds, const char* field)
 }
 
 // A drawing file from the user's import folder; "" when cancelled.
-QString pickDrawingFile(const QString& caption)
+QString pickDrawingFile(const QString& caption, const TTavoUser& user)
 {
     FileDialogRequest request;
     request.caption = caption;
-    request.initialDir = ProgramSettings().ThisUser.Get().MyTavoPort;
+    request.initialDir = user.MyTavoPort;
     request.filter = QStringLiteral("Tekeningen (*.pdf *.dwg *.dxf)|*.pdf;*.dwg;*.dxf|Alle bestanden|*.*");
     return CurrentUserInteraction().OpenFileName(request);
 }
@@ -126,33 +127,20 @@ void TFormTavoVersie::buildVersionTools()
     row->addStretch(1);
     PanelRight->layout()->addWidget(buttons);
 
-    TVersionHooks& hooks = m_versions->Hooks;
-    hooks.Status = [this](const QString& t) { StatusText(t); };
-    hooks.Log = [this](const QString& t) { LogWindowLine(t); };
-    hooks.Timed = [this](const QString& t) { TimedMessage(t); };
-    hooks.FilesListed = [this](const QStringList& files) { SetFileList(files); };
-    hooks.KeyChanged = [this](const QString& aut, const QString& tnr) {
-        if (!CmbBoxAut->currentText().isEmpty())
-            CmbBoxAut->setEditText(aut);
-        if (!EditTnr->text().isEmpty())
-            EditTnr->setText(tnr);
-    };
-    hooks.SelectedDrawings = [this] { return DBGridTek->SelectedRows(); };
-    hooks.PickFiles = [this](const QString& caption, QStringList& files, QList<bool>& ticked) {
-        m_formDlgListbox->ShowAs(caption, QStringLiteral("Alle Bestanden"));
-        m_formDlgListbox->SetItems(files, ticked);
-        if (m_formDlgListbox->exec() != QDialog::Accepted)
-            return false;
-        ticked = m_formDlgListbox->Ticked();
-        return true;
-    };
-    hooks.EditRecord = [this](Dataset& ds, const QString& caption, const QString& options) {
-        m_formDBEdit->setWindowTitle(caption);
-        // The document id and its date, the last two fields, stay out of view.
-        const int result = m_formDBEdit->EditRecord(ds, 2, options);
-        m_formDBEdit->setWindowTitle(QStringLiteral("Edit Record"));
-        return result == QDialog::Accepted;
-    };
+    TLodraVersions* versions = m_versions.get();
+    connect(versions, &TLodraVersions::statusText, this, &TFormTavoVersie::StatusText);
+    connect(versions, &TLodraVersions::logLine, this, &TFormTavoVersie::LogWindowLine);
+    connect(versions, &TLodraVersions::timedMessage, this, &TFormTavoVersie::TimedMessage);
+    connect(versions, &TLodraVersions::filesListed, this, &TFormTavoVersie::SetFileList);
+    connect(versions, &TLodraVersions::keyChanged, this, &TFormTavoVersie::FollowDrawingKey);
+}
+
+void TFormTavoVersie::FollowDrawingKey(const QString& Aaut, const QString& Atnr)
+{
+    if (!CmbBoxAut->currentText().isEmpty())
+        CmbBoxAut->setEditText(Aaut);
+    if (!EditTnr->text().isEmpty())
+        EditTnr->setText(Atnr);
 }
 
 void TFormTavoVersie::buildDialogs()
@@ -160,6 +148,8 @@ void TFormTavoVersie::buildDialogs()
     m_formDBEdit = new TFormDBEdit(this);
     m_formDBEdit->setWindowTitle(QStringLiteral("Edit Record"));
     m_formDlgListbox = new TFormDlgListbox(this);
+    m_versionDialogs = std::make_unique<TVersionDialogsUi>(*m_formDlgListbox, *m_formDBEdit, *DBGridTek);
+    m_versions->SetDialogs(m_versionDialogs.get());
     m_formFPick = new TFormFPick(this);
     m_formLog = new TFormLog(this);
     m_formZoek = new TFormZoek(m_dm, this);
@@ -285,7 +275,7 @@ void TFormTavoVersie::ActionAddVersionAndImportExecute()
     // the version is added all the same.
     QString file = SelectedDropFile();
     if (file.isEmpty())
-        file = pickDrawingFile(QStringLiteral("Bestand voor de nieuwe versie"));
+        file = pickDrawingFile(QStringLiteral("Bestand voor de nieuwe versie"), m_run.ThisUser.Get());
     bool imported = false;
     m_versions->AddVersion(file, &imported);
     // Only a file that went into the version is ticked as done.
@@ -302,7 +292,7 @@ void TFormTavoVersie::ActionImportFileExecute()
         return;
     QString file = SelectedDropFile();
     if (file.isEmpty())
-        file = pickDrawingFile(QStringLiteral("Importeer Bestand"));
+        file = pickDrawingFile(QStringLiteral("Importeer Bestand"), m_run.ThisUser.Get());
     if (file.isEmpty()) {
         MessageDlg(QStringLiteral("Selecteer eerst een bestand"), MsgDlgType::mtCustom, mbOK);
         return;
@@ -690,7 +680,7 @@ void TFormTavoVersie::ActionWindowsInfoExecute()
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserRoamingBuffer="));
     m_formLog->MemoLog->appendPlainText(QStringLiteral("From:") + m_settings.CompanyDataFile +
                                         QStringLiteral("Location,Importpath=") +
-                                        ProgramSettings().ThisUser.Get().MyTavoPort);
+                                        m_run.ThisUser.Get().MyTavoPort);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("AllUsersIniFilename=") + m_settings.CompanyDataFile);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserIniFilename="));
     m_formLog->MemoLog->appendPlainText(legacy::EnvironmentInfo());
@@ -700,7 +690,7 @@ void TFormTavoVersie::ActionWindowsInfoExecute()
 void TFormTavoVersie::ActionTellVeksExecute()
 {
     QStringList lines;
-    legacy::AllInOneSettingsTell(lines);
+    legacy::AllInOneSettingsTell(lines, m_run);
     for (const QString& line : lines)
         m_formLog->MemoLog->appendPlainText(line);
     m_formLog->show();
@@ -737,7 +727,7 @@ QStringList TFormTavoVersie::LocalVarsToStrings() const
         {"Vroegste", date(m_formKal ? m_formKal->Earliest() : QDate())},
         {"Laatste", date(m_formKal ? m_formKal->Latest() : QDate())},
         {"TempStr", QString()},
-        {"Tavoport", ProgramSettings().ThisUser.Get().MyTavoPort},
+        {"Tavoport", m_run.ThisUser.Get().MyTavoPort},
         {"IconsLocation", s.Icons},
         {"MailPreLocation", s.MailPre},
         {"MailPostLocation", s.MailPost},

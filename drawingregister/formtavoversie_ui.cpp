@@ -6,6 +6,7 @@
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/pdfpreview_ui.h"
+#include "drawingregister/versiondialogs_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"
@@ -116,8 +117,8 @@ const QStringList kWijzSPickList = {QString(),
 
 } // namespace
 
-TFormTavoVersie::TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent)
-    : QMainWindow(parent), m_dm(ADataModule)
+TFormTavoVersie::TFormTavoVersie(TDataModLodraDAC* ADataModule, TProgramSettings& settings, QWidget* parent)
+    : QMainWindow(parent), m_dm(ADataModule), m_run(settings)
 {
     setObjectName(QStringLiteral("FormTavoVersie"));
     setWindowTitle(QStringLiteral("Tavoversie"));
@@ -861,7 +862,7 @@ void TFormTavoVersie::AssignCallbacks()
 void TFormTavoVersie::FormCreate(const QStringList& AArguments)
 {
     legacy::InstallLegacyHooks();
-    legacy::LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavoversie"));
+    legacy::LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavoversie"), m_run);
     AssignCallbacks();
 
     QString error;
@@ -874,7 +875,7 @@ void TFormTavoVersie::FormCreate(const QStringList& AArguments)
 
     QString project = AArguments.value(0);
     if (project.isEmpty())
-        project = ProgramSettings().ThisUser.Get().MyLastProject;
+        project = m_run.ThisUser.Get().MyLastProject;
     ComboBoxListPrnr->setEditText(project);
     LogWindowLine(QStringLiteral("ThisUser.MylastProject"));
     Initialise();
@@ -907,7 +908,7 @@ void TFormTavoVersie::FitColumns()
 void TFormTavoVersie::AllUsersIniOpen()
 {
     LogWindowLine(QStringLiteral("AllUserIniOpen"));
-    const QString file = legacy::GetCompanySettingsFile();
+    const QString file = legacy::GetCompanySettingsFile(m_run.ThisCompany);
     if (file.isEmpty() || !LocalFileExists(file)) {
         ShowMessage(QStringLiteral("Bedrijfsgegevens niet gevonden:<%1>").arg(file));
         return;
@@ -942,7 +943,7 @@ void TFormTavoVersie::AllUsersIniOpen()
 
 void TFormTavoVersie::ThisUserIniOpen()
 {
-    TUserSettings& settings = ProgramSettings().ThisUser;
+    TUserSettings& settings = m_run.ThisUser;
     const TTavoUser& user = settings.Get();
     QString file;
     if (!user.RoamingIniTavo.isEmpty() && LocalFileExists(user.RoamingIniTavo))
@@ -1020,7 +1021,7 @@ void TFormTavoVersie::Setexpert(bool on)
     m_expert = on;
     // The library's own expert messages (folders not found, ...) follow the
     // window's switch.
-    ProgramSettings().Switches.ExpertMode = on;
+    m_run.Switches.ExpertMode = on;
     ActionExpert->setChecked(on);
     if (m_formLog)
         m_formLog->setVisible(on);
@@ -1310,7 +1311,7 @@ void TFormTavoVersie::Wijziging()
         m_formWijz = new TFormWijz(this);
     m_formWijz->setWindowTitle(QStringLiteral("Wijziging ") + letter);
     m_formWijz->EditDatum->setText(QDate::currentDate().toString(QStringLiteral("d-M-yyyy")));
-    m_formWijz->EditInit->setText(ProgramSettings().ThisUser.Get().MyInitials);
+    m_formWijz->EditInit->setText(m_run.ThisUser.Get().MyInitials);
     if (m_formWijz->exec() != QDialog::Accepted)
         return;
     QString error;

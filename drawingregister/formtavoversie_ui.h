@@ -40,6 +40,7 @@ class TVekComboboxList;
 namespace tavo {
 
 class TDBGrid;
+class TProgramSettings;
 class TFormDBEdit;
 class TFormDlgListbox;
 class TFormFPick;
@@ -82,7 +83,9 @@ class TFormTavoVersie : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent = nullptr);
+    // `settings`: the run's settings records; the window loads the older
+    // settings files into them and reads and edits them from then on.
+    TFormTavoVersie(TDataModLodraDAC* ADataModule, TProgramSettings& settings, QWidget* parent = nullptr);
     ~TFormTavoVersie() override;
     // The window's place and size, restored at the first show, stored at close.
     class TFormSize* FormSizeMain = nullptr;
@@ -365,6 +368,9 @@ private:
     void refillAuthors();
     void updateCaption();
     void buildVersionTools();
+    // A drawing got a new author or number: the filter boxes that hold one
+    // follow, so the drawing stays in view.
+    void FollowDrawingKey(const QString& Aaut, const QString& Atnr);
     void buildDialogs();
     void buildExpertPanel(QVBoxLayout* AInto);
     void showDrawingReport(const QString& ATemplateFile, const QString& ATitle, const QString& ASubject);
@@ -387,6 +393,7 @@ private:
     QStringList settingsListing() const;
 
     TDataModLodraDAC* m_dm;
+    TProgramSettings& m_run;
     TLodraSettings m_settings;
     TLodraPanelWidths m_widths;
     int m_rightRemembered = 300;
@@ -439,6 +446,7 @@ private:
     QAction* m_actionPreviewLabel = nullptr;
     QString m_lastHtml;
     std::unique_ptr<TLodraVersions> m_versions;
+    std::unique_ptr<class TVersionDialogsUi> m_versionDialogs;
     TFormDBEdit* m_formDBEdit = nullptr;
     TFormDlgListbox* m_formDlgListbox = nullptr;
     TFormFPick* m_formFPick = nullptr;

@@ -15,8 +15,9 @@
 
 namespace tavo {
 
-TTavoVersieStartup::TTavoVersieStartup(const QStringList& AArguments, const QString& instanceFolder)
-    : m_arguments(AArguments), m_instanceFolder(instanceFolder)
+TTavoVersieStartup::TTavoVersieStartup(TProgramSettings& settings, const QStringList& AArguments,
+                                       const QString& instanceFolder)
+    : m_settings(settings), m_arguments(AArguments), m_instanceFolder(instanceFolder)
 {
 }
 
@@ -58,7 +59,7 @@ TVersieStartOutcome TTavoVersieStartup::Run()
     m_dm = std::make_unique<TDataModLodraDAC>();
     m_dm->DataModuleCreate();
     m_splash->ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm->DatabaseKind));
-    m_window = std::make_unique<TFormTavoVersie>(m_dm.get());
+    m_window = std::make_unique<TFormTavoVersie>(m_dm.get(), m_settings);
     TFormTavoVersie* window = m_window.get();
     m_shell->SetMainWindow([window] { return window; }, TShellActivation::Maximized);
     window->FormCreate(m_arguments);

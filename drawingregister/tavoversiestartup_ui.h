@@ -15,6 +15,7 @@ class TAboutBox;
 class TDataModLodraDAC;
 class TFormTavoVersie;
 class TProgramShell;
+class TProgramSettings;
 
 enum class TVersieStartOutcome {
     SecondInstanceResumed,  // the running register was brought to the front
@@ -26,10 +27,12 @@ enum class TVersieStartOutcome {
 class TTavoVersieStartup
 {
 public:
+    // `settings`: the run's settings records, which the window is handed.
     // `AArguments`: project number, author code, drawing number (each may be
     // left out). `instanceFolder`: where the instance lock lives ("" for
     // the user's runtime folder).
-    explicit TTavoVersieStartup(const QStringList& AArguments, const QString& instanceFolder = QString());
+    TTavoVersieStartup(TProgramSettings& settings, const QStringList& AArguments,
+                       const QString& instanceFolder = QString());
     ~TTavoVersieStartup();
 
     TVersieStartOutcome Run();
@@ -43,6 +46,7 @@ public:
     static constexpr int kSplashMinimumMs = 4000;
 
 private:
+    TProgramSettings& m_settings;
     QStringList m_arguments;
     QString m_instanceFolder;
     std::unique_ptr<TProgramShell> m_shell;

@@ -95,8 +95,9 @@ QString displayFormat(const QString& fieldName)
 
 } // namespace
 
-TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode, QWidget* parent)
-    : QDialog(parent), m_dm(module), m_directors(directorsMode)
+TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, const TRunSwitches& switches, bool directorsMode,
+                                 QWidget* parent)
+    : QDialog(parent), m_dm(module), m_switches(switches), m_directors(directorsMode)
 {
     setObjectName(QStringLiteral("FormDataselect"));
     LanguageIni = QCoreApplication::applicationDirPath() + QStringLiteral("/language.ini");
@@ -387,8 +388,8 @@ void TFormDataselect::ShowTable(int table)
     m_table = table;
     m_tableButtons[table]->setChecked(true);
     m_tableList->setCurrentIndex(table);
-    m_tableList->setVisible(ProgramSettings().Switches.ExpertMode);
-    m_memo->setVisible(ProgramSettings().Switches.ExpertMode);
+    m_tableList->setVisible(m_switches.ExpertMode);
+    m_memo->setVisible(m_switches.ExpertMode);
     Dataset& ds = Data();
     m_grid->SetDataSet(nullptr);
     ds.Close();
@@ -427,7 +428,7 @@ void TFormDataselect::ShowTable(int table)
                  : hint);
     m_replace->setToolTip(editable ? QStringLiteral("Zoek en vervang in de huidige kolom") : hint);
     // the office's own column titles, except for the developer
-    if (!ProgramSettings().Switches.ExpertMode)
+    if (!m_switches.ExpertMode)
         readdisplaylabels(LanguageIni, &ds, m_grid, QString::fromLatin1(kTables[table].table));
     if (table == Hours)
         legacy::DBGridAutoSizeColumns(m_grid);

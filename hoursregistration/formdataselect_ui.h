@@ -29,6 +29,7 @@ class TDBGrid;
 class TFormDBTextSearch;
 class TFrameDBFilterSG;
 class TVekStringGridDBFilter;
+struct TRunSwitches;
 
 class TFormDataselect : public QDialog
 {
@@ -37,8 +38,10 @@ public:
     enum Table { Hours = 0, Projects = 1, Budgets = 2, Employees = 3 };
 
     // `directorsMode`: the employees list beside the filter grid and the
-    // editing of projects.
-    TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode, QWidget* parent = nullptr);
+    // editing of projects. `switches`: expert mode shows the table list and
+    // the memo and keeps the field names as column titles.
+    TFormDataselect(TDataModuleUrenDAC& module, const TRunSwitches& switches, bool directorsMode,
+                    QWidget* parent = nullptr);
 
     // The file with the column titles per table (sections urenopgv,
     // planproj, planbudg, planpers); beside the program unless set.
@@ -112,6 +115,7 @@ private:
     void searchAndReplaceDialog();
 
     TDataModuleUrenDAC& m_dm;
+    const TRunSwitches& m_switches;
     bool m_directors;
     int m_table = Projects;
     legacy::TVekComboboxList* m_project = nullptr;

@@ -37,13 +37,16 @@ namespace tavo {
 class TWeekPlanner;
 class DatasetModel;
 class TDBGrid;
+class TProgramSettings;
 
 class TFormUrenInput : public QMainWindow
 {
     Q_OBJECT
 public:
-    // `userInitials`: the initials of the user's settings.
-    TFormUrenInput(TDataModuleUrenDAC& module, const QString& userInitials, QWidget* parent = nullptr);
+    // `settings`: the run's settings records (expert mode is read and
+    // switched there). `userInitials`: the initials of the user's settings.
+    TFormUrenInput(TDataModuleUrenDAC& module, TProgramSettings& settings, const QString& userInitials,
+                   QWidget* parent = nullptr);
     ~TFormUrenInput() override;
 
     // Fills the lists and shows the user's (or chosen employee's) week of
@@ -247,6 +250,7 @@ private:
     QDialog* pasteWindow();
 
     TDataModuleUrenDAC& m_dm;
+    TProgramSettings& m_settings;
     QString m_userInitials;
     TTAVOinput m_input;
     bool m_management = false;

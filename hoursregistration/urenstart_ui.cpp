@@ -21,7 +21,7 @@ namespace tavo {
 TUrenInputStart::TUrenInputStart() = default;
 TUrenInputStart::~TUrenInputStart() = default;
 
-void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
+void StartUrenInput(TDataModuleUrenDAC& module, TProgramSettings& settings, TUrenInputStart& start)
 {
     start.splash = std::make_unique<TAboutBox>();
     TAboutBox& splash = *start.splash;
@@ -40,7 +40,7 @@ void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
         user.IniRead(roaming);
     module.reconnect();
 
-    start.window = std::make_unique<TFormUrenInput>(module, user.MyInitials);
+    start.window = std::make_unique<TFormUrenInput>(module, settings, user.MyInitials);
     TFormUrenInput& window = *start.window;
     if (roamingRead)
         window.loginfo(QStringLiteral("ThisUserIninOpen(Afilename)=") + roaming + u'<');

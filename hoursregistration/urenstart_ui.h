@@ -14,6 +14,7 @@ namespace tavo {
 class TAboutBox;
 class TDataModuleUrenDAC;
 class TFormUrenInput;
+class TProgramSettings;
 
 struct TUrenInputStart
 {
@@ -27,7 +28,8 @@ struct TUrenInputStart
 };
 
 // Runs the start up to the message loop. The splash stays a second after
-// the window shows, then says "Run..." and goes.
-void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start);
+// the window shows, then says "Run..." and goes. The window is handed
+// `settings`, the run's settings records.
+void StartUrenInput(TDataModuleUrenDAC& module, TProgramSettings& settings, TUrenInputStart& start);
 
 } // namespace tavo

@@ -52,14 +52,7 @@ public:
     }
 };
 
-// The path itself when it already holds the part (ignoring case), else the
-// sub-folder of that name (FindSubdirByPrefix).
-inline QString DescendIntoSubdir(const QString& Apath, const QString& Apart)
-{
-    return tavo::SubdirUnlessContained(Apath, Apart);
-}
-
-// The folder of a project's drawings of an author: DescendIntoSubdir into
+// The folder of a project's drawings of an author: SubdirUnlessContained into
 // the number, the sub-path and the author in turn ("" when a level is not
 // there; the phase is not searched). In expert mode a miss is told with the
 // arguments, one per line.

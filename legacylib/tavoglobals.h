@@ -50,7 +50,7 @@ inline void ShowMessageTopLeft(const QString& AText)
 
 // The four settings file locations of the older user record from their
 // templates (as the newer start-up sets them), each noted in the log.
-void UserIniTemplatesInit(tavo::TUserSettings& AUser = tavo::ProgramSettings().ThisUser);
+void UserIniTemplatesInit(tavo::TUserSettings& AUser);
 
 // The load at start, in this order: the user record from the program's own
 // user settings file (roaming copy, else the Tavodrive copy copied to the
@@ -60,14 +60,13 @@ void UserIniTemplatesInit(tavo::TUserSettings& AUser = tavo::ProgramSettings().T
 // locations of the user's file, and the whole listing to the trace channel.
 // Each read reports its own problems and the load goes on.
 void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
-                  tavo::TProgramSettings& settings = tavo::ProgramSettings());
+                  tavo::TProgramSettings& settings);
 
 // The program's application settings file: the user's server settings file
 // when set, else %TAVODRIVE%\Apps\<name>.ini; a missing one is copied from
 // %TAVODRIVE%\Apps\<name>\<name>.ini, else from <name>.ini in the working
 // folder. "" when there was nothing to copy.
-QString GetAppIniFilename(const QString& AApplicationNameIni,
-                          const tavo::TUserSettings& AUser = tavo::ProgramSettings().ThisUser);
+QString GetAppIniFilename(const QString& AApplicationNameIni, const tavo::TUserSettings& AUser);
 
 // The all-users settings file of the running program: the all-users data
 // folder + the program file's name + ".ini" (the newer programs use their
@@ -75,11 +74,10 @@ QString GetAppIniFilename(const QString& AApplicationNameIni,
 QString GetVekAllUserAppIni();
 
 // The network settings file the company record names, expanded.
-QString GetCompanySettingsFile(const tavo::TCompanySettings& ACompany = tavo::ProgramSettings().ThisCompany);
+QString GetCompanySettingsFile(const tavo::TCompanySettings& ACompany);
 
 // The combined listing: the file names, the user, company and system
 // records, the data locations and the publication option letters.
-void AllInOneSettingsTell(QStringList& Alist,
-                          const tavo::TProgramSettings& settings = tavo::ProgramSettings());
+void AllInOneSettingsTell(QStringList& Alist, const tavo::TProgramSettings& settings);
 
 } // namespace legacy

@@ -1,5 +1,6 @@
 #include "legacylib/tavotypes.h"
 
+#include "settings/documentfiles.h"
 #include "settings/settingsfiles.h"
 
 #include "foundation/pathtemplates.h"

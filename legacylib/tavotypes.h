@@ -18,10 +18,9 @@
 // write, list or check them.
 //
 // The records add no fields: the run's own values are the settings objects
-// (tavo::ProgramSettings()), and an older record is made over one of them
+// (tavo::TProgramSettings), and an older record is made over one of them
 // only to read, write or list it with the older rules (ReadWithOlderRules).
 
-#include "settings/documentfiles.h"
 #include "settings/settingsobjects.h"
 #include "settings/tavocompany.h"
 #include "settings/tavosystem.h"

@@ -1985,7 +1985,7 @@ void TFormPIndex::createHtmlTools()
         auto* form = m_auxiliaryForms.Get<TFormBrowser>();
         if (!form) {
             if (!m_ownBrowserWindow)
-                m_ownBrowserWindow = new TFormBrowser(this);
+                m_ownBrowserWindow = new TFormBrowser(m_settings.ThisUser, this);
             form = m_ownBrowserWindow;
         }
         return form;
@@ -2227,7 +2227,7 @@ bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStrin
 void TFormPIndex::ApplyDisplaySettings()
 {
     const TTavoUser& user = m_settings.ThisUser.Get();
-    m_status.Userinfo(DarkmodeSet(user.MyDarkmode & 1));
+    m_status.Userinfo(DarkmodeSet(m_settings.ThisUser, user.MyDarkmode & 1));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
     PanelNavigatorStyle();
     HamburgerIndexSet(user.MyMenuMode);
@@ -2252,7 +2252,7 @@ void TFormPIndex::ActionDisplayDarkmodeExecute()
         ActionDisplayDarkmode->setChecked(DarkmodeActive());
         return;
     }
-    m_status.Userinfo(DarkmodeSet(!DarkmodeActive()));
+    m_status.Userinfo(DarkmodeSet(m_settings.ThisUser, !DarkmodeActive()));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
     PanelNavigatorStyle(); // its own colours follow the look
     GridPage->SetAlternateRowColour(GridPage->AlternateRowColour());

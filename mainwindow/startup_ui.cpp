@@ -175,9 +175,18 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
         {QStringLiteral("TFormInfo"), [] { return new TFormInfo; }},
         {QStringLiteral("TFormDBFilter"), [] { return new TFormDBFilter; }},
         {QStringLiteral("TFormDBHtml"), [] { return new TFormDBHtml; }},
-        {QStringLiteral("TFormQR"), [] { return new TFormQR; }},
-        {QStringLiteral("TFormBrowser"), [] { return new TFormBrowser; }},
     };
+    // The QR and browser windows read the run's settings they are handed.
+    if (formClass == QLatin1String("TFormQR")) {
+        startup.AddAuxiliaryForm(
+            formClass, [&startup]() -> QWidget* { return new TFormQR(startup.Settings().ThisCompany); });
+        return;
+    }
+    if (formClass == QLatin1String("TFormBrowser")) {
+        startup.AddAuxiliaryForm(
+            formClass, [&startup]() -> QWidget* { return new TFormBrowser(startup.Settings().ThisUser); });
+        return;
+    }
     // Each is made when first asked for: a start that never opens one never
     // pays for it.
     for (const auto& maker : makers)

@@ -19,6 +19,6 @@ int main(int argc, char** argv)
     tavo::TProgramSettings settings;
     QApplication app(argc, argv);
     tavo::TProgramShell::PrepareApplication(app);
-    tavo::TTavoContactStartup startup(app.arguments().mid(1, 3));
+    tavo::TTavoContactStartup startup(settings, app.arguments().mid(1, 3));
     return startup.Exec();
 }

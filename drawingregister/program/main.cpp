@@ -19,6 +19,6 @@ int main(int argc, char** argv)
     tavo::TProgramSettings settings;
     QApplication app(argc, argv);
     tavo::TProgramShell::PrepareApplication(app);
-    tavo::TTavoVersieStartup startup(app.arguments().mid(1, 3));
+    tavo::TTavoVersieStartup startup(settings, app.arguments().mid(1, 3));
     return startup.Exec();
 }

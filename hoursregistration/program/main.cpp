@@ -39,7 +39,7 @@ int main(int argc, char** argv)
 
     tavo::TDataModuleUrenDAC module;
     tavo::TUrenInputStart start;
-    tavo::StartUrenInput(module, start);
+    tavo::StartUrenInput(module, settings, start);
     if (start.cancelled)
         return 0;
     tavo::TFormUrenInput* window = start.window.get();

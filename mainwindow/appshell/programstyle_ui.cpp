@@ -4,6 +4,7 @@
 #include "platform/hooks.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "settings/settingsobjects.h"
 #include "settings/themecolors_ui.h"
 
 #include <QApplication>
@@ -51,13 +52,13 @@ bool g_dark = false;
 
 } // namespace
 
-QString DarkmodeSet(bool dark)
+QString DarkmodeSet(TUserSettings& user, bool dark)
 {
     LogLine(dark ? QStringLiteral("Darkmodeset true") : QStringLiteral("Darkmodeset False"));
     const QPalette palette = dark ? darkPalette() : QApplication::style()->standardPalette();
     QApplication::setPalette(palette);
     g_dark = dark;
-    ProgramSettings().ThisUser.Edit()->MyDarkmode = dark ? 1 : 0;
+    user.Edit()->MyDarkmode = dark ? 1 : 0;
     SetThemeColors(dark, palette);
     LogLine(QStringLiteral("Darkmode Set finished"));
     return QStringLiteral("Current Style:") + StyleName(QApplication::style()) +

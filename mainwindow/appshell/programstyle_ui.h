@@ -8,11 +8,13 @@ namespace tavo {
 // when another style is active. Returns whether it switched.
 bool ApplyTavoStyle();
 
+class TUserSettings;
+
 // The dark or the light palette of the program's style, applied to the
 // whole application, with the theme colours that follow it. Records the
-// mode in the user's settings (MyDarkmode) and returns the status text
+// mode in `user`'s settings (MyDarkmode) and returns the status text
 // ("Current Style:" and the look).
-QString DarkmodeSet(bool dark);
+QString DarkmodeSet(TUserSettings& user, bool dark);
 // Whether the application shows the dark look now.
 bool DarkmodeActive();
 

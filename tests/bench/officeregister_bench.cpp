@@ -12,6 +12,7 @@
 
 #include "foundation/tcrypt.h"
 #include "platform/userinteraction.h"
+#include "settings/settingsobjects.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -70,7 +71,8 @@ void BM_TavoversieOpens(benchmark::State& state)
     tavo::ScopedUserInteraction scoped(&answers);
     for (auto _ : state) {
         QTemporaryDir instances;
-        tavo::TTavoVersieStartup startup({QString::number(project)}, instances.path());
+        tavo::TTavoVersieStartup startup(tavo::ProgramSettings(), {QString::number(project)},
+                                         instances.path());
         if (startup.Run() != tavo::TVersieStartOutcome::MessageLoop || !startup.MainWindow()) {
             state.SkipWithError("tavoversie did not start");
             return;

@@ -8,6 +8,7 @@
 #include "hoursregistration/formureninput_ui.h"
 #include "hoursregistration/hoursdemo.h"
 #include "hoursregistration/weekplanner_ui.h"
+#include "settings/settingsobjects.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -72,7 +73,7 @@ void BM_WeekWindow_ShowWeek(benchmark::State& state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    tavo::TFormUrenInput window(module, QStringLiteral("E100"));
+    tavo::TFormUrenInput window(module, tavo::ProgramSettings(), QStringLiteral("E100"));
     window.resize(1400, 860);
     window.Start(kWeek);
     for (auto _ : state) {

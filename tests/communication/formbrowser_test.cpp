@@ -56,7 +56,7 @@ protected:
     }
 
     QString base, root, completed;
-    TFormBrowser form;
+    TFormBrowser form{ProgramSettings().ThisUser};
 };
 
 } // namespace

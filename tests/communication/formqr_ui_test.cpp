@@ -26,9 +26,11 @@ protected:
     void SetUp() override
     {
         tavotest::FreshProgramSettings();
-        ProgramSettings().ThisCompany.Edit()->CompanyWebsite = "https://www.corvane.nl";
+        company.Edit()->CompanyWebsite = "https://www.corvane.nl";
     }
     ScriptedUserInteraction ui;
+    // The company the window is handed; the run's has no web site.
+    TCompanySettings company;
 
 private:
     ScopedUserInteraction m_scope;
@@ -47,7 +49,7 @@ TTavoContact contact()
 
 TEST_F(FormQRTest, DesignState)
 {
-    TFormQR form;
+    TFormQR form(company);
     EXPECT_EQ(form.windowTitle(), "Scan or copy code");
     EXPECT_EQ(form.width(), TFormQR::kPanelWidth);
     EXPECT_EQ(form.EditTitle->text(), "Tavo - Corvane");
@@ -55,6 +57,8 @@ TEST_F(FormQRTest, DesignState)
     EXPECT_EQ(form.EditFooter->text(), "<subtitel>");
     EXPECT_EQ(form.EditFooter->placeholderText(), "Subtitel");
     EXPECT_EQ(form.MemoData->toPlainText(), "https://www.corvane.nl");
+    // A maker without the company fills the data itself.
+    EXPECT_EQ(TFormQR().MemoData->toPlainText(), "");
     EXPECT_EQ(form.BtnGenerate->text(), "Generate QR");
     EXPECT_EQ(form.TMSFNCWXQRCode1->Text, "123456");
     EXPECT_EQ(form.TMSFNCWXQRCode1->TitleHeight, 32);

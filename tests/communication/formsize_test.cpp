@@ -340,9 +340,11 @@ TEST_F(FormSizeWindow, DragAlwaysMovesByTheClientArea)
 TEST_F(FormSizeWindow, BrowserWindowKeepsItsPlaceInTheRoamingFile)
 {
     tavotest::FreshProgramSettings();
-    ProgramSettings().ThisUser.Edit()->RoamingIni = sandbox.root() + "/roaming.ini";
+    // The user the window is handed, not the run's.
+    TUserSettings user;
+    user.Edit()->RoamingIni = sandbox.root() + "/roaming.ini";
     {
-        TFormBrowser browser;
+        TFormBrowser browser(user);
         ASSERT_NE(browser.FormSizeBrowser, nullptr);
         EXPECT_EQ(browser.FormSizeBrowser->SaveKey, "FormBrowser");
         browser.show();
@@ -352,7 +354,7 @@ TEST_F(FormSizeWindow, BrowserWindowKeepsItsPlaceInTheRoamingFile)
     TIniFile ini(sandbox.root() + "/roaming.ini");
     EXPECT_EQ(ini.ReadInteger("FormBrowser", "Left", 0), 50);
     EXPECT_EQ(ini.ReadInteger("FormBrowser", "Bottom", 0), 520);
-    TFormBrowser again;
+    TFormBrowser again(user);
     again.show();
     EXPECT_EQ(again.geometry(), QRect(50, 40, 640, 480));
 }

@@ -24,6 +24,7 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
+#include "settings/settingsobjects.h"
 #include "settings/webtemplates.h"
 #include "support/filewrites.h"
 #include "support/sandbox.h"
@@ -89,7 +90,7 @@ protected:
 
     void start(const QStringList& args)
     {
-        startup = std::make_unique<TTavoContactStartup>(args, instances.path());
+        startup = std::make_unique<TTavoContactStartup>(ProgramSettings(), args, instances.path());
         ASSERT_EQ(startup->Run(), TContactStartOutcome::MessageLoop);
         window = startup->MainWindow();
     }
@@ -665,7 +666,7 @@ TEST_F(TavocontactTest, ExpertModeStylesConnectionTestAndHelp)
     // Help: without the help server's address the manual is off; the about box shows and closes.
     EXPECT_FALSE(window->findChild<QAction*>("ActionHelp")->isEnabled());
     ProgramSettings().Addresses.HelpBaseUrl = "https://help.example/";
-    EXPECT_EQ(TFormAdr::ManualUrl(), "https://help.example/0000/manual/tavocontact.html");
+    EXPECT_EQ(window->ManualUrl(), "https://help.example/0000/manual/tavocontact.html");
     window->ActionAboutExecute();
     auto* about = window->findChild<QDialog*>("AboutBox");
     if (!about)
@@ -907,7 +908,7 @@ TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
     ScriptedUserInteraction answers;
     ScopedUserInteraction scoped(&answers);
     QDir(sandbox.tavodrive()).removeRecursively();
-    TTavoContactStartup startup({}, instances.path());
+    TTavoContactStartup startup(ProgramSettings(), {}, instances.path());
     EXPECT_EQ(startup.Run(), TContactStartOutcome::TavodriveMissing);
     EXPECT_EQ(startup.MainWindow(), nullptr);
 }

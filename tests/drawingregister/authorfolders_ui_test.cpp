@@ -6,6 +6,7 @@
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
 #include "settings/globals.h"
+#include "settings/settingsobjects.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,7 +25,8 @@ TEST_F(AuthorFoldersTest, InExpertModeAMissingAuthorFolderIsToldLineByLineAndThe
     ScopedUserInteraction scoped(&answers);
     QDir().mkpath(sandbox.tavodrive() + "/publ/1002/tekeningen");
     QDir().mkpath(sandbox.tavodrive() + "/historie/1002/tekeningen");
-    auto startup = std::make_unique<TTavoVersieStartup>(QStringList{"1002"}, instances.path());
+    auto startup =
+        std::make_unique<TTavoVersieStartup>(ProgramSettings(), QStringList{"1002"}, instances.path());
     ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup->MainWindow();
     // Expert mode as the user switches it on (Ctrl+Alt+E).

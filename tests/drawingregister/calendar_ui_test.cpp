@@ -13,6 +13,7 @@
 #include <poppler-qt6.h>
 
 #include "foundation/errors.h"
+#include "settings/settingsobjects.h"
 #include <QApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -169,7 +170,7 @@ TEST_F(TavoversieTest, TheCalendarMarksDrawingsAndChangesOnTheirDays)
     exec(
         "INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat) VALUES ('1002', 'JV', 'K1', 'A', '2012-03-19')");
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     window->findChild<QAction*>("ActionCalendarFirst")->trigger();

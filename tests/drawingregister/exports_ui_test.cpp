@@ -15,6 +15,7 @@
 
 #include "foundation/dbgrid_ui.h"
 #include "platform/localpath.h"
+#include "settings/settingsobjects.h"
 #include "support/screenshot.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ protected:
 TEST_F(ExportsTest, TextAndPageReadBackWithTheirValues)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     Dataset& tek = startup.DataModule()->TableTek;
     ASSERT_EQ(tek.RecordCount(), 3);
@@ -140,7 +141,7 @@ TEST_F(ExportsTest, TwoHundredFilesEnterTheDropListWithTheirRate)
         sandbox.writeFile(QStringLiteral("import/%1/T%2 gevel.pdf").arg(i % 4).arg(i, 3, 10, QChar('0')),
                           "%PDF");
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     QStringList statuses;
@@ -182,7 +183,7 @@ TEST_F(ExportsTest, ThePreviewShowsThePagesOfTheFileInTheField)
         painter.drawText(QPointF(1200, 2400), "Blad 2");
     }
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     window->findChild<QAction*>("ActionShowActiveXpdf")->trigger();
@@ -309,7 +310,7 @@ void answerPrintHeading(TFormTavoVersie* window, const QString& description, con
 TEST_F(ExportsTest, PrintShowsTheDrawingListUnderTheHeadingAndTheHtmlPageSharesIt)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     Dataset& tek = startup.DataModule()->TableTek;
@@ -365,7 +366,7 @@ TEST_F(ExportsTest, PrintShowsTheDrawingListUnderTheHeadingAndTheHtmlPageSharesI
 TEST_F(ExportsTest, TheExpertPanelShowsInExpertModeOnly)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     window->show();

@@ -7,6 +7,7 @@
 #include "drawingregister/lodrasplit_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
 
+#include "settings/settingsobjects.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ namespace {
 TEST_F(TavoversieTest, APastedListBecomesDrawingsOfTheProject)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002", "JV"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002", "JV"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     answers.Clear();

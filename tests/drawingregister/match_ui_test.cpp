@@ -5,6 +5,7 @@
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
 
+#include "settings/settingsobjects.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ TEST_F(TavoversieTest, FilesAndDrawingsFindEachOther)
     for (const char* name : {"scan a101 gevels.pdf", "A102 doorsnede.pdf", "overzicht.pdf"})
         sandbox.writeFile(QStringLiteral("import/%1").arg(name), "%PDF");
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "PK"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     Dataset& tek = startup.DataModule()->TableTek;

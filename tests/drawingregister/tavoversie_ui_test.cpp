@@ -21,6 +21,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/settingsobjects.h"
 #include "support/filewrites.h"
 #include "support/screenshot.h"
 #include "support/settingsmessages.h"
@@ -62,7 +63,7 @@ QString current(const Dataset& ds, const char* field)
 TEST_F(TavoversieTest, OpensOnTheDrawingOfTheCommandLine)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "RV", "A101"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "RV", "A101"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     ASSERT_NE(window, nullptr);
@@ -86,7 +87,7 @@ TEST_F(TavoversieTest, OpensOnTheDrawingOfTheCommandLine)
 TEST_F(TavoversieTest, ATakenNumberTypedInTheGridIsNamedAndTheEditKept)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "PK"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TDataModLodraDAC* dm = startup.DataModule();
     ASSERT_TRUE(dm->TableTek.Locate("tnr", "A102"));
@@ -110,7 +111,7 @@ TEST_F(TavoversieTest, ATakenNumberTypedInTheGridIsNamedAndTheEditKept)
 TEST_F(TavoversieTest, EveryMenuItemWorksOrSaysItIsNotThereYet)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     for (QAction* menu : startup.MainWindow()->menuBar()->actions()) {
         if (!menu->menu())
@@ -131,9 +132,9 @@ TEST_F(TavoversieTest, EveryMenuItemWorksOrSaysItIsNotThereYet)
 TEST_F(TavoversieTest, ASecondStartEnds)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup first({"1001"}, instances.path());
+    TTavoVersieStartup first(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(first.Run(), TVersieStartOutcome::MessageLoop);
-    TTavoVersieStartup second({"1002"}, instances.path());
+    TTavoVersieStartup second(ProgramSettings(), {"1002"}, instances.path());
     EXPECT_EQ(second.Run(), TVersieStartOutcome::SecondInstanceResumed);
     EXPECT_EQ(second.MainWindow(), nullptr);
     EXPECT_TRUE(answers.MessageTexts().contains("Tavoversie draait al..."));
@@ -142,7 +143,7 @@ TEST_F(TavoversieTest, ASecondStartEnds)
 TEST_F(TavoversieTest, TheAddressListStartsTheContactManagerOnTheProject)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     auto* action = startup.MainWindow()->findChild<QAction*>("ActionAdrLIst");
     ASSERT_NE(action, nullptr);
@@ -180,7 +181,7 @@ TEST(TavoversieStart, WithoutTheTavodriveNothingIsCreated)
     ScriptedUserInteraction answers;
     ScopedUserInteraction scoped(&answers);
     QDir(sandbox.tavodrive()).removeRecursively();
-    TTavoVersieStartup startup({}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {}, instances.path());
     EXPECT_EQ(startup.Run(), TVersieStartOutcome::TavodriveMissing);
     EXPECT_EQ(startup.MainWindow(), nullptr);
     EXPECT_EQ(answers.MessageTexts(),
@@ -197,7 +198,7 @@ TEST_F(TavoversieTest, AMissingAllUsersSettingsFileIsNamedWhereItBelongs)
     const QString expected = sandbox.root() + "/" + relative;
     ScopedUserInteraction scoped(&answers);
     {
-        TTavoVersieStartup startup({"1001"}, instances.path());
+        TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
         ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     }
     const QString told = answers.MessageTexts().join('|');
@@ -208,7 +209,7 @@ TEST_F(TavoversieTest, AMissingAllUsersSettingsFileIsNamedWhereItBelongs)
     answers.Clear();
     sandbox.writeFile(relative, "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
     {
-        TTavoVersieStartup startup({"1001"}, instances.path());
+        TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
         ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     }
     EXPECT_FALSE(tavotest::MissingSettingsFileNames(answers.MessageTexts()).contains(expected))
@@ -224,7 +225,7 @@ TEST_F(TavoversieTest, MakeAuthorOffersTheListThatComesWithTheProgram)
     for (const char* tree : {"publ", "historie"})
         QDir().mkpath(sandbox.tavodrive() + "/" + tree + "/1001/tekeningen/RV Rijnveld Architecten");
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     answers.Clear();
@@ -284,7 +285,7 @@ TEST_F(TavoversieTest, MakeAuthorOffersTheListThatComesWithTheProgram)
 TEST_F(TavoversieTest, CompletingAProjectTheRegisterLacksAddsIt)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     auto* box = startup.MainWindow()->findChild<QComboBox*>("ComboBoxListPrnr");
     box->setEditText("1003 Nog niet in de tekeningen");
@@ -315,7 +316,7 @@ TEST_F(TavoversieTest, SyncingNamesCountsTheSelectedProjects)
     exec("INSERT INTO tekprnr (prnr, promschr) VALUES ('1001A', 'Niet bij tavo'), ('1004', 'Ook niet')");
     exec("UPDATE projstat SET promschr='Woonhuis De Linde (nieuw)' WHERE prnr='1001'");
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     QStringList statuses;
@@ -349,7 +350,7 @@ TEST_F(TavoversieTest, SyncingNamesCountsTheSelectedProjects)
 TEST_F(TavoversieTest, AChangeForTheSelectedDrawingsThroughTheMenu)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "PK"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     auto* grid = window->findChild<TDBGrid*>("DBGridTek");
@@ -384,7 +385,7 @@ TEST_F(TavoversieTest, AChangeForTheSelectedDrawingsThroughTheMenu)
 TEST_F(TavoversieTest, TheFilterGridFiltersByValueOrRange)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     Dataset& tek = startup.DataModule()->TableTek;
@@ -424,7 +425,7 @@ TEST_F(TavoversieTest, TheFilterGridFiltersByValueOrRange)
 TEST_F(TavoversieTest, ANewDrawingIsProposedAfterTheCurrentOne)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "PK"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     Dataset& tek = startup.DataModule()->TableTek;
     ASSERT_TRUE(tek.Locate("tnr", "A201"));
@@ -446,7 +447,7 @@ TEST(TavoversieStart, WithoutADatabaseTheWindowOpensEmptyAndSaysWhy)
     QTemporaryDir instances;
     ScriptedUserInteraction answers;
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "RV", "A101"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "RV", "A101"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     ASSERT_NE(startup.MainWindow(), nullptr);
     EXPECT_FALSE(startup.DataModule()->TablePrnr.Active());
@@ -461,7 +462,7 @@ TEST(TavoversieStart, WithoutADatabaseTheWindowOpensEmptyAndSaysWhy)
 TEST_F(TavoversieTest, SleepPostsTheEditAndWakingReopensTheTables)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     TDataModLodraDAC* dm = startup.DataModule();
@@ -484,7 +485,7 @@ TEST_F(TavoversieTest, SleepPostsTheEditAndWakingReopensTheTables)
 TEST_F(TavoversieTest, TheDrawingOfTheCurrentChangesFilesIsMarkedGreen)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "PK"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TDataModLodraDAC* dm = startup.DataModule();
     auto* grid = startup.MainWindow()->findChild<TDBGrid*>("DBGridTek");
@@ -507,7 +508,7 @@ TEST_F(TavoversieTest, TheDrawingOfTheCurrentChangesFilesIsMarkedGreen)
 TEST_F(TavoversieTest, ClosingKeepsTheLayoutAndPostsThePendingEdit)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     TDataModLodraDAC* dm = startup.DataModule();
@@ -528,7 +529,8 @@ TEST_F(TavoversieTest, ClosingKeepsTheLayoutAndPostsThePendingEdit)
 TEST_F(TavoversieTest, ClosingSavesTheLayoutAndTheWindowsEndWritesNothing)
 {
     ScopedUserInteraction scoped(&answers);
-    auto startup = std::make_unique<TTavoVersieStartup>(QStringList{"1002"}, instances.path());
+    auto startup =
+        std::make_unique<TTavoVersieStartup>(ProgramSettings(), QStringList{"1002"}, instances.path());
     ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup->MainWindow();
     const QString layout = LocalPath(window->LayoutFileName());
@@ -545,7 +547,7 @@ TEST_F(TavoversieTest, ThePanelsAndProjectColumnsComeBackAsTheyWereClosed)
 {
     ScopedUserInteraction scoped(&answers);
     {
-        TTavoVersieStartup startup({"1002"}, instances.path());
+        TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
         ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
         TFormTavoVersie* window = startup.MainWindow();
         auto* splitter = window->findChild<QSplitter*>("SplitterMain");
@@ -556,7 +558,7 @@ TEST_F(TavoversieTest, ThePanelsAndProjectColumnsComeBackAsTheyWereClosed)
         window->findChild<TDBGrid*>("DBGridPrnr")->SetColumnWidth(0, 77);
         ASSERT_TRUE(window->close());
     }
-    TTavoVersieStartup again({"1002"}, instances.path());
+    TTavoVersieStartup again(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(again.Run(), TVersieStartOutcome::MessageLoop);
     const QList<int> sizes = again.MainWindow()->findChild<QSplitter*>("SplitterMain")->sizes();
     EXPECT_EQ(sizes.at(0), 310);
@@ -567,7 +569,7 @@ TEST_F(TavoversieTest, ThePanelsAndProjectColumnsComeBackAsTheyWereClosed)
 TEST_F(TavoversieTest, TheNavigatorAddsADrawingAndARefusedPostSaysWhy)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "RV"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "RV"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     auto* navigator = startup.MainWindow()->findChild<TDBNavigator*>("DBNavigatorTek");
     ASSERT_NE(navigator, nullptr);
@@ -597,7 +599,7 @@ TEST_F(TavoversieTest, TheWindowComesBackWhereItWasClosed)
     ScopedUserInteraction scoped(&answers);
     QRect left; // the window is wider than asked: its minimum width
     {
-        TTavoVersieStartup startup({"1001"}, instances.path());
+        TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
         ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
         TFormTavoVersie* window = startup.MainWindow();
         ASSERT_NE(window->FormSizeMain, nullptr);
@@ -607,7 +609,7 @@ TEST_F(TavoversieTest, TheWindowComesBackWhereItWasClosed)
         ASSERT_EQ(left.top(), 50);
         ASSERT_TRUE(window->close());
     }
-    TTavoVersieStartup again({"1001"}, instances.path());
+    TTavoVersieStartup again(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(again.Run(), TVersieStartOutcome::MessageLoop);
     QApplication::processEvents();
     // Size and height as left (the left edge may move: a window wider than
@@ -622,7 +624,7 @@ namespace {
 TEST_F(TavoversieTest, TheLeftPanelIsNeverDraggedNarrowerThanItsFoldedWidth)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     window->resize(1200, 700);
@@ -650,7 +652,7 @@ TEST_F(TavoversieTest, TheLeftPanelIsNeverDraggedNarrowerThanItsFoldedWidth)
 TEST_F(TavoversieTest, TheAboutBoxIsTheSplashForTheFirstSeconds)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TAboutBox* splash = startup.Splash();
     ASSERT_NE(splash, nullptr);
@@ -671,7 +673,7 @@ TEST_F(TavoversieTest, TheAboutBoxIsTheSplashForTheFirstSeconds)
 TEST_F(TavoversieTest, TheExpertListingsNameEveryPlaceOnce)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     const QStringList lines = window->LocalVarsToStrings();
@@ -724,7 +726,7 @@ TEST_F(TavoversieTest, TheExpertListingsNameEveryPlaceOnce)
 TEST_F(TavoversieTest, WithoutThePageToolTheTurnsAreDisabledAndTheUserToldOnce)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     QList<QAction*> turns;
@@ -766,7 +768,7 @@ TEST_F(TavoversieTest, WithoutThePageToolTheTurnsAreDisabledAndTheUserToldOnce)
 TEST_F(TavoversieTest, TheContactProgramsStartFailureNamesItsCause)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     QAction* list = window->findChild<QAction*>("ActionAdrLIst");

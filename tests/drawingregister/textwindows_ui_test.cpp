@@ -9,6 +9,7 @@
 #include "drawingregister/tavoversiestartup_ui.h"
 
 #include "foundation/dbgrid_ui.h"
+#include "settings/settingsobjects.h"
 #include "support/screenshot.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ QString fileText(const QString& path)
 TEST_F(TavoversieTest, TheLocationTemplateLinksTheSelectedDrawingsAndIsSaved)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1001", "PK"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     Dataset& tek = startup.DataModule()->TableTek;
@@ -70,7 +71,7 @@ TEST_F(TavoversieTest, TheLocationTemplateLinksTheSelectedDrawingsAndIsSaved)
 TEST_F(TavoversieTest, TheTextExportIsShownAndSavedAs)
 {
     ScopedUserInteraction scoped(&answers);
-    TTavoVersieStartup startup({"1002"}, instances.path());
+    TTavoVersieStartup startup(ProgramSettings(), {"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     window->findChild<QAction*>("ExpText")->trigger();

@@ -15,6 +15,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "platform/localpath.h"
+#include "settings/settingsobjects.h"
 #include "support/demodrawings.h"
 #include "support/recordeditoranswers.h"
 #include "support/screenshot.h"
@@ -81,7 +82,8 @@ protected:
     // The program started on drawing Z01 of author PK.
     TFormTavoVersie* start()
     {
-        startup = std::make_unique<TTavoVersieStartup>(QStringList{"1001", "PK", "Z01"}, instances.path());
+        startup = std::make_unique<TTavoVersieStartup>(ProgramSettings(), QStringList{"1001", "PK", "Z01"},
+                                                       instances.path());
         if (startup->Run() != TVersieStartOutcome::MessageLoop)
             return nullptr;
         answers.Clear();
@@ -285,6 +287,9 @@ TEST_F(VersionsTest, ANewNumberRenamesTheFilesOrNothingAtAll)
               QStringList{"Z03"});
     EXPECT_EQ(firstColumn("SELECT tnr FROM teknrs WHERE tnr LIKE 'Z%'"), QStringList{"Z03"});
     EXPECT_EQ(current(dm->TableTek, "tnr"), "Z03");
+    // The number filter follows, so the drawing stays in view; the status line says so.
+    EXPECT_EQ(window->findChild<QLineEdit*>("EditTnr")->text(), "Z03");
+    EXPECT_EQ(window->findChild<QStatusBar*>()->currentMessage(), "Bladnummer Z01 is nu Z03");
 }
 
 TEST_F(VersionsTest, TheRecordEditorKeepsTheKeyOfADrawingWithChangesReadOnly)
@@ -579,7 +584,7 @@ TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAn
     exec("INSERT INTO teknrs (prnr, aut, tnr) VALUES ('1002', 'ARCH', '1'), ('1002', 'CONS', '1')");
     QDir().mkpath(sandbox.tavodrive() + "/publ/1002/tekeningen/ARCH Architect");
     QDir().mkpath(sandbox.tavodrive() + "/publ/1002/tekeningen/INST");
-    startup = std::make_unique<TTavoVersieStartup>(QStringList{"1002"}, instances.path());
+    startup = std::make_unique<TTavoVersieStartup>(ProgramSettings(), QStringList{"1002"}, instances.path());
     ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup->MainWindow();
     window->GetAutList();
@@ -749,7 +754,7 @@ protected:
 
     TFormTavoVersie* start(const QStringList& args)
     {
-        startup = std::make_unique<TTavoVersieStartup>(args, instances.path());
+        startup = std::make_unique<TTavoVersieStartup>(ProgramSettings(), args, instances.path());
         if (startup->Run() != TVersieStartOutcome::MessageLoop)
             return nullptr;
         dm = startup->DataModule();

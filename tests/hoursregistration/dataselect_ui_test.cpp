@@ -10,6 +10,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/formatsettings.h"
 #include "platform/userinteraction.h"
+#include "settings/settingsobjects.h"
 #include "support/screenshot.h"
 
 #include "hoursdatabasetest.h"
@@ -40,7 +41,7 @@ protected:
     // and runs `body` while it is shown.
     void withOverview(const std::function<void(TFormDataselect&)>& body)
     {
-        TFormUrenInput w(module, QStringLiteral("PK"));
+        TFormUrenInput w(module, ProgramSettings(), QStringLiteral("PK"));
         w.resize(1400, 860);
         w.show();
         w.Start(QDate(2026, 12, 16));

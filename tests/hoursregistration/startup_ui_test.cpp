@@ -18,6 +18,7 @@
 #include "platform/userinteraction.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"
+#include "settings/settingsobjects.h"
 
 #include "hoursdatabasetest.h"
 #include "hourssettings.h"
@@ -65,7 +66,7 @@ TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
     const QString first = QCoreApplication::applicationFilePath() + " - (" +
                           QCoreApplication::applicationVersion() + ") -  " + fresh.DacStatusText;
     TUrenInputStart start;
-    StartUrenInput(fresh, start);
+    StartUrenInput(fresh, ProgramSettings(), start);
     ASSERT_FALSE(start.cancelled);
     ASSERT_TRUE(start.splash && start.window);
     ASSERT_TRUE(fresh.Connected()) << ui.MessageTexts().join("|").toStdString();
@@ -145,7 +146,7 @@ TEST_F(UrenInputStart, WithoutInitialsCancellingTheLoginEndsTheStart)
         }
     });
     answer.start(20);
-    StartUrenInput(fresh, start);
+    StartUrenInput(fresh, ProgramSettings(), start);
     answer.stop();
     EXPECT_EQ(asked, "Dialog|Uw initialen?");
     EXPECT_TRUE(start.cancelled);
@@ -161,7 +162,7 @@ TEST_F(UrenInputStart, WithoutTheServerTheStartSaysWhyAndStillShowsTheWindow)
     module.Connection1.Close();
     writeSettings("PK", 1); // nothing listens on port 1
     TUrenInputStart start;
-    StartUrenInput(module, start);
+    StartUrenInput(module, ProgramSettings(), start);
     ASSERT_FALSE(start.cancelled);
     EXPECT_FALSE(module.Connected());
     const QStringList shown = ui.MessageTexts();
@@ -181,7 +182,7 @@ TEST_F(UrenInputStart, TheRoamingUserFileOfTheMainProgramWins)
     const QString roaming = sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", "[User]\r\nMyinitials=JV\r\n");
     ASSERT_EQ(QDir::cleanPath(tavo::LocalPath(GetVekUserTavoIni())), QDir::cleanPath(roaming));
     TUrenInputStart start;
-    StartUrenInput(module, start);
+    StartUrenInput(module, ProgramSettings(), start);
     ASSERT_FALSE(start.cancelled);
     EXPECT_EQ(start.window->windowTitle(), "TAVOuren: user:JV<");
     EXPECT_FALSE(start.window->ManagementMode()) << "JV is an employee";
@@ -193,7 +194,7 @@ TEST_F(UrenInputStart, TheWindowFitsA1280By800Screen)
 {
     writeSettings("PK");
     TUrenInputStart start;
-    StartUrenInput(module, start);
+    StartUrenInput(module, ProgramSettings(), start);
     ASSERT_TRUE(start.window);
     TFormUrenInput& w = *start.window;
     EXPECT_LE(w.width(), 1280);

@@ -18,6 +18,7 @@
 #include "database/schema.h"
 #include "database/sleepwatcher.h"
 #include "platform/userinteraction.h"
+#include "settings/settingsobjects.h"
 
 #include "hoursdatabasetest.h"
 #include "support/filewrites.h"
@@ -200,7 +201,7 @@ class WeekWindow : public tavotest::HoursDemoTest
 protected:
     std::unique_ptr<TFormUrenInput> open(const QString& user)
     {
-        auto w = std::make_unique<TFormUrenInput>(module, user);
+        auto w = std::make_unique<TFormUrenInput>(module, ProgramSettings(), user);
         w->resize(1400, 860);
         w->show();
         w->Start(QDate(2026, 12, 16));
@@ -477,7 +478,7 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // the file switches the remembering on
     }
     {
-        TFormUrenInput w(module, "PK");
+        TFormUrenInput w(module, ProgramSettings(), "PK");
         w.PlacementFile = file;
         w.show();
         w.Start(QDate(2026, 12, 16));
@@ -492,7 +493,7 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
     EXPECT_TRUE(saved.contains("FormUrenInput"));
     // the project list chosen is kept in the same file it is read from
     EXPECT_TRUE(saved.contains("[ProjectSelection]\r\nProjectIndex=2")) << saved.toStdString();
-    TFormUrenInput again(module, "PK");
+    TFormUrenInput again(module, ProgramSettings(), "PK");
     again.PlacementFile = file;
     again.Start(QDate(2026, 12, 16));
     EXPECT_EQ(again.size(), QSize(1234, 777));
@@ -510,7 +511,7 @@ TEST_F(WeekWindow, ClosingSavesTheUsersFileAndTheWindowsEndWritesNothing)
     }
     tavotest::FileWrites writes;
     writes.watch(dir.path());
-    auto w = std::make_unique<TFormUrenInput>(module, "PK");
+    auto w = std::make_unique<TFormUrenInput>(module, ProgramSettings(), "PK");
     w->PlacementFile = file;
     w->show();
     w->Start(QDate(2026, 12, 16));
@@ -925,7 +926,7 @@ TEST_F(BudgetsWindow, GridLayoutsComeBackAfterARestart)
                 EXPECT_TRUE(f.open(QIODevice::WriteOnly)); // the file switches the remembering on
             }
         }
-        TFormUrenInput w(module, "PK");
+        TFormUrenInput w(module, ProgramSettings(), "PK");
         w.PlacementFile = file;
         w.resize(1400, 860);
         w.show();
@@ -1179,6 +1180,33 @@ TEST_F(WeekWindow, TheOverviewsDeveloperViewAndTheStatusBarSums)
     };
     w->findChild<QAction*>("ActionShowUren")->trigger();
     w->findChild<QAction*>("ActionExpert")->setChecked(false);
+}
+
+// The window reads and switches the expert mode of the settings it is
+// handed, not those a look-up of the run's youngest would find.
+TEST_F(WeekWindow, TheExpertModeIsThatOfTheSettingsTheWindowIsHanded)
+{
+    TProgramSettings own;
+    TProgramSettings youngest;
+    youngest.Switches.ExpertMode = true;
+    TFormUrenInput w(module, own, "MB");
+    w.resize(1400, 860);
+    w.show();
+    w.Start(QDate(2026, 12, 16));
+    auto* log = w.findChild<QPlainTextEdit*>("MemoLog");
+    auto* import = w.findChild<QAction*>("ActionMemoImport");
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_FALSE(import->isEnabled());
+
+    auto* expert = w.findChild<QAction*>("ActionExpert");
+    expert->trigger();
+    EXPECT_TRUE(own.Switches.ExpertMode);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(import->isEnabled());
+    expert->trigger();
+    EXPECT_FALSE(own.Switches.ExpertMode);
+    EXPECT_FALSE(import->isEnabled());
+    EXPECT_TRUE(youngest.Switches.ExpertMode) << "the run's youngest settings are left alone";
 }
 
 TEST_F(WeekWindow, ExpertModeAndTheDefaultCostCodes)

@@ -44,7 +44,7 @@ protected:
 TEST_F(LegacyLoadTest, ReadsTheProgramsOwnUserFileThenTheAllUsersAndNetworkFiles)
 {
     writeDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini", "[User]\nUsername=jan\nAuthor=JS\n");
-    legacy::LoadSettings("tavo", "tavoversie");
+    legacy::LoadSettings("tavo", "tavoversie", tavo::ProgramSettings());
 
     const tavo::TProgramSettings& g = tavo::ProgramSettings();
     // The Tavodrive copy was copied to the roaming place and read there.
@@ -79,7 +79,7 @@ TEST_F(LegacyLoadTest, TheOlderProgramsReadAndListTheRunsSettingsObjects)
     QStringList heard;
     const auto follow = QObject::connect(&settings.ThisCompany, &tavo::TSettingsObject::changed,
                                          [&] { heard << settings.ThisCompany.Get().CompanyName; });
-    legacy::LoadSettings("tavo", "tavoversie");
+    legacy::LoadSettings("tavo", "tavoversie", tavo::ProgramSettings());
     QObject::disconnect(follow);
     EXPECT_EQ(heard, (QStringList{"Alle", "Kantoor"}));
 
@@ -91,13 +91,14 @@ TEST_F(LegacyLoadTest, TheOlderProgramsReadAndListTheRunsSettingsObjects)
     settings.ThisUser.Edit()->Author = "PK";
     settings.ThisUser.Edit()->MySmsPassword = "geheim";
     QStringList listing;
-    legacy::AllInOneSettingsTell(listing);
+    legacy::AllInOneSettingsTell(listing, settings);
     EXPECT_TRUE(listing.contains("Author=PK")) << listing.join('\n').toStdString();
     EXPECT_TRUE(listing.filter("Later").size() >= 1) << listing.join('\n').toStdString();
     // The older listing rules still hold on the shared record.
     EXPECT_TRUE(listing.contains("MySmsPassword=")) << listing.join('\n').toStdString();
     EXPECT_TRUE(listing.filter("geheim").isEmpty());
-    EXPECT_EQ(legacy::GetCompanySettingsFile(), tavo::ExpandVariables("K:\\Appdata\\later.ini"));
+    EXPECT_EQ(legacy::GetCompanySettingsFile(settings.ThisCompany),
+              tavo::ExpandVariables("K:\\Appdata\\later.ini"));
 }
 
 TEST_F(LegacyLoadTest, RoamingCopyIsReadAndTheServerCopyLeftAlone)
@@ -105,14 +106,14 @@ TEST_F(LegacyLoadTest, RoamingCopyIsReadAndTheServerCopyLeftAlone)
     const QByteArray server = "[User]\nAuthor=SV\n";
     writeDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini", server);
     sandbox.writeFile("roaming/Velkaro/tavo/tavoversie.ini", "[User]\nAuthor=RO\n");
-    legacy::LoadSettings("tavo", "tavoversie");
+    legacy::LoadSettings("tavo", "tavoversie", tavo::ProgramSettings());
     EXPECT_EQ(tavo::ProgramSettings().ThisUser.Get().Author, "RO");
     EXPECT_EQ(readDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini"), server);
 }
 
 TEST_F(LegacyLoadTest, MissingUserFileIsReportedAndTheLoadGoesOn)
 {
-    legacy::LoadSettings("tavo", "tavoversie");
+    legacy::LoadSettings("tavo", "tavoversie", tavo::ProgramSettings());
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("TAVOuser bestaat niet!"));
     EXPECT_EQ(tavo::ProgramSettings().ThisCompany.Get().CompanyName, "Kantoor");
 }
@@ -124,21 +125,22 @@ TEST_F(LegacyLoadTest, AllUsersFileWithoutNetworkFileKeepsTheNamedOne)
     writeDriveFile("Appdata/Users/AllUsers/tavo/tavoversie.ini", "[Company]\nCompanyName=Alle\n");
     writeDriveFile("Appdata/netwtavo.ini", "[Company]\nCompanyName=Netw\n");
     tavo::ProgramSettings().ThisCompany.Edit()->CompanySettings = "K:\\Appdata\\kantoor.ini";
-    legacy::LoadSettings("tavo", "tavoversie");
+    legacy::LoadSettings("tavo", "tavoversie", tavo::ProgramSettings());
     EXPECT_EQ(tavo::ProgramSettings().ThisCompany.Get().CompanyName, "Kantoor");
 }
 
 TEST_F(LegacyLoadTest, ApplicationFileComesFromTheProgramsTemplate)
 {
     writeDriveFile("Apps/tavoversie/tavoversie.ini", "[Setting]\nx=1\n");
-    EXPECT_TRUE(legacy::GetAppIniFilename("tavoversie").endsWith("tavoversie.ini"));
+    EXPECT_TRUE(
+        legacy::GetAppIniFilename("tavoversie", tavo::ProgramSettings().ThisUser).endsWith("tavoversie.ini"));
     EXPECT_EQ(readDriveFile("Apps/tavoversie.ini"), "[Setting]\nx=1\n");
     EXPECT_EQ(legacy::GetVekAllUserAppIni(), tavo::GetVekAllUsersAppDataPath() + "\\tavoversie.ini");
 }
 
 TEST_F(LegacyLoadTest, UserFileLocationsAreSetAndLogged)
 {
-    legacy::UserIniTemplatesInit();
+    legacy::UserIniTemplatesInit(tavo::ProgramSettings().ThisUser);
     const tavo::TTavoUser& user = tavo::ProgramSettings().ThisUser.Get();
     EXPECT_EQ(user.ServerIni,
               tavo::ExpandVariables("%Tavodrive%\\Appdata\\Users\\%username%\\tavo\\tavoversie.ini"));

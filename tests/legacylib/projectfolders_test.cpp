@@ -140,8 +140,10 @@ TEST_F(LegacyFoldersTest, MatchingDirDescendsByPrefixLevelByLevel)
     }
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << "only expert mode tells a miss";
 
-    EXPECT_EQ(legacy::DescendIntoSubdir("K:\\Tekst\\1234 villa dijk", "VILLA"), "K:\\Tekst\\1234 villa dijk");
-    EXPECT_EQ(legacy::DescendIntoSubdir("K:\\Tekst", "\\1234\\"), "K:\\Tekst\\1234 Villa Dijk");
+    // each level of both searches: the path itself when it holds the part, else the sub-folder
+    EXPECT_EQ(tavo::SubdirUnlessContained("K:\\Tekst\\1234 villa dijk", "VILLA"),
+              "K:\\Tekst\\1234 villa dijk");
+    EXPECT_EQ(tavo::SubdirUnlessContained("K:\\Tekst", "\\1234\\"), "K:\\Tekst\\1234 Villa Dijk");
 }
 
 // The older message ends its lines with CR alone and names no folder found;

@@ -4,6 +4,7 @@
 
 #include "foundation/pathtemplates.h"
 #include "platform/inifile.h"
+#include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "support/meanwhileanswers.h"
 

@@ -348,7 +348,7 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
     EXPECT_EQ(clip->text(), "Nr\tNaam\n1\tDe & Vries");
     EXPECT_EQ(clip->html(), memo);
 
-    TFormBrowser browserWindow;
+    TFormBrowser browserWindow(ProgramSettings().ThisUser);
     tools.BrowserWindow = [&] { return &browserWindow; };
     ASSERT_TRUE(tools.ActionHtmlEdit->isEnabled());
     EXPECT_EQ(MenuTag(tools.ActionHtmlEdit), 128);

@@ -12,6 +12,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
 #include "platform/userinteraction.h"
+#include "settings/settingsobjects.h"
 
 #include "mainwindow/networksettings.h"
 #include "support/demofiles.h"
@@ -100,7 +101,7 @@ protected:
 // address exact.
 TEST_F(ContactJobTest, AddEditImportAVcardAndExportTheSelection)
 {
-    startup = std::make_unique<TTavoContactStartup>(QStringList{"1001"}, instances.path());
+    startup = std::make_unique<TTavoContactStartup>(ProgramSettings(), QStringList{"1001"}, instances.path());
     ASSERT_EQ(startup->Run(), TContactStartOutcome::MessageLoop)
         << answers.MessageTexts().join('|').toStdString();
     window = startup->MainWindow();
@@ -226,7 +227,7 @@ for card in vobject.readComponents('\r\n'.join(out)):
 TEST_F(ContactJobTest, TheDemoListsTheContactsUnderDutchColumnTitles)
 {
     tavotest::WriteProgramDataTextFilesOfRunScript(sandbox, QStringLiteral(TAVO_SOURCE_DIR));
-    startup = std::make_unique<TTavoContactStartup>(QStringList{"1001"}, instances.path());
+    startup = std::make_unique<TTavoContactStartup>(ProgramSettings(), QStringList{"1001"}, instances.path());
     ASSERT_EQ(startup->Run(), TContactStartOutcome::MessageLoop)
         << answers.MessageTexts().join('|').toStdString();
     window = startup->MainWindow();

@@ -16,6 +16,7 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "settings/settingsobjects.h"
 
 #include "mainwindow/networksettings.h"
 #include "support/demodrawings.h"
@@ -143,7 +144,8 @@ protected:
 TEST_F(DrawingJobTest, AddADrawingANewVersionWithItsPdfAndExportTheList)
 {
     // The author's drawings of the project, as "tavoversie 1001 RV" shows them.
-    startup = std::make_unique<TTavoVersieStartup>(QStringList{"1001", "RV"}, instances.path());
+    startup =
+        std::make_unique<TTavoVersieStartup>(ProgramSettings(), QStringList{"1001", "RV"}, instances.path());
     ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop)
         << answers.MessageTexts().join('|').toStdString();
     TFormTavoVersie* window = startup->MainWindow();

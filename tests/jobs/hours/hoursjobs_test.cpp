@@ -11,6 +11,7 @@
 
 #include "platform/userinteraction.h"
 #include "settings/aboutbox_ui.h"
+#include "settings/settingsobjects.h"
 
 #include "hoursregistration/hourssettings.h"
 #include "support/demoregisters.h"
@@ -78,7 +79,7 @@ TEST_F(HoursJobTest, AWeekOfHoursWithAWrongEntryRefused)
 {
     TDataModuleUrenDAC module;
     TUrenInputStart start;
-    StartUrenInput(module, start);
+    StartUrenInput(module, ProgramSettings(), start);
     ASSERT_FALSE(start.cancelled);
     ASSERT_TRUE(start.window) << ui.MessageTexts().join('|').toStdString();
     ASSERT_TRUE(module.Connected()) << ui.MessageTexts().join('|').toStdString();
