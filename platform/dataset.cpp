@@ -971,9 +971,9 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params,
                 return {};
             }
             const QString column = QLatin1Char('`') + order.record.fieldName(i) + QLatin1Char('`');
-            const QString term =
-                type == QMetaType::QString ? QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column)
-                                           : column;
+            const QString term = type == QMetaType::QString
+                                     ? QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column)
+                                     : column;
             terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
             order.terms.push_back({i, flags.contains(QLatin1Char('D'))});
         }

@@ -5,13 +5,14 @@
 #include <QAtomicInteger>
 #include <QHash>
 #include <QMutex>
-#include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
+#include <QThread>
 
+#include <chrono>
 #include <iterator>
 
 namespace tavo {
@@ -89,19 +90,21 @@ bool tableFacts(const QSqlDatabase& db, const QString& table, TableFacts* facts,
     // A name the query gives the table (an alias) is no table: nothing found.
     QSqlQuery& info = *failed;
     const QVariantMap named{{QStringLiteral("tavo_table"), table}};
-    if (!ExecQuery(info,
-                   QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                                  "AND TABLE_NAME = :tavo_table"),
-                   named))
+    if (!ExecQuery(
+            info,
+            QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND TABLE_NAME = :tavo_table"),
+            named))
         return false;
     facts->innoDb =
         info.next() && info.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
     if (facts->innoDb) {
-        if (!ExecQuery(info,
-                       QStringLiteral("SELECT COLUMN_NAME, GENERATION_EXPRESSION FROM information_schema.COLUMNS "
-                                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :tavo_table AND "
-                                      "GENERATION_EXPRESSION IS NOT NULL"),
-                       named))
+        if (!ExecQuery(
+                info,
+                QStringLiteral("SELECT COLUMN_NAME, GENERATION_EXPRESSION FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :tavo_table AND "
+                               "GENERATION_EXPRESSION IS NOT NULL"),
+                named))
             return false;
         while (info.next())
             facts->generated.emplace_back(info.value(0).toString(), info.value(1).toString());
@@ -231,7 +234,8 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
         m_changed.notify_all();
     };
     const auto failure = [](const QSqlQuery& q) {
-        return q.lastError().isValid() ? q.lastError() : QSqlError(QString(), QString(), QSqlError::UnknownError);
+        return q.lastError().isValid() ? q.lastError()
+                                       : QSqlError(QString(), QString(), QSqlError::UnknownError);
     };
     {
         QSqlDatabase link = QSqlDatabase::addDatabase(params.driver, params.name);
@@ -299,7 +303,8 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
                 return end(QSqlError());
             // The count, after the first rows: the window shows them
             // meanwhile and asks for the count only when it needs it.
-            if (!ExecQuery(step, QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS tavo_count").arg(sql), values) ||
+            if (!ExecQuery(step, QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS tavo_count").arg(sql),
+                           values) ||
                 !step.next())
                 return end(failure(step));
             {
@@ -388,15 +393,20 @@ void SnapshotRead::stopStatement()
 
 SnapshotRead::~SnapshotRead()
 {
-    {
-        const std::lock_guard<std::mutex> locked(m_lock);
-        m_stop = true;
-        m_changed.notify_all();
-    }
-    if (m_worker.joinable()) {
+    std::unique_lock<std::mutex> locked(m_lock);
+    m_stop = true;
+    m_changed.notify_all();
+    // A stop that reaches the server between two statements is lost there
+    // (each statement starts afresh): asked again until the read has ended.
+    while (m_worker.joinable() && !m_done) {
+        locked.unlock();
         stopStatement();
-        m_worker.join();
+        locked.lock();
+        m_changed.wait_for(locked, std::chrono::milliseconds(50), [this] { return m_done; });
     }
+    locked.unlock();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 } // namespace tavo

@@ -31,7 +31,8 @@ bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& positional,
     for (const QVariant& v : positional)
         q.addBindValue(v);
     for (auto it = named.cbegin(); it != named.cend(); ++it)
-        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
+                    it.value());
     return q.exec();
 }
 
