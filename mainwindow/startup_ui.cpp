@@ -446,17 +446,23 @@ int TTavoStartup::Exec()
     if (EntersMessageLoop() && m_mainWindow) {
         // Measured by the start-up benchmark: the grid's rows (the first
         // show fills it), how many widgets exist by then and how many
-        // threads of Qt's global pool were made.
+        // threads of Qt's global pool were made; after that line the
+        // register's rows, whose count may still be on its way.
         if (m_shell)
-            m_shell->QuitWhenShown(m_mainWindow.get(), [this] {
-                const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
-                const TDatamoduleTavo* db = DatabaseModule();
-                return QStringLiteral(", grid rows %1, widgets %2, pool threads %3, register rows %4")
-                    .arg(grid ? grid->rowCount() : -1)
-                    .arg(QApplication::allWidgets().size())
-                    .arg(pooledThreads())
-                    .arg(db && db->QueryTavo.Active() ? db->QueryTavo.RecordCount() : -1);
-            });
+            m_shell->QuitWhenShown(
+                m_mainWindow.get(),
+                [this] {
+                    const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
+                    return QStringLiteral(", grid rows %1, widgets %2, pool threads %3")
+                        .arg(grid ? grid->rowCount() : -1)
+                        .arg(QApplication::allWidgets().size())
+                        .arg(pooledThreads());
+                },
+                [this] {
+                    const TDatamoduleTavo* db = DatabaseModule();
+                    return QStringLiteral("register rows %1")
+                        .arg(db && db->QueryTavo.Active() ? db->QueryTavo.RecordCount() : -1);
+                });
         TProgramShell::ShowMainWindow(m_mainWindow.get());
         code = QApplication::exec();
         m_leaveWindowsToExit = true;

@@ -790,9 +790,8 @@ bool Dataset::SetActive(bool on)
 // The rows of a result still to be read: the server has sent them all
 // (the client library keeps a result whole), they are only not in the
 // store yet. Or, where the table keeps the fetch order in an index, a read
-// in parts (SnapshotRead): the first rows at once, the rest read meanwhile
-// on a thread of its own, in one snapshot, with the count of all known from
-// the start.
+// in parts (SnapshotRead): the first rows at once, the count and the rest
+// read meanwhile on a thread of its own, in one snapshot.
 struct Dataset::PendingRows : ConnectionReader
 {
     PendingRows(Dataset& owner, const QSqlDatabase& db) : dataset(owner), query(db)
@@ -812,8 +811,17 @@ struct Dataset::PendingRows : ConnectionReader
     // Per column: its text straight from the client library (kRawText),
     // its number read from that text (kRawNumber), or through the driver.
     std::vector<char> rawText;
-    int expected = -1; // rows of the result, -1 when the driver cannot tell
+    int expected = -1; // rows of the result, -1 when the driver cannot tell (yet)
     int read = 0;
+
+    // The rows of the result; a read in parts has its count some time after
+    // its first rows (`wait`: until then).
+    int expectedRows(bool wait)
+    {
+        if (expected < 0 && parts)
+            expected = wait ? parts->Total() : parts->KnownTotal();
+        return expected;
+    }
 };
 
 namespace {
@@ -879,8 +887,13 @@ struct FetchOrderCache
     struct Order
     {
         QString clause;
-        // The order from an index, for the first rows at once (SnapshotRead).
+        // The order from an index, for the first rows at once (SnapshotRead),
+        // once asked for; the result's columns and the order's terms it is
+        // asked with.
         QString indexed;
+        bool indexedAsked = false;
+        QSqlRecord record;
+        std::vector<IndexedOrderTerm> terms;
     };
     QMutex lock;
     QHash<QString, Order> clauses;
@@ -901,7 +914,8 @@ QString Dataset::fetchOrderKey(const QString& sql) const
 
 QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params, QString* indexed)
 {
-    indexed->clear();
+    if (indexed)
+        indexed->clear();
     QSqlDatabase db = database();
     if (!m_fetchInChunks || m_fetchOrder.trimmed().isEmpty() || !isMySqlDriver(db))
         return {};
@@ -910,12 +924,14 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params,
         return {};
     FetchOrderCache& cache = fetchOrderCache();
     const QString key = fetchOrderKey(sql);
+    FetchOrderCache::Order order;
+    bool known = false;
     {
         const QMutexLocker locked(&cache.lock);
-        const auto known = cache.clauses.constFind(key);
-        if (known != cache.clauses.constEnd()) {
-            *indexed = known->indexed;
-            return known->clause;
+        const auto found = cache.clauses.constFind(key);
+        if (found != cache.clauses.constEnd()) {
+            order = *found;
+            known = true;
         }
     }
     // The columns' types, of a result without rows: a text column is
@@ -924,50 +940,61 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params,
     // the server still order otherwise, the rows are sorted whole.)
     // An order the server cannot give is remembered as well, and not asked
     // for again; a lost link or a timeout is not.
-    bool remember = true;
-    const QString clause = [&]() -> QString {
+    if (!known) {
         QSqlQuery probe(db);
         if (!ExecQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params)) {
-            remember = RefusedByServer(probe.lastError());
+            if (RefusedByServer(probe.lastError())) {
+                order.indexedAsked = true;
+                const QMutexLocker locked(&cache.lock);
+                cache.clauses.insert(key, order);
+            }
             return {};
         }
-        const QSqlRecord record = probe.record();
+        order.record = probe.record();
         QStringList terms;
-        std::vector<IndexedOrderTerm> indexTerms;
+        const auto kept = [&] {
+            const QMutexLocker locked(&cache.lock);
+            cache.clauses.insert(key, order);
+        };
         for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString part = raw.trimmed();
             const int colon = int(part.indexOf(QLatin1Char(':')));
             const QString name = (colon < 0 ? part : part.left(colon)).trimmed();
             const QString flags = colon < 0 ? QString() : part.mid(colon + 1).trimmed().toUpper();
-            if (flags.contains(QLatin1Char('N')) || name.contains(QLatin1Char('`')))
+            const int i = order.record.indexOf(name);
+            const int type = i < 0 ? QMetaType::UnknownType : order.record.field(i).metaType().id();
+            if (flags.contains(QLatin1Char('N')) || name.contains(QLatin1Char('`')) || i < 0 ||
+                type == QMetaType::QByteArray) {
+                order = {};
+                order.indexedAsked = true;
+                kept();
                 return {};
-            const int i = record.indexOf(name);
-            if (i < 0)
-                return {};
-            const QString column = QLatin1Char('`') + record.fieldName(i) + QLatin1Char('`');
-            const int type = record.field(i).metaType().id();
-            QString term;
-            if (type == QMetaType::QString)
-                term = QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column);
-            else if (type == QMetaType::QByteArray)
-                return {};
-            else
-                term = column;
+            }
+            const QString column = QLatin1Char('`') + order.record.fieldName(i) + QLatin1Char('`');
+            const QString term = type == QMetaType::QString
+                                     ? QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column)
+                                     : column;
             terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
-            indexTerms.push_back({i, flags.contains(QLatin1Char('D'))});
+            order.terms.push_back({i, flags.contains(QLatin1Char('D'))});
         }
-        if (terms.isEmpty())
-            return {};
-        bool linkFailed = false;
-        *indexed = IndexedOrderClause(db, sql, params, record, indexTerms, &linkFailed);
-        remember = !linkFailed;
-        return QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
-    }();
-    if (remember) {
-        const QMutexLocker locked(&cache.lock);
-        cache.clauses.insert(key, {clause, *indexed});
+        if (!terms.isEmpty())
+            order.clause = QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
+        order.indexedAsked = terms.isEmpty();
+        kept();
     }
-    return clause;
+    // The order from an index is asked only for a read that would use it.
+    if (indexed && !order.indexedAsked) {
+        bool linkFailed = false;
+        order.indexed = IndexedOrderClause(db, sql, params, order.record, order.terms, &linkFailed);
+        if (!linkFailed) {
+            order.indexedAsked = true;
+            const QMutexLocker locked(&cache.lock);
+            cache.clauses.insert(key, order);
+        }
+    }
+    if (indexed)
+        *indexed = order.indexed;
+    return order.clause;
 }
 
 bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRecord* columns)
@@ -982,11 +1009,15 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         m_lastError = QStringLiteral("Geen verbinding met de database");
         return false;
     }
+    // A read in parts runs on a link of its own, which cannot see what this
+    // one wrote in a transaction not committed yet (the dataset's own batch
+    // of posts is one).
+    const bool inParts = !columns && !m_batchOpen && !InServerTransaction(db);
     QString indexed;
-    QString order = fetchOrderClause(sql, params, &indexed);
+    QString order = fetchOrderClause(sql, params, inParts ? &indexed : nullptr);
     auto pending = std::make_unique<PendingRows>(*this, db);
     bool ran = false;
-    if (!indexed.isEmpty() && !columns) {
+    if (!indexed.isEmpty()) {
         // The first rows from the index at once, the rest later, in one
         // snapshot; an order the server then refuses is not asked again.
         pending->parts = std::make_unique<SnapshotRead>();
@@ -999,7 +1030,9 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
             if (refused) {
                 FetchOrderCache& cache = fetchOrderCache();
                 const QMutexLocker locked(&cache.lock);
-                cache.clauses[fetchOrderKey(sql)].indexed.clear();
+                FetchOrderCache::Order& known = cache.clauses[fetchOrderKey(sql)];
+                known.indexed.clear();
+                known.indexedAsked = true;
             }
         }
     }
@@ -1013,7 +1046,9 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         if (RefusedByServer(q.lastError())) {
             FetchOrderCache& cache = fetchOrderCache();
             const QMutexLocker locked(&cache.lock);
-            cache.clauses.insert(fetchOrderKey(sql), {});
+            FetchOrderCache::Order none;
+            none.indexedAsked = true;
+            cache.clauses.insert(fetchOrderKey(sql), none);
         }
         order.clear();
         ran = ExecQuery(q, sql, params);
@@ -1044,12 +1079,8 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     m_ids.clear();
     m_rows.clear();
     const int n = FieldCount();
-    const int total = pending->parts ? pending->parts->Total() : q.size();
-    if (total > 0) {
-        m_store.reserve(quint32(total));
-        m_ids.reserve(size_t(total));
-        m_rows.reserve(size_t(total));
-    }
+    const int total = pending->parts ? pending->parts->KnownTotal() : q.size();
+    reserveRows(total);
     pending->expected = total;
     // Texts come straight from the client library where it can be reached.
     // (A query with parameters runs prepared: its rows are not the driver's
@@ -1071,6 +1102,15 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     return true;
 }
 
+void Dataset::reserveRows(int total)
+{
+    if (total <= 0)
+        return;
+    m_store.reserve(quint32(total));
+    m_ids.reserve(size_t(total));
+    m_rows.reserve(size_t(total));
+}
+
 bool Dataset::readPending(int limit, bool atHandOnly)
 {
     if (!m_pending)
@@ -1082,6 +1122,9 @@ bool Dataset::readPending(int limit, bool atHandOnly)
     int count = 0;
     bool more = true;
     std::vector<QVariant> values;
+    // The count of a read in parts comes after its first rows.
+    if (p.parts && p.expected < 0)
+        reserveRows(p.expectedRows(false));
     while (p.parts && (limit < 0 || count < limit) && (!atHandOnly || p.parts->Ready()) &&
            (more = p.parts->Take(&values))) {
         const Slot slot = m_store.appendRow();
@@ -1121,10 +1164,11 @@ bool Dataset::readPending(int limit, bool atHandOnly)
         ++count;
         ++p.read;
     }
-    if (more && (p.expected < 0 || p.read < p.expected))
+    const int expected = p.expectedRows(false);
+    if (more && (expected < 0 || p.read < expected))
         return true;
     const QSqlError error = p.parts ? p.parts->Error() : q.lastError();
-    const bool brokeOff = error.isValid() || (p.expected >= 0 && p.read < p.expected);
+    const bool brokeOff = error.isValid() || (expected >= 0 && p.read < expected);
     if (m_fetchInChunks)
         tellRowsReadLater();
     if (brokeOff) {
@@ -1411,7 +1455,7 @@ void Dataset::readChunkLater()
 int Dataset::RecordCount() const
 {
     // Unfiltered, the rows still to come count as they are.
-    if (m_pending && !m_filtered && m_state == DatasetState::Browse && m_pending->expected >= 0)
+    if (m_pending && !m_filtered && m_state == DatasetState::Browse && m_pending->expectedRows(true) >= 0)
         return int(m_view.size()) + (m_pending->expected - m_pending->read);
     ensureRows(std::numeric_limits<int>::max());
     return static_cast<int>(m_view.size());

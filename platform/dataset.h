@@ -415,10 +415,12 @@ private:
     bool fetch(const QString& sql, const QVariantMap& params, const class QSqlRecord* columns = nullptr);
     // The ORDER BY that gives the rows in the order of m_fetchOrder, or ""
     // when the server cannot (or the query may not get one).
-    // `indexed`: the ORDER BY over an index that gives that order, for a
-    // read in parts (SnapshotRead), or "".
+    // `indexed` (asked for when not null): the ORDER BY over an index that
+    // gives that order, for a read in parts (SnapshotRead), or "".
     QString fetchOrderClause(const QString& sql, const QVariantMap& params, QString* indexed);
     QString fetchOrderKey(const QString& sql) const;
+    // Room for the rows of a result of `total` rows (none when unknown).
+    void reserveRows(int total);
     // Reads up to `limit` rows of the pending result into the store (all
     // when negative); false when the server's rows broke off. `atHandOnly`:
     // a read in parts stops at the first row still on its way instead of

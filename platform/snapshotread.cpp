@@ -1,34 +1,21 @@
 #include "platform/snapshotread.h"
 
+#include "platform/sqlconnection.h"
+
 #include <QAtomicInteger>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
+#include <QThread>
 
+#include <chrono>
 #include <iterator>
 
 namespace tavo {
-
-bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
-{
-    q.setForwardOnly(true);
-    if (params.isEmpty())
-        return q.exec(sql);
-    if (!q.prepare(sql))
-        return false;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    return q.exec();
-}
-
-bool RefusedByServer(const QSqlError& error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok && code > 0 && code < 2000;
-}
 
 namespace {
 
@@ -59,6 +46,85 @@ bool holdsCodeUnitsOf(const QString& expression, const QString& column)
            plain == inner + QStringLiteral("charcharsetbinary)");
 }
 
+// What a table holds for an order from an index: its engine, its
+// generated columns (name, expression) and its primary key.
+struct TableFacts
+{
+    bool innoDb = false;
+    std::vector<std::pair<QString, QString>> generated;
+    QStringList key;
+};
+
+struct TableFactsCache
+{
+    QMutex lock;
+    QHash<QString, TableFacts> tables;
+};
+
+TableFactsCache& tableFactsCache()
+{
+    static TableFactsCache cache;
+    return cache;
+}
+
+QString tableFactsKey(const QSqlDatabase& db, const QString& table)
+{
+    return QStringList{db.driverName(), db.hostName(), QString::number(db.port()), db.databaseName(), table}
+        .join(QLatin1Char('\n'));
+}
+
+// The table's facts, asked of the server once; false when they could not
+// be asked (`failed` then holds the query).
+bool tableFacts(const QSqlDatabase& db, const QString& table, TableFacts* facts, QSqlQuery* failed)
+{
+    TableFactsCache& cache = tableFactsCache();
+    const QString key = tableFactsKey(db, table);
+    {
+        const QMutexLocker locked(&cache.lock);
+        const auto known = cache.tables.constFind(key);
+        if (known != cache.tables.constEnd()) {
+            *facts = *known;
+            return true;
+        }
+    }
+    // A name the query gives the table (an alias) is no table: nothing found.
+    QSqlQuery& info = *failed;
+    const QVariantMap named{{QStringLiteral("tavo_table"), table}};
+    if (!ExecQuery(
+            info,
+            QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND TABLE_NAME = :tavo_table"),
+            named))
+        return false;
+    facts->innoDb =
+        info.next() && info.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
+    if (facts->innoDb) {
+        if (!ExecQuery(
+                info,
+                QStringLiteral("SELECT COLUMN_NAME, GENERATION_EXPRESSION FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :tavo_table AND "
+                               "GENERATION_EXPRESSION IS NOT NULL"),
+                named))
+            return false;
+        while (info.next())
+            facts->generated.emplace_back(info.value(0).toString(), info.value(1).toString());
+        const QSqlIndex key = db.primaryIndex(table);
+        for (int i = 0; i < key.count(); ++i)
+            facts->key << key.fieldName(i);
+    }
+    const QMutexLocker locked(&cache.lock);
+    cache.tables.insert(key, *facts);
+    return true;
+}
+
+// Asked again at the next open: the table may have changed.
+void forgetTableFacts(const QSqlDatabase& db, const QString& table)
+{
+    TableFactsCache& cache = tableFactsCache();
+    const QMutexLocker locked(&cache.lock);
+    cache.tables.remove(tableFactsKey(db, table));
+}
+
 } // namespace
 
 QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVariantMap& params,
@@ -78,28 +144,17 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
     for (const IndexedOrderTerm& term : terms)
         if (record.field(term.column).tableName() != table)
             return {};
-    // The table's engine (a snapshot needs InnoDB) and its generated columns.
-    // A name the query gives the table (an alias) is no table: nothing found.
-    QSqlQuery info(db);
-    if (!ExecQuery(
-            info,
-            QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                           "AND TABLE_NAME = :tavo_table"),
-            {{QStringLiteral("tavo_table"), table}}) ||
-        !info.next() || info.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) != 0)
-        return failed(info);
-    if (!ExecQuery(info,
-                   QStringLiteral("SELECT COLUMN_NAME, GENERATION_EXPRESSION FROM information_schema.COLUMNS "
-                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :tavo_table AND "
-                                  "GENERATION_EXPRESSION IS NOT NULL"),
-                   {{QStringLiteral("tavo_table"), table}}))
-        return failed(info);
-    std::vector<std::pair<QString, QString>> generated;
-    while (info.next())
-        generated.emplace_back(info.value(0).toString(), info.value(1).toString());
-    const QSqlIndex key = db.primaryIndex(table);
-    if (key.isEmpty())
+    // The table's engine (a snapshot needs InnoDB), its generated columns
+    // and its key.
+    TableFacts facts;
+    {
+        QSqlQuery info(db);
+        if (!tableFacts(db, table, &facts, &info))
+            return failed(info);
+    }
+    if (!facts.innoDb || facts.key.isEmpty())
         return {};
+    const std::vector<std::pair<QString, QString>>& generated = facts.generated;
     const QString prefix = quoted(table) + QLatin1Char('.');
     QStringList order;
     QStringList named; // the table's columns the order names
@@ -120,15 +175,19 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
     }
     // Rows with equal keys come in the order of the key; ascending, as the
     // index holds it after its own columns.
-    for (int i = 0; i < key.count(); ++i)
-        if (!named.contains(key.fieldName(i).toLower()))
-            order << prefix + quoted(key.fieldName(i));
+    for (const QString& part : facts.key)
+        if (!named.contains(part.toLower()))
+            order << prefix + quoted(part);
     const QString clause = QStringLiteral("\nORDER BY ") + order.join(QStringLiteral(", "));
     // The server's plan: the first rows straight from an index, not after
     // a sort of all.
     QSqlQuery plan(db);
-    if (!ExecQuery(plan, QStringLiteral("EXPLAIN ") + sql + clause + QStringLiteral("\nLIMIT 500"), params))
+    if (!ExecQuery(plan, QStringLiteral("EXPLAIN ") + sql + clause + QStringLiteral("\nLIMIT 500"), params)) {
+        // A column gone since the table was asked, say.
+        if (RefusedByServer(plan.lastError()))
+            forgetTableFacts(db, table);
         return failed(plan);
+    }
     const int extra = plan.record().indexOf(QStringLiteral("Extra"));
     while (plan.next())
         if (extra < 0 ||
@@ -151,6 +210,7 @@ bool SnapshotRead::Start(const QSqlDatabase& db, const QString& sql, const QStri
     link.database = db.databaseName();
     link.options = db.connectOptions();
     link.precision = db.numericalPrecisionPolicy();
+    m_asker = db.connectionName();
     m_worker = std::thread(
         [this, link, sql, orderedSql, params, first] { run(link, sql, orderedSql, params, first); });
     std::unique_lock<std::mutex> locked(m_lock);
@@ -162,14 +222,20 @@ bool SnapshotRead::Start(const QSqlDatabase& db, const QString& sql, const QStri
 void SnapshotRead::run(const Link& params, const QString& sql, const QString& orderedSql,
                        const QVariantMap& values, int first)
 {
-    // What the read ends with: the server's error, if any; `refused` when
-    // the server refused a statement itself.
+    // What the read ends with: the server's error, if any (none once the
+    // read was stopped); `refused` when the server refused a statement itself.
     const auto end = [this](const QSqlError& error) {
         const std::lock_guard<std::mutex> locked(m_lock);
-        m_error = error;
-        m_refused = error.isValid() && RefusedByServer(error);
+        if (!m_stop) {
+            m_error = error;
+            m_refused = error.isValid() && RefusedByServer(error);
+        }
         m_done = true;
         m_changed.notify_all();
+    };
+    const auto failure = [](const QSqlQuery& q) {
+        return q.lastError().isValid() ? q.lastError()
+                                       : QSqlError(QString(), QString(), QSqlError::UnknownError);
     };
     {
         QSqlDatabase link = QSqlDatabase::addDatabase(params.driver, params.name);
@@ -183,19 +249,16 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
         [&] {
             if (!link.open())
                 return end(link.lastError());
+            {
+                const std::lock_guard<std::mutex> locked(m_lock);
+                m_session = ServerSessionId(link);
+            }
             QSqlQuery step(link);
             // The count and both parts see the database as it was when the
             // snapshot began.
-            if (!step.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) ||
+            if (m_stop || !step.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) ||
                 !step.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
                 return end(step.lastError());
-            if (!ExecQuery(step, QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS tavo_count").arg(sql),
-                           values) ||
-                !step.next())
-                return end(step.lastError().isValid()
-                               ? step.lastError()
-                               : QSqlError(QString(), QString(), QSqlError::UnknownError));
-            const int total = step.value(0).toInt();
             QSqlQuery rows(link);
             // Hands the rows read so far over, in batches: the dataset takes
             // them while the next are still coming.
@@ -206,6 +269,7 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
                 batch.clear();
                 m_changed.notify_all();
             };
+            int read = 0;
             const auto readAll = [&] {
                 const int columns = rows.record().count();
                 while (!m_stop && rows.next()) {
@@ -214,11 +278,12 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
                     for (int i = 0; i < columns; ++i)
                         row.push_back(rows.value(i));
                     batch.push_back(std::move(row));
+                    ++read;
                     if (batch.size() >= 256 && m_firstIn)
                         handOver();
                 }
             };
-            if (!ExecQuery(rows, orderedSql + QStringLiteral("\nLIMIT %1").arg(first), values))
+            if (m_stop || !ExecQuery(rows, orderedSql + QStringLiteral("\nLIMIT %1").arg(first), values))
                 return end(rows.lastError());
             readAll();
             if (rows.lastError().isValid())
@@ -226,11 +291,29 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
             {
                 const std::lock_guard<std::mutex> locked(m_lock);
                 m_record = rows.record();
-                m_total = total;
                 m_firstIn = true;
+                // Fewer than asked for: these are all.
+                if (read < first) {
+                    m_total = read;
+                    m_totalIn = true;
+                }
             }
             handOver();
-            if (total > first && !m_stop) {
+            if (read < first || m_stop)
+                return end(QSqlError());
+            // The count, after the first rows: the window shows them
+            // meanwhile and asks for the count only when it needs it.
+            if (!ExecQuery(step, QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS tavo_count").arg(sql),
+                           values) ||
+                !step.next())
+                return end(failure(step));
+            {
+                const std::lock_guard<std::mutex> locked(m_lock);
+                m_total = step.value(0).toInt();
+                m_totalIn = true;
+                m_changed.notify_all();
+            }
+            if (m_total > first && !m_stop) {
                 if (!ExecQuery(rows,
                                orderedSql +
                                    QStringLiteral("\nLIMIT 18446744073709551615 OFFSET %1").arg(first),
@@ -241,14 +324,27 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
             }
             end(rows.lastError());
         }();
-        // The link stays while the dataset reads: it is one of its reads.
+        // Its snapshot and link are not held after the last row.
         {
-            std::unique_lock<std::mutex> locked(m_lock);
-            m_changed.wait(locked, [this] { return m_stop.load(); });
+            const std::lock_guard<std::mutex> locked(m_lock);
+            m_session = 0;
         }
         link.close();
     }
     QSqlDatabase::removeDatabase(params.name);
+}
+
+int SnapshotRead::Total()
+{
+    std::unique_lock<std::mutex> locked(m_lock);
+    m_changed.wait(locked, [this] { return m_totalIn || m_done; });
+    return m_totalIn ? m_total : -1;
+}
+
+int SnapshotRead::KnownTotal()
+{
+    const std::lock_guard<std::mutex> locked(m_lock);
+    return m_totalIn ? m_total : -1;
 }
 
 bool SnapshotRead::Ready()
@@ -274,13 +370,41 @@ QSqlError SnapshotRead::Error()
     return m_error;
 }
 
-SnapshotRead::~SnapshotRead()
+void SnapshotRead::stopStatement()
 {
+    quint64 session = 0;
     {
         const std::lock_guard<std::mutex> locked(m_lock);
-        m_stop = true;
-        m_changed.notify_all();
+        if (!m_done)
+            session = m_session;
     }
+    if (session == 0 || !QSqlDatabase::contains(m_asker))
+        return;
+    // Only the thread a link belongs to may use it; elsewhere the read
+    // ends at its own pace.
+    const QSqlDatabase asker = QSqlDatabase::database(m_asker, false);
+    if (!asker.isOpen() || !asker.driver() || asker.driver()->thread() != QThread::currentThread())
+        return;
+    QSqlQuery kill(asker);
+    // The session may have ended meanwhile: the server then knows no such
+    // number, which changes nothing.
+    kill.exec(QStringLiteral("KILL QUERY %1").arg(session));
+}
+
+SnapshotRead::~SnapshotRead()
+{
+    std::unique_lock<std::mutex> locked(m_lock);
+    m_stop = true;
+    m_changed.notify_all();
+    // A stop that reaches the server between two statements is lost there
+    // (each statement starts afresh): asked again until the read has ended.
+    while (m_worker.joinable() && !m_done) {
+        locked.unlock();
+        stopStatement();
+        locked.lock();
+        m_changed.wait_for(locked, std::chrono::milliseconds(50), [this] { return m_done; });
+    }
+    locked.unlock();
     if (m_worker.joinable())
         m_worker.join();
 }

@@ -29,16 +29,7 @@
 #include <thread>
 #include <vector>
 
-class QSqlQuery;
-
 namespace tavo {
-
-// Runs `sql` on `q`, forward only, prepared with its parameters bound when
-// it has any.
-bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params);
-// Whether the server refused the statement itself (its own error numbers
-// lie below the client library's 2000 and up: a lost link, a timeout).
-bool RefusedByServer(const class QSqlError& error);
 
 // The ORDER BY that has the server give the rows of `sql` from an index, in
 // the order of `terms` (the columns of `record` with their direction), or ""
@@ -48,6 +39,8 @@ bool RefusedByServer(const class QSqlError& error);
 // for the first rows must need no sort. The table's primary key ends the
 // order, so that rows with equal keys come in one fixed order. `linkFailed`:
 // the answer is "" only because the link failed (ask again next time).
+// What the table holds is asked once per server and table; the plan once
+// per call.
 struct IndexedOrderTerm
 {
     int column = 0; // in `record`
@@ -58,13 +51,14 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
                            bool* linkFailed);
 
 // The read in parts, on a thread of its own with a link of its own. Start()
-// waits for the count and the first part; the rest is read meanwhile, and
-// Take() hands the rows over in order.
+// waits for the first part; the count and the rest are read meanwhile, and
+// Take() hands the rows over in order. The link closes after the last row.
 class SnapshotRead
 {
 public:
     SnapshotRead() = default;
-    // Waits for the read to end (it stops at the next row).
+    // Stops the read at once: the server is asked, over the link Start() was
+    // given, to end the statement still running; waits for the thread.
     ~SnapshotRead();
     SnapshotRead(const SnapshotRead&) = delete;
     SnapshotRead& operator=(const SnapshotRead&) = delete;
@@ -74,9 +68,13 @@ public:
     // failed (`refused`: the server refused a statement itself).
     bool Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
                const QVariantMap& params, int first, bool* refused);
-    // The columns of the rows, and the rows of the whole result.
+    // The columns of the rows.
     QSqlRecord Record() const { return m_record; }
-    int Total() const { return m_total; }
+    // The rows of the whole result, waiting for the count; -1 when the read
+    // broke off before it.
+    int Total();
+    // The count when it is in, else -1.
+    int KnownTotal();
     // Whether a row can be taken without waiting, or the read has ended.
     bool Ready();
     // The next row's values, waiting for it when it is still to come;
@@ -94,6 +92,8 @@ private:
     };
     void run(const Link& link, const QString& sql, const QString& orderedSql, const QVariantMap& params,
              int first);
+    // Ends the worker's statement from the link of `m_asker`.
+    void stopStatement();
 
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
@@ -102,11 +102,16 @@ private:
     std::deque<std::vector<QVariant>> m_rows; // read, not taken yet
     bool m_firstIn = false;
     bool m_done = false;
+    bool m_totalIn = false;
+    int m_total = -1;
+    // The server's number of the worker's session while its link is open.
+    quint64 m_session = 0;
+    // The dataset's own link, over which a stop is asked.
+    QString m_asker;
     bool m_refused = false;
     QSqlError m_error;
     // Set before the first part is told; not changed after.
     QSqlRecord m_record;
-    int m_total = 0;
 };
 
 } // namespace tavo

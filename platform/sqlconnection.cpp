@@ -19,16 +19,20 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 
-// Positional parameters go through prepare() so that they are bound, never
-// pasted; a statement without them is run as it stands.
-bool execWithParams(QSqlQuery& q, const QString& sql, const QVariantList& params)
+// Parameters go through prepare() so that they are bound, never pasted; a
+// statement without them is run as it stands.
+bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& positional, const QVariantMap& named)
 {
-    if (params.isEmpty())
+    q.setForwardOnly(true);
+    if (positional.isEmpty() && named.isEmpty())
         return q.exec(sql);
     if (!q.prepare(sql))
         return false;
-    for (const QVariant& v : params)
+    for (const QVariant& v : positional)
         q.addBindValue(v);
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
+                    it.value());
     return q.exec();
 }
 
@@ -62,6 +66,24 @@ SqlLiteralEscaper::SqlLiteralEscaper(const QString& dialect)
 {
 }
 
+namespace {
+
+// The client library's handle of an open MariaDB or MySQL connection, or null.
+MYSQL* mysqlHandle(const QSqlDatabase& db)
+{
+    const QSqlDriver* driver = db.driver();
+    if (!driver || driver->dbmsType() != QSqlDriver::MySqlServer || !db.isOpen())
+        return nullptr;
+    const QVariant handle = driver->handle();
+    // The driver registers the type under the struct's own name.
+    if (handle.isValid() &&
+        (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0))
+        return *static_cast<MYSQL* const*>(handle.constData());
+    return nullptr;
+}
+
+} // namespace
+
 SqlLiteralEscaper::SqlLiteralEscaper(const QSqlDatabase& db)
 {
     const QSqlDriver* driver = db.driver();
@@ -69,16 +91,10 @@ SqlLiteralEscaper::SqlLiteralEscaper(const QSqlDatabase& db)
     m_backslashEscapes = m_mysql;
     if (!m_mysql || !db.isOpen())
         return;
-    const QVariant handle = driver->handle();
-    // The driver registers the type under the struct's own name.
-    if (handle.isValid() && realEscape() &&
-        (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0)) {
-        auto* mysql = *static_cast<MYSQL* const*>(handle.constData());
-        if (mysql) {
-            m_handle = mysql;
-            m_backslashEscapes = !(mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
-            return;
-        }
+    if (MYSQL* mysql = mysqlHandle(db); mysql && realEscape()) {
+        m_handle = mysql;
+        m_backslashEscapes = !(mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
+        return;
     }
     // No client library at hand: the session's mode from the server.
     QSqlQuery q(db);
@@ -141,6 +157,50 @@ QString SqlErrorText(const QSqlError& e)
     if (text.isEmpty())
         text = e.text().trimmed();
     return text;
+}
+
+bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
+{
+    return execBound(q, sql, {}, params);
+}
+
+bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantList& params)
+{
+    return execBound(q, sql, params, {});
+}
+
+bool RefusedByServer(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && code > 0 && code < 2000;
+}
+
+bool InServerTransaction(const QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        return false;
+    // The status the server sent with its last answer.
+    if (const MYSQL* mysql = mysqlHandle(db))
+        return (mysql->server_status & SERVER_STATUS_IN_TRANS) != 0;
+    const QSqlDriver* driver = db.driver();
+    if (!driver || driver->dbmsType() != QSqlDriver::MySqlServer)
+        return false;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next() && q.value(0).toInt() == 1;
+}
+
+quint64 ServerSessionId(const QSqlDatabase& db)
+{
+    using ThreadId = unsigned long (*)(MYSQL*);
+    static const ThreadId threadId = MysqlClientFunction<ThreadId>("mysql_thread_id");
+    if (MYSQL* mysql = mysqlHandle(db); mysql && threadId)
+        return threadId(mysql);
+    const QSqlDriver* driver = db.driver();
+    if (!db.isOpen() || !driver || driver->dbmsType() != QSqlDriver::MySqlServer)
+        return 0;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next() ? q.value(0).toULongLong() : 0;
 }
 
 SqlConnection::SqlConnection(const QString& connectionName) : m_name(connectionName)
@@ -271,20 +331,12 @@ bool SqlConnection::runStatement(const std::function<bool(QSqlQuery&)>& run, int
 
 bool SqlConnection::ExecSQL(const QString& sql, const QVariantList& params, int* rowsAffected)
 {
-    return runStatement([&](QSqlQuery& q) { return execWithParams(q, sql, params); }, rowsAffected);
+    return runStatement([&](QSqlQuery& q) { return ExecQuery(q, sql, params); }, rowsAffected);
 }
 
 bool SqlConnection::ExecSQL(const QString& sql, const QVariantMap& params, int* rowsAffected)
 {
-    return runStatement(
-        [&](QSqlQuery& q) {
-            if (!q.prepare(sql))
-                return false;
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                q.bindValue(it.key().startsWith(':') ? it.key() : ':' + it.key(), it.value());
-            return q.exec();
-        },
-        rowsAffected);
+    return runStatement([&](QSqlQuery& q) { return ExecQuery(q, sql, params); }, rowsAffected);
 }
 
 QVariant SqlConnection::ExecSQLScalar(const QString& sql, const QVariantList& params)
@@ -294,8 +346,7 @@ QVariant SqlConnection::ExecSQLScalar(const QString& sql, const QVariantList& pa
         return {};
     }
     QSqlQuery q(Database());
-    q.setForwardOnly(true);
-    if (!execWithParams(q, sql, params)) {
+    if (!ExecQuery(q, sql, params)) {
         m_lastError = SqlErrorText(q.lastError());
         return {};
     }

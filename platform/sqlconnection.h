@@ -16,6 +16,20 @@ namespace tavo {
 // is one, else the driver's, else Qt's.
 QString SqlErrorText(const QSqlError& error);
 
+// Runs `sql` on `q`, forward only, prepared with its parameters bound when
+// it has any: by name (":name" or "name") or in order ("?").
+bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params);
+bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantList& params);
+// Whether the server refused the statement itself (its own error numbers
+// lie below the client library's 2000 and up: a lost link, a timeout).
+bool RefusedByServer(const QSqlError& error);
+
+// Whether the connection is inside a transaction on the server: what it
+// wrote there is seen by no other connection yet.
+bool InServerTransaction(const QSqlDatabase& db);
+// The server's number of the connection's session (what KILL names), or 0.
+quint64 ServerSessionId(const QSqlDatabase& db);
+
 // The settings needed to reach a database server. `driver` is the Qt driver
 // name: "QMARIADB" (or "QMYSQL") for MariaDB/MySQL, "QODBC" for an ODBC data
 // source (then `database` is the DSN or a full ODBC connection string).

@@ -82,15 +82,10 @@ CREATE TABLE IF NOT EXISTS i_nrs (
   pdate   DATE         NULL,
   docid   VARCHAR(38)  NULL,        -- GUID text, braced (38) or bare (36)
   id      INT          NOT NULL AUTO_INCREMENT,  -- invented key
-  nummer_sort VARBINARY(40) AS (CAST(CONVERT(nummer USING utf16) AS BINARY)) STORED INVISIBLE,  -- invented
-  lt_sort     VARBINARY(4)  AS (CAST(CONVERT(lt USING utf16) AS BINARY)) STORED INVISIBLE,      -- invented
   PRIMARY KEY (id),
   UNIQUE KEY i_nrs_nummer (nummer),      -- one document per number in a register
   KEY i_nrs_nummer_lt (nummer, lt),
-  KEY i_nrs_prnr (prnr),
-  KEY i_nrs_sort (nummer_sort, lt_sort),
-  KEY i_nrs_prnr_sort (prnr, nummer_sort, lt_sort),
-  KEY i_nrs_own (own)
+  KEY i_nrs_prnr (prnr)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- nummer_sort and lt_sort: the register's order as the grid sorts it, the
@@ -98,7 +93,8 @@ CREATE TABLE IF NOT EXISTS i_nrs (
 -- program compares text. The server keeps them (invisible: "SELECT *" and
 -- the programs do not see them), so that the first rows of a big register
 -- come straight from an index instead of after a sort of all its rows.
--- Databases made before they existed get them here, keeping every row.
+-- They are added here, after the table is made, so that new databases and
+-- those made before they existed get them the same way (keeping every row).
 -- The owner's index serves the start's counts of a user's own documents.
 ALTER TABLE i_nrs
   ADD COLUMN IF NOT EXISTS nummer_sort VARBINARY(40)
@@ -125,15 +121,10 @@ CREATE TABLE IF NOT EXISTS w_nrs (
   pdate   DATE         NULL,
   docid   VARCHAR(38)  NULL,
   id      INT          NOT NULL AUTO_INCREMENT,  -- invented key
-  nummer_sort VARBINARY(40) AS (CAST(CONVERT(nummer USING utf16) AS BINARY)) STORED INVISIBLE,  -- invented
-  lt_sort     VARBINARY(4)  AS (CAST(CONVERT(lt USING utf16) AS BINARY)) STORED INVISIBLE,      -- invented
   PRIMARY KEY (id),
   UNIQUE KEY w_nrs_nummer (nummer),      -- one document per number in a register
   KEY w_nrs_nummer_lt (nummer, lt),
-  KEY w_nrs_prnr (prnr),
-  KEY w_nrs_sort (nummer_sort, lt_sort),
-  KEY w_nrs_prnr_sort (prnr, nummer_sort, lt_sort),
-  KEY w_nrs_own (own)
+  KEY w_nrs_prnr (prnr)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- The register's order, as for i_nrs.

@@ -126,13 +126,17 @@ void TProgramShell::ShowMainWindow(QWidget* window)
     window->show();
 }
 
-void TProgramShell::QuitWhenShown(QWidget* window, std::function<QString()> report)
+void TProgramShell::QuitWhenShown(QWidget* window, std::function<QString()> report,
+                                  std::function<QString()> after)
 {
     if (!window || qEnvironmentVariableIntValue("TAVO_QUIT_WHEN_SHOWN") != 1)
         return;
-    new WhenExposed(window, [name = m_program.Name, report = std::move(report)] {
+    new WhenExposed(window, [name = m_program.Name, report = std::move(report), after = std::move(after)] {
         const QString line = name + QStringLiteral(": shown") + (report ? report() : QString());
         std::fprintf(stderr, "%s\n", qPrintable(line));
+        std::fflush(stderr);
+        if (after)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(after()));
         QCoreApplication::exit(0);
     });
 }

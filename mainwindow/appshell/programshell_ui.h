@@ -80,7 +80,10 @@ public:
     // check) ends the run once the window's first exposure is handled,
     // painted and on the screen: "<program>: shown" and what `report`
     // adds go to standard error, the exit code is 0. Nothing otherwise.
-    void QuitWhenShown(QWidget* window, std::function<QString()> report = {});
+    // `after`: a line "<program>: " with what it gives, written after that
+    // one, for figures that may take a while to come.
+    void QuitWhenShown(QWidget* window, std::function<QString()> report = {},
+                       std::function<QString()> after = {});
 
     // Stops answering and gives the instance back (also done on destruction).
     void Release();

@@ -1,12 +1,15 @@
 #include "platform/dataset.h"
 #include "platform/sqlconnection.h"
 
+#include "support/privatedb.h"
+#include "support/statementlog.h"
 #include "support/testservers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -84,6 +87,14 @@ protected:
     {
         waitUntil([&] { return links() == expected; });
         return links();
+    }
+
+    // The links while a read in parts may still read: its own goes after
+    // its last row.
+    int linksWhileReading(int base)
+    {
+        const int now = links();
+        return now == base + 1 ? base : now;
     }
 
     static void waitUntil(const std::function<bool()>& done)
@@ -205,7 +216,7 @@ TEST_F(IndexedOrderTest, TheRowsAndTheirOrderAreThoseOfAWholeRead)
             ASSERT_TRUE(open(ds, chunked, c.sort)) << ds.LastError().toStdString();
             if (chunked) {
                 EXPECT_TRUE(ds.FetchPending());
-                EXPECT_EQ(links(), base + (c.inParts ? 1 : 0));
+                EXPECT_EQ(c.inParts ? linksWhileReading(base) : links(), base);
             }
             answers[chunked] = c.ask(ds);
         }
@@ -232,7 +243,7 @@ TEST_F(IndexedOrderTest, TheRestIsReadInTheSnapshotOfTheFirstRows)
     ASSERT_TRUE(open(ds, true, "naam;lt"));
     ASSERT_TRUE(ds.FetchPending());
     EXPECT_EQ(ds.RecordCount(), 2572);
-    EXPECT_EQ(links(), base + 1);
+    EXPECT_EQ(linksWhileReading(base), base);
     exec("DELETE FROM reg WHERE id % 10 = 3");
     exec("INSERT INTO reg (nummer, naam, prnr) VALUES (9001, '', '1001'), (9002, 'Bakker', '1001'), "
          "(9003, NULL, '1001')");
@@ -270,11 +281,156 @@ TEST_F(IndexedOrderTest, AClosedConnectionReadsTheRestFirst)
     ASSERT_TRUE(open(ds, true, "naam;lt"));
     ASSERT_TRUE(ds.FetchPending());
     EXPECT_EQ(ds.RecordCount(), 2572);
-    EXPECT_EQ(links(), base + 1);
+    EXPECT_EQ(linksWhileReading(base), base);
     conn.Close();
     EXPECT_FALSE(ds.FetchPending());
     EXPECT_EQ(rows(ds), expected);
     EXPECT_EQ(linksSettled(base - 1), base - 1);
+}
+
+// What this link wrote in a transaction not committed yet is seen by no
+// other link: the register is read over this one, with those rows.
+TEST_F(IndexedOrderTest, RowsWrittenInAnOpenTransactionAreRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(Dataset& writer)> write;
+        bool batch; // the writes go into the dataset's batch, else a transaction of the link
+    };
+    const auto insert = [this](Dataset&) {
+        QSqlQuery q(db());
+        return q.exec("INSERT INTO reg (nummer, naam, lt, prnr) VALUES (7001, '', 'a', '1001'), "
+                      "(7002, 'Bakker', NULL, '1001'), (7003, 'zzz', 'b', '1001')");
+    };
+    const auto post = [](Dataset& writer) {
+        for (const int nummer : {7001, 7002, 7003}) {
+            if (!writer.Append())
+                return false;
+            writer.FieldByName("nummer")->SetAsInteger(nummer);
+            writer.FieldByName("prnr")->SetAsString("1001");
+            writer.FieldByName("naam")->SetAsString(nummer == 7002 ? "Bakker" : "");
+            if (!writer.Post())
+                return false;
+        }
+        return true;
+    };
+    const std::vector<Case> cases = {
+        {"rows inserted in a transaction of the link", insert, false},
+        {"rows posted in the dataset's own batch", post, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dataset writer(db());
+        ASSERT_TRUE(open(writer, false, "naam;lt"));
+        QString whole;
+        QString chunked;
+        int count = 0;
+        {
+            QSqlDatabase link = db();
+            std::unique_ptr<tavo::DatasetUpdateBatch> batch;
+            if (c.batch)
+                batch = std::make_unique<tavo::DatasetUpdateBatch>(writer);
+            else
+                ASSERT_TRUE(link.transaction());
+            ASSERT_TRUE(c.write(writer)) << writer.LastError().toStdString();
+            Dataset all(db());
+            ASSERT_TRUE(open(all, false, "naam;lt"));
+            whole = rows(all);
+            Dataset ds(db());
+            ASSERT_TRUE(open(ds, true, "naam;lt"));
+            count = ds.RecordCount();
+            chunked = rows(ds);
+            if (!batch)
+                ASSERT_TRUE(link.rollback());
+        }
+        EXPECT_EQ(count, 2575);
+        EXPECT_EQ(chunked.toStdString(), whole.toStdString());
+        exec("DELETE FROM reg WHERE nummer > 7000");
+    }
+}
+
+// A register let go of while its rest is still read (closed, or gone with
+// the program's end) stops the read on the server at once, with no error
+// and no link left. The rows here take the server seconds (a pause per
+// row), so a close that waited for them would take that long.
+TEST_F(IndexedOrderTest, ARegisterLetGoOfStopsTheReadOfItsRestAtOnce)
+{
+    const QString slow = "SELECT * FROM reg WHERE prnr = :prnr AND (naam IS NULL OR naam = '' OR "
+                         "SLEEP(0.005) = 0)";
+    const int base = linksSettled(links());
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "the dataset destroyed" : "the dataset closed");
+        qint64 took = 0;
+        {
+            auto ds = std::make_unique<Dataset>(db());
+            ASSERT_TRUE(open(*ds, true, "naam;lt", slow)) << ds->LastError().toStdString();
+            ASSERT_TRUE(ds->FetchPending());
+            EXPECT_EQ(links(), base + 1);
+            QElapsedTimer clock;
+            clock.start();
+            if (destroyed) {
+                ds.reset();
+            } else {
+                ds->Close();
+                EXPECT_TRUE(ds->LastError().isEmpty()) << ds->LastError().toStdString();
+            }
+            took = clock.elapsed();
+        }
+        // A read of all would take more than ten seconds.
+        EXPECT_LT(took, 3000);
+        EXPECT_EQ(linksSettled(base), base);
+        EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                              "'%SLEEP(0.005)%' AND ID <> CONNECTION_ID()"),
+                  QStringList{"0"});
+    }
+    // The link of the dataset is fine after the stop.
+    Dataset ds(db());
+    ASSERT_TRUE(open(ds, true, "naam;lt"));
+    EXPECT_EQ(ds.RecordCount(), 2572);
+}
+
+// The rest's link and its snapshot go after the last row, also while the
+// dataset has not taken the rows yet.
+TEST_F(IndexedOrderTest, TheRestsLinkGoesAfterItsLastRow)
+{
+    Dataset whole(db());
+    ASSERT_TRUE(open(whole, false, "naam;lt"));
+    const int base = linksSettled(links());
+    Dataset ds(db());
+    ASSERT_TRUE(open(ds, true, "naam;lt"));
+    // No event loop: nothing takes the rows meanwhile.
+    QElapsedTimer waited;
+    waited.start();
+    while (links() != base && waited.elapsed() < 30000)
+        QThread::msleep(20);
+    EXPECT_EQ(links(), base);
+    EXPECT_TRUE(ds.FetchPending());
+    EXPECT_EQ(rows(ds), rows(whole));
+}
+
+// What the table holds for an order from an index is asked once per server
+// and table; the plan once per query that reads in parts, and not for an
+// open that reads whole.
+using IndexedOrderQuestions = tavotest::OnPrivateDbServer<IndexedOrderTest>;
+
+TEST_F(IndexedOrderQuestions, TheTableIsAskedOnceAndThePlanPerQueryThatUsesIt)
+{
+    tavotest::ServerStatementLog log(server.server(), databaseName());
+    ASSERT_EQ(log.start(), QString());
+    for (const char* prnr : {"1001", "1002", "1001"}) {
+        Dataset ds(db());
+        const QString sql = QStringLiteral("SELECT * FROM reg WHERE prnr = '%1'").arg(prnr);
+        ASSERT_TRUE(open(ds, true, "naam;lt", sql, {}));
+        EXPECT_EQ(ds.RecordCount(), QString(prnr) == "1001" ? 2572 : 428);
+    }
+    {
+        Dataset ds(db());
+        ASSERT_TRUE(open(ds, false, "naam;lt", "SELECT * FROM reg WHERE prnr = '1003'", {}));
+    }
+    EXPECT_EQ(log.statements("SELECT ENGINE FROM information_schema").size(), 1);
+    EXPECT_EQ(log.statements("SELECT COLUMN_NAME, GENERATION_EXPRESSION").size(), 1);
+    EXPECT_EQ(log.statements("EXPLAIN").size(), 2);
 }
 
 } // namespace
