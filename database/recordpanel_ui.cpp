@@ -771,6 +771,12 @@ void TRecordPanel::FillComboBoxesDB()
     m_filling = false;
 }
 
+void TRecordPanel::SetUpForQuery()
+{
+    StringGridDBinit();
+    StringGridDBListboxInit();
+}
+
 void TRecordPanel::StringGridDBListboxInit()
 {
     const QString s = stream();

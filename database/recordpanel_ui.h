@@ -8,12 +8,14 @@
 // letters of contacts and projects. What is typed reaches the record when
 // the panel is left or the record is posted (the post handler takes Cells()).
 //
-// Other features use it through this small interface: Showrecord after they
-// moved the record, Cell/SetCell for a row's value, StringGridDBToDataset to
-// write the panel into a dataset, StringGridDBPutFilename to fill a new
-// document from a file name, StringGridDBSetEditState around an import.
+// The stream query reaches it as its StreamRecordPanel. Other features use
+// it through this small interface: Showrecord after they moved the record,
+// Cell/SetCell for a row's value, StringGridDBToDataset to write the panel
+// into a dataset, StringGridDBPutFilename to fill a new document from a file
+// name, StringGridDBSetEditState around an import.
 
 #include "database/recordpanel.h"
+#include "database/streamrecordpanel.h"
 #include "platform/dataset.h"
 
 #include <QHash>
@@ -54,7 +56,7 @@ struct TRecordPanelServices
     std::function<void(const QString&)> SetCaption;
 };
 
-class TRecordPanel : public QWidget
+class TRecordPanel : public QWidget, public StreamRecordPanel
 {
     Q_OBJECT
 public:
@@ -71,8 +73,10 @@ public:
     // ---- the rows ----
     // Rows for the current query: labels, empty values; nothing when closed.
     void StringGridDBinit();
+    // The rows and the option list for the query just opened.
+    void SetUpForQuery() override;
     // The grid's height: every row and its line.
-    void StringGridDBHeight();
+    void StringGridDBHeight() override;
     // Column 1 from the current record.
     void Showrecord();
     // After a post: the selection has shown the posted values already,
@@ -112,11 +116,11 @@ public:
     // Makes them now when they are not made yet.
     void EnsureEditors();
     bool EditorsMade() const { return m_editorsMade; }
-    void FillComboBoxesDB();
-    void FillBox(const QString& boxName, Dataset& dataset, int fieldIndex);
-    QStringList BoxItems(const QString& boxName) const;
+    void FillComboBoxesDB() override;
+    void FillBox(const QString& boxName, Dataset& dataset, int fieldIndex) override;
+    QStringList BoxItems(const QString& boxName) const override;
     void StringGridDBListboxInit();
-    void HideEditors();
+    void HideEditors() override;
     // The status box's items (read with the user settings).
     void SetStatusItems(const QStringList& items);
     // The items of a pick box by name (the project and type lists of the

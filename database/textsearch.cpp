@@ -77,7 +77,7 @@ void TTextSearch::setTextHint(const QString& hint)
 
 void TTextSearch::filterInfo()
 {
-    if (ProgramSettings().Switches.ExpertMode)
+    if (m_services.settings.Switches.ExpertMode)
         m_services.status.Userinfo(DatasetFilterInfo(query()));
 }
 
@@ -389,10 +389,10 @@ bool TTextSearch::RestoreCheckedColumns()
 
 void ConnectTextSearch(TTextSearch& search, TStreamQuery& query, TStreams& streams)
 {
-    query.hooks.FieldSearchDialogFill = [&search](Dataset& dataset) {
-        search.FieldSearchDialogFill(dataset);
-    };
-    streams.hooks.TextSearchChanged = [&search] { search.ComboboxTextSearchChange(); };
+    QObject::connect(&query, &TStreamQuery::columnsSet, &search,
+                     [&search, &query] { search.FieldSearchDialogFill(query.QueryTavo()); });
+    QObject::connect(&streams, &TStreams::textSearchChangeRequested, &search,
+                     &TTextSearch::ComboboxTextSearchChange);
 }
 
 } // namespace tavo

@@ -202,6 +202,11 @@ void ApplyDatasetFormatSettings()
 
 // ---- construction and layout ----
 
+StreamWindowParts TFormPIndex::Parts()
+{
+    return {m_panels, m_status, m_recordFiles, m_browser, *RecordPanel, m_project, m_settings};
+}
+
 TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_datamodule(datamodule), m_settings(settings),
       m_project(settings.ThisUser, settings.MyClouds)
@@ -231,11 +236,12 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
         GridPage->SetDataSet(&m_datamodule->QueryTavo);
     }
     if (m_streamQuery) {
-        m_streams = std::make_unique<TStreams>(Parts(), *m_streamQuery, *GridPage);
+        m_streams = std::make_unique<TStreams>(Parts(), *m_streamQuery, *GridPage, m_portal);
         m_recordFiles.SetStreams(m_streams.get());
         // The check mark shows the fetches' project limit, whoever changes it.
         ActionOnlyThisPrnr->setChecked(m_streamQuery->OnlyThisPrnr());
-        m_streamQuery->OnlyThisPrnrChanged = [this](bool on) { ActionOnlyThisPrnr->setChecked(on); };
+        connect(m_streamQuery.get(), &TStreamQuery::onlyThisPrnrChanged, ActionOnlyThisPrnr,
+                &QAction::setChecked);
     }
     createDatabaseFeatures();
     createTreePanes();
@@ -327,21 +333,23 @@ void TFormPIndex::createDatabaseFeatures()
         m_callbacks->RecordPanel.Labels = [this] { return RecordPanel->Labels(); };
         connectRecordPanel();
         connectMainGrid();
-        m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
+        connect(m_streamQuery.get(), &TStreamQuery::queryOpened, this,
+                [this] { m_callbacks->QueryTavoInit(); });
         m_selection = std::make_unique<TProjectSelection>(
             ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status, m_recordFiles, m_browser, m_portal,
             *m_streams, m_project, m_settings.ThisUser, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
-        m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
+        connect(m_streams.get(), &TStreams::projectSelectRequested, this,
+                [this](const QString& prnr) { ProjectSelectedOK(prnr); });
         // The project's contacts include the owner's colleagues.
-        m_selection->hooks.ProjectOwnerInitials =
-            m_streamQuery->ProjectOwnerInitials = [] { return ProjectVars().init; };
-        m_selection->hooks.CompanyMailDomain = m_streamQuery->CompanyMailDomain = [this] {
+        m_selection->hooks.ProjectOwnerInitials = [] { return ProjectVars().init; };
+        m_selection->hooks.CompanyMailDomain = [this] {
             return CompanyMailDomain(m_settings.ThisCompany.Get());
         };
         if (ContactPanel)
             m_callbacks->ContactFilterRecord = [this](Dataset& d) { return ContactPanel->FilterRecord(d); };
-        m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
+        connect(m_streams.get(), &TStreams::projectsShowActueelRequested, m_selection.get(),
+                &TProjectSelection::ActionProjectsShowActueel);
         // The status filter of the grid page: its letters, applied.
         m_selection->hooks.ApplyStatusFilter = [this](const QString& letters) {
             GridPage->ComboBoxState->setEditText(letters);
@@ -356,15 +364,10 @@ void TFormPIndex::createDatabaseFeatures()
         };
         m_selection->FillCommandMenu(MenuProjectCommands);
         m_selection->FillCommandMenu(GridPage->PopupMenuProjects);
-        m_streams->hooks.RecordPanelShowRecord = [this] { showRecordPanel(); };
-        m_streams->hooks.RecordPanelSetup = [this] {
-            RecordPanel->StringGridDBinit();
-            RecordPanel->StringGridDBListboxInit();
-        };
+        connect(m_streams.get(), &TStreams::showRecordRequested, this, &TFormPIndex::showRecordPanel);
         m_selection->hooks.RecordPanelSetPrnrCell = [this](const QString& prnr) {
             RecordPanel->SetCell(kRowPrnr, prnr);
         };
-        ConnectPortalServices(m_portal, *m_streamQuery, *m_streams);
         m_sleepWatcher = new TSleepWatcher(
             [this](int event) {
                 if (m_callbacks)
@@ -386,8 +389,8 @@ void TFormPIndex::createDatabaseFeatures()
     TimerPrnrChange->start();
 }
 
-// The record panel follows the main query: set up after every fetch, its
-// boxes filled from the stream's values, its editors hidden.
+// The record panel: what it asks of the window. The stream query sets it up
+// after every fetch itself; the contact grid reads its captions with it.
 void TFormPIndex::connectRecordPanel()
 {
     RecordPanel->SetDataSet(&m_datamodule->QueryTavo);
@@ -414,22 +417,10 @@ void TFormPIndex::connectRecordPanel()
     RecordPanel->NavigatorAllowsEdit = [this] {
         return GridPage->DBNavigator1->isEnabled() && (GridPage->DBNavigator1->VisibleButtons() & nbEdit);
     };
-    TResearchHooks& hooks = m_streamQuery->hooks;
-    hooks.ContactGridReadLabels = [this](const QString& languageIni) {
+    connect(m_streamQuery.get(), &TStreamQuery::labelsRead, this, [this](const QString& languageIni) {
         if (ContactPanel)
             ContactPanel->LoadGridLayoutFile(languageIni);
-    };
-    hooks.RecordPanelHideEditors = [this] { RecordPanel->HideEditors(); };
-    hooks.RecordPanelFillComboBoxes = [this] { RecordPanel->FillComboBoxesDB(); };
-    hooks.RecordPanelFillBox = [this](const QString& box, Dataset& dataset, int field) {
-        RecordPanel->FillBox(box, dataset, field);
-    };
-    hooks.RecordPanelBoxItems = [this](const QString& box) { return RecordPanel->BoxItems(box); };
-    hooks.RecordPanelSetup = [this] {
-        RecordPanel->StringGridDBinit();
-        RecordPanel->StringGridDBListboxInit();
-    };
-    hooks.RecordPanelHeight = [this] { RecordPanel->StringGridDBHeight(); };
+    });
 }
 
 // The main grid's clicks, double clicks, title clicks and colours.

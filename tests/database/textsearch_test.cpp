@@ -130,7 +130,7 @@ TEST_F(TextSearchDb, TypingRestartsTheTimer)
 {
     EXPECT_FALSE(search->TimerZoek()->isActive());
     EXPECT_EQ(search->TimerZoek()->interval(), 500);
-    streams->hooks.TextSearchChanged();
+    emit streams->textSearchChangeRequested();
     EXPECT_TRUE(search->TimerZoek()->isActive());
     search->TimerZoek()->stop();
 }
