@@ -33,34 +33,28 @@ class QTableWidget;
 namespace tavo {
 
 class TGridSelection;
+class StatusServices;
+class StreamServices;
+class TProgramSettings;
 
-// What the panel asks of the window; an empty member is not there.
+// What the panel asks of the window beyond its stream label, text-search
+// box and status line; an empty member is not there.
 struct TRecordPanelServices
 {
-    // The current stream ("Ingekomen", "Contacten", ...).
-    std::function<QString()> Stream;
-    // The status line.
-    std::function<void(const QString&)> Userinfo;
-    // The main grid enabled or disabled (an import being edited).
-    std::function<void(bool)> SetMainGridEnabled;
     // The position of the "OPTIONS" field of the stream; -1 for none.
     std::function<int()> OptionsIndex;
-    // The status filter panel shown (a status X, Y or Z was chosen).
-    std::function<void()> ShowStatusFilter;
-    // The contact search of the contacts panel set to all projects and run
-    // for the contact (a mail item was dropped).
-    std::function<void(const QString& contact)> SearchContact;
-    // The text-search box gets the theme values too.
-    std::function<void(Dataset&, int fieldIndex)> FillTextSearchBox;
-    // The main window's caption (experts see the stream query count there).
-    std::function<void(const QString&)> SetCaption;
 };
 
 class TRecordPanel : public QWidget, public StreamRecordPanel
 {
     Q_OBJECT
 public:
-    explicit TRecordPanel(QWidget* parent = nullptr);
+    // `settings`: the run's records it reads (the stream's editable
+    // letters, the colours, the company's option lists); `window`: the
+    // stream label and the text-search box; `status`: the status line and
+    // the caption (experts see the stream query count there).
+    TRecordPanel(const TProgramSettings& settings, StreamServices& window, StatusServices& status,
+                 QWidget* parent = nullptr);
 
     void SetDataSet(Dataset* dataset);
     Dataset* DataSet() const { return m_dataset; }
@@ -135,6 +129,13 @@ public:
 signals:
     // A pick box or the option list wrote into a cell.
     void cellWritten(int row);
+    // The main grid to be enabled or disabled (an import being edited).
+    void mainGridEnableRequested(bool enabled);
+    // The status filter panel to be shown (a status X, Y or Z was chosen).
+    void statusFilterRequested();
+    // The contact search of the contacts panel to be set to all projects and
+    // run for the contact (a mail item was dropped).
+    void contactSearchRequested(const QString& contact);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -154,6 +155,9 @@ private:
     QList<QWidget*> editors() const;
     void setOptionLines(const QStringList& lines);
 
+    const TProgramSettings& m_settings;
+    StreamServices& m_window;
+    StatusServices& m_status;
     QPointer<Dataset> m_dataset;
     QTableWidget* m_grid = nullptr;
     QComboBox* m_prnr = nullptr;

@@ -240,6 +240,12 @@ void TStreams::TabControl1Change()
     m_services.recordPanel.StringGridDBHeight();
 }
 
+void TStreams::RunStream(const QString& stream)
+{
+    m_services.window.SetStreamLabel(stream);
+    TabControl1Change();
+}
+
 void TStreams::fetch(const QString& stream, const Project& prnr)
 {
     if (prnr)

@@ -122,6 +122,8 @@ public:
     void ToolBarProjectRelayout();
     // Re-fetches the current stream.
     void TabControl1Change();
+    // Fetches a stream by name, whether it has an action or not.
+    void RunStream(const QString& stream);
 
     // ---- the stream actions ----
     // Each fetches its stream for the project `prnr`; without one (a stream

@@ -394,17 +394,10 @@ void TFormPIndex::createDatabaseFeatures()
 void TFormPIndex::connectRecordPanel()
 {
     RecordPanel->SetDataSet(&m_datamodule->QueryTavo);
-    TRecordPanelServices& services = RecordPanel->services;
-    services.Stream = [this] { return m_panels.StreamLabel(); };
-    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    services.SetMainGridEnabled = [this](bool on) { GridPage->DBGrid1->setEnabled(on); };
-    services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
-    services.FillTextSearchBox = [this](Dataset& dataset, int field) {
-        m_panels.FillTextSearchBox(dataset, field);
-    };
-    services.SetCaption = [this](const QString& caption) { m_status.SetApplicationTitle(caption); };
+    RecordPanel->services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
+    connect(RecordPanel, &TRecordPanel::mainGridEnableRequested, GridPage->DBGrid1, &QWidget::setEnabled);
     // A dropped mail's contact is looked up among the contacts of all projects.
-    services.SearchContact = [this](const QString& contact) {
+    connect(RecordPanel, &TRecordPanel::contactSearchRequested, this, [this](const QString& contact) {
         if (!ContactPanel)
             return;
         if (ContactPanel->ContactOnlyThisProject()) {
@@ -413,7 +406,7 @@ void TFormPIndex::connectRecordPanel()
         }
         ContactPanel->SearchEdit()->setText(contact);
         ContactPanel->Editznaam1Change();
-    };
+    });
     RecordPanel->NavigatorAllowsEdit = [this] {
         return GridPage->DBNavigator1->isEnabled() && (GridPage->DBNavigator1->VisibleButtons() & nbEdit);
     };
@@ -463,12 +456,12 @@ void TFormPIndex::connectMainGrid()
     });
     connect(m_mainGrid, &TMainGrid::statusFilterRequested, this, &TFormPIndex::showStatusFilter);
     // Choosing X, Y or Z in the record panel shows it too.
-    RecordPanel->services.ShowStatusFilter = [this] { showStatusFilter(); };
+    connect(RecordPanel, &TRecordPanel::statusFilterRequested, this, &TFormPIndex::showStatusFilter);
     m_mainGrid->InstallInputHandling();
     m_mainGrid->AddCommands(GridPage->PopupMenuDBGrid, GridPage->PopupMenuProjects);
 
     // "Records wijzigen...": one field of the selected records at once.
-    m_fieldChanges = new TFieldChanges(grid, m_panels, m_status, m_recordFiles, this);
+    m_fieldChanges = new TFieldChanges(grid, m_panels, m_status, m_recordFiles, *RecordPanel, this);
     TFieldChangeServices& changes = m_fieldChanges->services;
     changes.PickText = [](const QString& caption, const QString& prompt, const QString& def,
                           const QStringList& items, QString& value) {
@@ -477,7 +470,6 @@ void TFormPIndex::connectMainGrid()
     changes.PickColumnValue = [this](const QString& caption, QString& value, const QStringList& items) {
         return pickValue(caption, value, items);
     };
-    changes.BoxItems = [this](const QString& box) { return RecordPanel->BoxItems(box); };
     changes.PanelCopyOff = [this](bool on) {
         if (m_callbacks)
             m_callbacks->StringGridDialoogMode = on;
@@ -490,7 +482,6 @@ void TFormPIndex::connectMainGrid()
     m_gridCommands = new TGridCommands(grid, m_panels, m_status, m_settings, this);
     TGridCommandServices& commands = m_gridCommands->services;
     commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
-    commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
     commands.CreateProjectDirs = [this](const QString& folder) {
         // The settings dialog's folder set (the office's own, read when the
         // dialog was made): a dialog made only for this would have none and
@@ -503,34 +494,32 @@ void TFormPIndex::connectMainGrid()
                                    MyProjectList.join(QStringLiteral("\r\n")));
         return made;
     };
-    commands.ProjectSetPrnr = [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); };
+    connect(m_gridCommands, &TGridCommands::projectsShowAllRequested, this, &TFormPIndex::TabProjectShowAll);
+    connect(m_gridCommands, &TGridCommands::projectNumberChosen, this,
+            [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); });
     commands.CheckedThemes = [this] { return VTCheckedThemes(m_portal.WebIndex().tree); };
-    commands.PublishFile = [this](const QString& file) {
+    connect(m_gridCommands, &TGridCommands::publishRequested, this, [this](const QString& file) {
         TFormTavoFTP* ftp = PortalPublisher(*this);
         if (!ftp)
             return;
         PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
         if (ftp->CheckBoxCloseWhenReady->isChecked())
             ShowTimedMessage(QStringLiteral("Finished publishing"));
-    };
+    });
     commands.PanelCopyOff = changes.PanelCopyOff;
-    commands.RunStream = [this](const QString& stream) {
-        m_panels.SetStreamLabel(stream);
-        m_streams->TabControl1Change();
-    };
+    connect(m_gridCommands, &TGridCommands::streamRunRequested, m_streams.get(), &TStreams::RunStream);
     // A new filter each time: the search box's old text would switch it off.
-    commands.FilterColumn = [this](int column, const QString& value) {
-        {
-            const QSignalBlocker quiet(ComboboxTextSearch);
-            ComboboxTextSearch->setEditText(QString());
-        }
-        if (m_textSearch)
-            m_textSearch->FilterColumn(column, value, false);
-    };
-    commands.TitleClick = [this](int column) {
-        if (column >= 0)
-            m_mainGrid->DBGrid1TitleClick(column, Qt::NoModifier);
-    };
+    connect(m_gridCommands, &TGridCommands::columnFilterRequested, this,
+            [this](int column, const QString& value) {
+                {
+                    const QSignalBlocker quiet(ComboboxTextSearch);
+                    ComboboxTextSearch->setEditText(QString());
+                }
+                if (m_textSearch)
+                    m_textSearch->FilterColumn(column, value, false);
+            });
+    connect(m_gridCommands, &TGridCommands::titleClickRequested, m_mainGrid,
+            [this](int column) { m_mainGrid->DBGrid1TitleClick(column, Qt::NoModifier); });
     QMenu* mine = m_menuTools->addMenu(QStringLiteral("Mijn selecties"));
     mine->setObjectName(QStringLiteral("MenuMijnSelecties"));
     mine->addActions(m_gridCommands->MyActions());
@@ -582,8 +571,7 @@ void TFormPIndex::createTextSearch()
         m_mainGrid->SetTextSearch(m_textSearch);
     ConnectTextSearch(*m_textSearch, *m_streamQuery, *m_streams);
     // The dialog is made when it first shows: its state is the field search's.
-    ConnectFieldSearchDialog([this] { return formDBTextSearch(); }, *m_textSearch, *GridPage,
-                             ComboboxTextSearch);
+    ConnectFieldSearchDialog([this] { return formDBTextSearch(); }, *m_textSearch, ComboboxTextSearch);
     connect(ComboboxTextSearch, &QComboBox::editTextChanged, m_textSearch,
             [this] { m_textSearch->ComboboxTextSearchChange(); });
     TTextSearchBarParts bar;
@@ -591,7 +579,6 @@ void TFormPIndex::createTextSearch()
     bar.box = ComboboxTextSearch;
     bar.portal = &m_portal;
     bar.previewAction = m_preview.ActionPreviewShow;
-    bar.clearSortMark = [this] { m_panels.ClearGridSortMark(); };
     m_textSearchBar = new TTextSearchBar(bar, this);
 }
 
@@ -1451,7 +1438,7 @@ QWidget* TFormPIndex::buildDatabasePage()
     head->addStretch(1);
     head->addWidget(SpeedButton1);
     right->addLayout(head);
-    RecordPanel = new TRecordPanel(PanelDBright);
+    RecordPanel = new TRecordPanel(m_settings, m_panels, m_status, PanelDBright);
     StringGridDB = RecordPanel->Grid();
     right->addWidget(RecordPanel, 1);
     // The memo of the current row, shown when the stream has a memo field;
