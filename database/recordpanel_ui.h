@@ -76,19 +76,19 @@ public:
     // After a post: the selection has shown the posted values already,
     // unless text typed into the panel held them back; then they are shown
     // here, once.
-    void ShowPostedRecord();
+    void ShowPostedRecord() override;
     int RowCount() const;
     QString Label(int row) const;
     QString Cell(int row) const;
     void SetCell(int row, const QString& value);
-    QStringList Cells() const;
-    QStringList Labels() const;
+    QStringList Cells() const override;
+    QStringList Labels() const override;
     // Whether row `row` may be edited on the current stream.
     bool RowEditable(int row) const;
 
     // ---- editing ----
     // Editing follows the dataset's state; off hides every pick box.
-    void StringGridDBCheckState();
+    void StringGridDBCheckState() override;
     bool Editing() const { return m_editing; }
     // A double click: the record into edit state when the navigator allows it.
     void StringGridDBDblClick();

@@ -1,9 +1,10 @@
 #pragma once
 
-// What a fetch of the stream query asks of the record panel beside the
-// grid: its rows set up for the new columns, its height, its editors hidden
-// and its boxes filled from the stream's values. The record panel
-// (database/recordpanel_ui.h) implements it; tests plug in a fake.
+// What the stream query and the dataset handlers ask of the record panel
+// beside the grid: its rows set up for the new columns, its height, its
+// editors hidden, its boxes filled from the stream's values, its state and
+// its cells around a post. The record panel (database/recordpanel_ui.h)
+// implements it; tests plug in a fake.
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,16 @@ public:
     // The items of one of those boxes (the grid's pick lists "aan", "own"
     // and "thema" take them over).
     virtual QStringList BoxItems(const QString& boxName) const = 0;
+
+    // ---- around a post ----
+    // It follows the dataset's state (browse, edit).
+    virtual void StringGridDBCheckState() = 0;
+    // After a post: the record shown where the grid selection has not shown
+    // it already (text typed into the panel held that back).
+    virtual void ShowPostedRecord() = 0;
+    // The texts of its value column and of its label column, one per row.
+    virtual QStringList Cells() const = 0;
+    virtual QStringList Labels() const = 0;
 };
 
 } // namespace tavo

@@ -324,13 +324,11 @@ void TFormPIndex::createDatabaseFeatures()
     if (m_datamodule && m_streams) {
         // The module was made before the window: the window's status plugs in.
         m_datamodule->SetServices(&m_status);
-        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status,
-                                                          m_recordFiles, *GridPage, m_settings.ThisUser);
-        m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
-        m_callbacks->RecordPanel.ShowPostedRecord = [this] { RecordPanel->ShowPostedRecord(); };
-        m_callbacks->RecordPanel.StringGridDBCheckState = [this] { RecordPanel->StringGridDBCheckState(); };
-        m_callbacks->RecordPanel.Cells = [this] { return RecordPanel->Cells(); };
-        m_callbacks->RecordPanel.Labels = [this] { return RecordPanel->Labels(); };
+        m_callbacks =
+            std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status, m_recordFiles,
+                                                *GridPage, *RecordPanel, m_settings.ThisUser);
+        connect(m_callbacks.get(), &TDatasetCallbacks::recordShowRequested, this,
+                &TFormPIndex::showRecordPanel);
         connectRecordPanel();
         connectMainGrid();
         connect(m_streamQuery.get(), &TStreamQuery::queryOpened, this,
@@ -623,13 +621,7 @@ public:
     {
         return m_form.m_datamodule ? &m_form.m_datamodule->QueryTavo : nullptr;
     }
-    void Showrecord() override
-    {
-        if (m_form.m_callbacks && m_form.m_callbacks->RecordPanel.Showrecord)
-            m_form.m_callbacks->RecordPanel.Showrecord();
-        else
-            m_form.showRecordPanel();
-    }
+    void Showrecord() override { m_form.showRecordPanel(); }
 
 private:
     static QString withDelimiter(const QString& folder) { return WithTrailingDelimiter(folder, u'/'); }

@@ -240,8 +240,8 @@ protected:
         services.grid = &dm->QueryTavo;
         streamQuery = std::make_unique<tavo::TStreamQuery>(*dm, services.Parts(), *page);
         streams = std::make_unique<tavo::TStreams>(services.Parts(), *streamQuery, *page, services);
-        callbacks = std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, services, services,
-                                                              *page, tavo::ProgramSettings().ThisUser);
+        callbacks = std::make_unique<tavo::TDatasetCallbacks>(
+            *dm, services, services, services, services, *page, services, tavo::ProgramSettings().ThisUser);
         callbacks->AssignCallBacks();
         QObject::connect(streamQuery.get(), &tavo::TStreamQuery::queryOpened,
                          [this] { callbacks->QueryTavoInit(); });

@@ -73,6 +73,9 @@ public:
     QStringList panelSteps;
     QStringList panelBoxFills;
     QMap<QString, QStringList> panelBoxItems;
+    // Its value and label columns, as a post takes them.
+    QStringList panelCells;
+    QStringList panelLabels;
     // Run when the panel hides its editors (a step of a fetch that fails).
     std::function<void()> onHideEditors;
 
@@ -194,6 +197,10 @@ public:
         panelBoxFills << box + ":" + QString::number(fieldIndex);
     }
     QStringList BoxItems(const QString& box) const override { return panelBoxItems.value(box); }
+    void StringGridDBCheckState() override { panelSteps << "state"; }
+    void ShowPostedRecord() override { panelSteps << "posted"; }
+    QStringList Cells() const override { return panelCells; }
+    QStringList Labels() const override { return panelLabels; }
     void ListViewPicturesShow(const QString&) override {}
     void ActionImageBrowseExecute() override {}
 };
