@@ -1,4 +1,5 @@
 #include "database/callbacks.h"
+#include "database/streamrecordpanel.h"
 
 #include "database/datamoduletavo.h"
 #include "database/postingrules.h"
@@ -37,9 +38,10 @@ bool editing(const Dataset& d)
 
 TDatasetCallbacks::TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services,
                                      ProjectServices& project, StatusServices& status,
-                                     RecordFileServices& files, StreamGrid& grid, const TUserSettings& user)
+                                     RecordFileServices& files, StreamGrid& grid,
+                                     StreamRecordPanel& recordPanel, const TUserSettings& user)
     : m_dm(datamodule), m_services(services), m_project(project), m_status(status), m_files(files),
-      m_grid(grid), m_user(user)
+      m_grid(grid), m_recordPanel(recordPanel), m_user(user)
 {
 }
 
@@ -125,8 +127,7 @@ void TDatasetCallbacks::QueryTavoFilterRecordCallBack(Dataset&, bool& accept)
 
 void TDatasetCallbacks::recordPanelFollow()
 {
-    if (RecordPanel.StringGridDBCheckState)
-        RecordPanel.StringGridDBCheckState();
+    m_recordPanel.StringGridDBCheckState();
 }
 
 void TDatasetCallbacks::gridColumnsWritable()
@@ -204,8 +205,8 @@ void TDatasetCallbacks::QueryTavoAfterScrollCallback(Dataset& dataset)
     Dataset* shown = m_grid.GridDataset();
     SavedRecNoTavo = shown && shown->Active() ? shown->RecNo() : -1;
     m_files.ShowRecordFiles(false);
-    if (m_project.NavigatorEnabled() && m_project.ShowRecordChecked() && RecordPanel.Showrecord)
-        RecordPanel.Showrecord();
+    if (m_project.NavigatorEnabled() && m_project.ShowRecordChecked())
+        emit recordShowRequested();
 }
 
 void TDatasetCallbacks::QueryTavoBeforeEditCallback(Dataset&)
@@ -251,13 +252,13 @@ void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
     if (dataset.ControlsDisabled())
         return;
     const bool gridFocus = m_project.GridHasFocus();
-    if (gridFocus && RecordPanel.Showrecord)
-        RecordPanel.Showrecord();
-    if (!StringGridDialoogMode && !gridFocus && !m_project.GridEditorOpen() && RecordPanel.Cells) {
+    if (gridFocus)
+        emit recordShowRequested();
+    if (!StringGridDialoogMode && !gridFocus && !m_project.GridEditorOpen()) {
         LogLine(QStringLiteral("QueryTavoBeforePostCallback not FOCUS"));
-        const QStringList labels = RecordPanel.Labels ? RecordPanel.Labels() : QStringList();
+        const QStringList labels = m_recordPanel.Labels();
         const int firstRow = TabIsAdres(stream()) ? 1 : 0;
-        const QString failed = CopyRecordPanelToRow(dataset, RecordPanel.Cells(), labels,
+        const QString failed = CopyRecordPanelToRow(dataset, m_recordPanel.Cells(), labels,
                                                     ProgramSettings().Database.Str_EditableOptions_DBGrid,
                                                     firstRow, [](const QString& line) { LogLine(line); });
         if (!failed.isEmpty())
@@ -276,8 +277,7 @@ void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
 void TDatasetCallbacks::QueryTavoAfterPostCallback(Dataset& dataset)
 {
     recordPanelFollow();
-    if (RecordPanel.ShowPostedRecord)
-        RecordPanel.ShowPostedRecord();
+    m_recordPanel.ShowPostedRecord();
     gridColumnsWritable();
     if (dataset.RecordCount() < 3)
         m_grid.AutoSize();
@@ -286,8 +286,7 @@ void TDatasetCallbacks::QueryTavoAfterPostCallback(Dataset& dataset)
 void TDatasetCallbacks::QueryTavoAfterCancelCallback(Dataset&)
 {
     recordPanelFollow();
-    if (RecordPanel.Showrecord)
-        RecordPanel.Showrecord();
+    emit recordShowRequested();
 }
 
 bool TDatasetCallbacks::PostQueryTavo()

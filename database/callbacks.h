@@ -7,12 +7,15 @@
 // suspend.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 namespace tavo {
+
+class StreamRecordPanel;
 
 class Dataset;
 class ProjectServices;
@@ -31,22 +34,6 @@ enum PowerBroadcastEvent : int {
     PBT_APMRESUMESUSPEND = 7,
 };
 
-// The record panel StringGridDB (one row per field of the main query). An
-// empty member is a panel that is not there: the handlers go on without it.
-struct TRecordPanelHooks
-{
-    // The panel follows the dataset's state (browse, edit).
-    std::function<void()> StringGridDBCheckState;
-    // The current record shown in the panel.
-    std::function<void()> Showrecord;
-    // After a post: the record shown where the grid selection has not shown
-    // it already (text typed into the panel held that back).
-    std::function<void()> ShowPostedRecord;
-    // The texts of the panel's value column and of its label column, one per row.
-    std::function<QStringList()> Cells;
-    std::function<QStringList()> Labels;
-};
-
 // Texts of the handlers.
 inline constexpr const char* kReconnectedAfterSuspend = "Database reconnected after suspend...";
 inline constexpr const char* kFilesNotDeleted = "Aantal niet gewiste bestanden:";
@@ -54,19 +41,23 @@ inline constexpr const char* kFilesUnknownNoDelete =
     "Bestanden van dit record zijn niet bekend; record niet verwijderd.";
 inline constexpr const char* kNummerNotANumber = "Documentnummer is geen getal; record niet opgeslagen.";
 
-class TDatasetCallbacks
+// The record panel StringGridDB (one row per field of the main query) is
+// reached as the StreamRecordPanel it was made over; showing the current
+// record in it again is asked of the window (recordShowRequested), which
+// shows its memo with it.
+class TDatasetCallbacks : public QObject
 {
+    Q_OBJECT
 public:
     TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services, ProjectServices& project,
                       StatusServices& status, RecordFileServices& files, StreamGrid& grid,
-                      const TUserSettings& user);
+                      StreamRecordPanel& recordPanel, const TUserSettings& user);
     // Takes its handlers out of the module again: the module's datasets may
     // still fire (closing cancels a pending edit) after this object is gone.
     ~TDatasetCallbacks();
     TDatasetCallbacks(const TDatasetCallbacks&) = delete;
     TDatasetCallbacks& operator=(const TDatasetCallbacks&) = delete;
 
-    TRecordPanelHooks RecordPanel;
     // The filter check list of the text-search dialog cleared, when the dialog exists.
     std::function<void()> ClearTextSearchFilterList;
     // The contact grid's captions after the contact dataset opened.
@@ -136,6 +127,10 @@ public:
     // The system's power events (PowerBroadcastEvent); others do nothing.
     void PowerBroadcast(int event);
 
+signals:
+    // The current record to be shown in the record panel again.
+    void recordShowRequested();
+
 private:
     QString stream() const;
     void recordPanelFollow();
@@ -149,6 +144,7 @@ private:
     StreamGrid& m_grid;
     // The user's initials for new rows, and the session file written when
     // the database closes.
+    StreamRecordPanel& m_recordPanel;
     const TUserSettings& m_user;
     bool m_postRefusedByRules = false;
 };

@@ -1,4 +1,5 @@
 #include "database/fieldchanges_ui.h"
+#include "database/streamrecordpanel.h"
 
 #include "database/recordfileservices.h"
 #include "database/recordpanel.h"
@@ -75,8 +76,9 @@ struct ControlsOffRun
 } // namespace
 
 TFieldChanges::TFieldChanges(TDBGrid* grid, StreamServices& streams, StatusServices& status,
-                             RecordFileServices& files, QObject* parent)
-    : QObject(parent), m_grid(grid), m_streams(streams), m_status(status), m_files(files)
+                             RecordFileServices& files, StreamRecordPanel& recordPanel, QObject* parent)
+    : QObject(parent), m_grid(grid), m_streams(streams), m_status(status), m_files(files),
+      m_recordPanel(recordPanel)
 {
 }
 
@@ -215,8 +217,7 @@ void TFieldChanges::SetStatusSelected(const QString& letter)
 void TFieldChanges::EditFieldOwnerClick()
 {
     QString value;
-    const QStringList items =
-        services.BoxItems ? services.BoxItems(QStringLiteral("ComboBoxDBOwn")) : QStringList();
+    const QStringList items = m_recordPanel.BoxItems(QStringLiteral("ComboBoxDBOwn"));
     if (pick(QStringLiteral("Records veld Eigenaar wijzigen in"), QStringLiteral("Nieuwe Eigenaar"),
              currentText(QStringLiteral("own")), items, value))
         setSelected(QStringLiteral("own"), value);
@@ -225,8 +226,7 @@ void TFieldChanges::EditFieldOwnerClick()
 void TFieldChanges::DBGridFieldChangeThemeClick()
 {
     QString value;
-    const QStringList items =
-        services.BoxItems ? services.BoxItems(QStringLiteral("ComboBoxDBThema")) : QStringList();
+    const QStringList items = m_recordPanel.BoxItems(QStringLiteral("ComboBoxDBThema"));
     if (pick(QStringLiteral("Records veld THEMA wijzigen in"), QStringLiteral("Nieuw THEMA"),
              currentText(QStringLiteral("thema")), items, value))
         setSelected(QStringLiteral("thema"), value);
@@ -236,8 +236,7 @@ void TFieldChanges::DBGridFieldChangeToClick()
 {
     userinfo(QString::number(m_grid ? m_grid->SelectedCount() : 0) + QStringLiteral(" items selected"));
     QString value;
-    const QStringList items =
-        services.BoxItems ? services.BoxItems(QStringLiteral("ComboBoxDBAan")) : QStringList();
+    const QStringList items = m_recordPanel.BoxItems(QStringLiteral("ComboBoxDBAan"));
     if (!pick(QStringLiteral("Record Veld Contact wijzigen in"), QStringLiteral("Nieuw Contact"),
               currentText(QStringLiteral("aan")), items, value))
         return;

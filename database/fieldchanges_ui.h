@@ -21,6 +21,7 @@ namespace tavo {
 class Dataset;
 class RecordFileServices;
 class StatusServices;
+class StreamRecordPanel;
 class StreamServices;
 class TDBGrid;
 
@@ -34,8 +35,6 @@ struct TFieldChangeServices
         PickText;
     // The column dialog at the mouse (caption, value, items): false on Cancel.
     std::function<bool(const QString& caption, QString& value, const QStringList& items)> PickColumnValue;
-    // The items of one of the record panel's boxes ("ComboBoxDBOwn", ...).
-    std::function<QStringList(const QString& box)> BoxItems;
     // The record's files moved to the folder of its new contact.
     std::function<void()> MoveFilesToContact;
     // While true, posting does not copy the record panel into the row.
@@ -46,8 +45,10 @@ class TFieldChanges : public QObject
 {
     Q_OBJECT
 public:
+    // The pick lists of the owner, theme and contact commands are the
+    // record panel's boxes.
     TFieldChanges(TDBGrid* grid, StreamServices& streams, StatusServices& status, RecordFileServices& files,
-                  QObject* parent = nullptr);
+                  StreamRecordPanel& recordPanel, QObject* parent = nullptr);
 
     TFieldChangeServices services;
 
@@ -84,6 +85,7 @@ private:
     StreamServices& m_streams;
     StatusServices& m_status;
     RecordFileServices& m_files;
+    StreamRecordPanel& m_recordPanel;
     QList<QPair<QAction*, std::function<bool(const QString&)>>> m_commands;
 };
 

@@ -221,16 +221,12 @@ void SetGridBoldColumns(TDBGrid* grid, const std::vector<bool>& bold)
 }
 
 void ConnectFieldSearchDialog(std::function<TFormDBTextSearch*()> dialog, TTextSearch& search,
-                              TGridPage& page, QWidget* searchBox)
+                              QWidget* searchBox)
 {
-    TDBGrid* grid = page.DBGrid1;
-    search.SetBoldColumns = [grid](const std::vector<bool>& bold) { SetGridBoldColumns(grid, bold); };
     search.ShowFieldSearchDialog = [dialog = std::move(dialog), searchBox] {
         TFormDBTextSearch* shown = dialog ? dialog() : nullptr;
         return shown && shown->AComboboxTextSearch(searchBox);
     };
-    search.SelectedColumn = [grid] { return grid->SelectedIndex(); };
-    search.SetSelectedColumn = [grid](int column) { grid->SetSelectedIndex(column); };
 }
 
 } // namespace tavo

@@ -79,10 +79,9 @@ private:
 // The column titles of the grid: bold per field index when checked.
 void SetGridBoldColumns(TDBGrid* grid, const std::vector<bool>& bold);
 
-// Plugs the dialog and the grid page into the text search: bold titles on
-// the main grid, the dialog over the search box, the grid's selected column.
-// `dialog` gives the dialog when it is to show (it may make it then).
+// Plugs the dialog into the text search, over the search box. `dialog`
+// gives the dialog when it is to show (it may make it then).
 void ConnectFieldSearchDialog(std::function<TFormDBTextSearch*()> dialog, TTextSearch& search,
-                              TGridPage& page, QWidget* searchBox);
+                              QWidget* searchBox);
 
 } // namespace tavo

@@ -32,7 +32,7 @@
 namespace tavo {
 
 TGridCommands::TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status,
-                             const TProgramSettings& settings, QWidget* window)
+                             TProgramSettings& settings, QWidget* window)
     : QObject(window), m_grid(grid), m_window(window), m_streams(streams), m_status(status),
       m_settings(settings)
 {
@@ -379,8 +379,7 @@ void TGridCommands::ActionExportSelection2XMLExecute()
     if (MessageDlg(QStringLiteral("Selectie opgeslagen als \"%1\", Publiceren").arg(file),
                    MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
-    if (services.PublishFile)
-        services.PublishFile(file);
+    emit publishRequested(file);
 }
 
 void TGridCommands::ActionTavoBackupAllExecute()
@@ -390,7 +389,7 @@ void TGridCommands::ActionTavoBackupAllExecute()
         ShowMessage(QStringLiteral("Backup Tavodata: geen verbinding met de database"));
         return;
     }
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     const bool expert = g.Switches.ExpertMode;
     g.Switches.ExpertMode = true;
     struct Restore
@@ -439,42 +438,42 @@ void TGridCommands::MySelection(const QString& fieldName)
         return;
     m_grid->SetSelectedIndex(column);
     const QString initials = m_settings.ThisUser.Get().MyInitials;
-    if (services.FilterColumn)
-        services.FilterColumn(column, initials);
+    emit columnFilterRequested(column, initials);
     userinfo(QStringLiteral("column:") + fieldName);
+}
+
+void TGridCommands::sortOnStatus()
+{
+    const int status = DBGridColumnByFieldName(m_grid, QStringLiteral("s"));
+    if (status >= 0)
+        emit titleClickRequested(status);
 }
 
 void TGridCommands::ActionMyTodoExecute()
 {
     // The actions addressed to me; the actions stream keeps them in `voor`.
-    if (services.RunStream)
-        services.RunStream(QStringLiteral("Acties"));
+    emit streamRunRequested(QStringLiteral("Acties"));
     MySelection(QStringLiteral("voor"));
-    if (services.TitleClick)
-        services.TitleClick(DBGridColumnByFieldName(m_grid, QStringLiteral("s")));
+    sortOnStatus();
 }
 
 void TGridCommands::ActionMyTasksExecute()
 {
     // The actions I asked of others (`van`).
-    if (services.RunStream)
-        services.RunStream(QStringLiteral("Acties"));
+    emit streamRunRequested(QStringLiteral("Acties"));
     MySelection(QStringLiteral("van"));
-    if (services.TitleClick)
-        services.TitleClick(DBGridColumnByFieldName(m_grid, QStringLiteral("s")));
+    sortOnStatus();
 }
 
 void TGridCommands::ActionMyDocsInExecute()
 {
-    if (services.RunStream)
-        services.RunStream(QStringLiteral("Ingekomen"));
+    emit streamRunRequested(QStringLiteral("Ingekomen"));
     MySelection(QStringLiteral("own"));
 }
 
 void TGridCommands::ActionMyDocsOutExecute()
 {
-    if (services.RunStream)
-        services.RunStream(QStringLiteral("Uitgegaan"));
+    emit streamRunRequested(QStringLiteral("Uitgegaan"));
     MySelection(QStringLiteral("own"));
 }
 
@@ -516,8 +515,7 @@ QString TGridCommands::StructureFileName()
 
 void TGridCommands::ActionProjectAdminExecute()
 {
-    if (services.TabProjectShowAll)
-        services.TabProjectShowAll();
+    emit projectsShowAllRequested();
 }
 
 void TGridCommands::ActionWriteStructureExecute()
@@ -643,8 +641,7 @@ void TGridCommands::ActionProjectNewExecute()
     }
     Project1MaakMappen(prnr, name);
     Writestructure(services.Database ? services.Database() : QSqlDatabase(), StructureFileName());
-    if (services.ProjectSetPrnr)
-        services.ProjectSetPrnr(prnr);
+    emit projectNumberChosen(prnr);
 }
 
 } // namespace tavo

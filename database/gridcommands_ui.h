@@ -26,42 +26,30 @@ class TDBGrid;
 class TProgramSettings;
 
 // What the commands ask of the window beyond its stream label and status
-// line; an empty member is not there.
+// line; an empty member is not there. The one-way requests (a stream run,
+// a column filter, a title click, the project box, the projects stream, a
+// file published) are signals of TGridCommands.
 struct TGridCommandServices
 {
     std::function<QSqlDatabase()> Database;
     // ---- project administration ----
-    // The projects stream, all projects, every column writable.
-    std::function<void()> TabProjectShowAll;
     // The folders of a project folder name ("1001 Woonhuis") made; the
     // project list reloaded. False when a folder could not be made.
     std::function<bool(const QString& projectFolder)> CreateProjectDirs;
-    // The project box set to a project number.
-    std::function<void(const QString& prnr)> ProjectSetPrnr;
     // While true, posting does not copy the record panel into the row.
     std::function<void(bool)> PanelCopyOff;
-    // ---- my selections ----
-    // A stream fetched ("Acties", "Ingekomen", "Uitgegaan").
-    std::function<void(const QString& stream)> RunStream;
-    // The grid filtered on a text anywhere in a column, no question asked.
-    std::function<void(int column, const QString& text)> FilterColumn;
-    // A click on a column's title.
-    std::function<void(int column)> TitleClick;
     // ---- themes ----
     // The themes ticked in the web index (the link tails of its checked
     // nodes, from the focused node's children on), sorted, each once.
     std::function<QStringList()> CheckedThemes;
-    // ---- publishing ----
-    // The file published to the project's folder on the web server.
-    std::function<void(const QString& file)> PublishFile;
 };
 
 class TGridCommands : public QObject
 {
     Q_OBJECT
 public:
-    TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status,
-                  const TProgramSettings& settings, QWidget* window);
+    TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status, TProgramSettings& settings,
+                  QWidget* window);
 
     TGridCommandServices services;
 
@@ -133,7 +121,26 @@ public:
     // "structure.txt" beside the company data file.
     static QString StructureFileName();
 
+signals:
+    // ---- project administration ----
+    // The projects stream, all projects, every column writable.
+    void projectsShowAllRequested();
+    // The project box set to a project number.
+    void projectNumberChosen(const QString& prnr);
+    // ---- my selections ----
+    // A stream fetched ("Acties", "Ingekomen", "Uitgegaan").
+    void streamRunRequested(const QString& stream);
+    // The grid filtered on a text anywhere in a column, no question asked.
+    void columnFilterRequested(int column, const QString& text);
+    // A click on a column's title.
+    void titleClickRequested(int column);
+    // ---- publishing ----
+    // The file published to the project's folder on the web server.
+    void publishRequested(const QString& file);
+
 private:
+    // The rows sorted on their status, as a click on its title does.
+    void sortOnStatus();
     Dataset* dataset() const;
     QString stream() const;
     void userinfo(const QString& text) const;
@@ -145,7 +152,7 @@ private:
     StreamServices& m_streams;
     StatusServices& m_status; // the status line; the work memo shows the themes
     // The user's initials ("Mijn ..."), the structure file after new folders.
-    const TProgramSettings& m_settings;
+    TProgramSettings& m_settings;
     QList<QAction*> m_gridActions;
     QList<QAction*> m_projectActions;
     QList<QAction*> m_myActions;

@@ -1,4 +1,5 @@
 #include "database/gridpage_ui.h"
+#include "database/fieldsearch_ui.h"
 
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QStyledItemDelegate>
@@ -460,6 +462,26 @@ QString TGridPage::StateLetters() const
 bool TGridPage::StateShowOnly() const
 {
     return CheckBoxState->isChecked();
+}
+
+void TGridPage::SetBoldColumns(const std::vector<bool>& bold)
+{
+    SetGridBoldColumns(DBGrid1, bold);
+}
+
+int TGridPage::SelectedColumn() const
+{
+    return DBGrid1->SelectedIndex();
+}
+
+void TGridPage::SetSelectedColumn(int column)
+{
+    DBGrid1->SetSelectedIndex(column);
+}
+
+void TGridPage::ClearSortMark()
+{
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 } // namespace tavo

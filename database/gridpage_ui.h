@@ -113,6 +113,10 @@ public:
     GridPopupMenu PopupMenu() const override { return m_popup; }
     QString StateLetters() const override;
     bool StateShowOnly() const override;
+    void SetBoldColumns(const std::vector<bool>& bold) override;
+    int SelectedColumn() const override;
+    void SetSelectedColumn(int column) override;
+    void ClearSortMark() override;
 
 signals:
     // ComboBoxState changed or CheckBoxState clicked: the stream is fetched again.

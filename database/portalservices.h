@@ -5,9 +5,6 @@
 // the theme filter. The main window implements it with the portal's own
 // classes; tests plug in a fake.
 
-#include "database/streamquery.h"
-#include "database/streams.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -64,19 +61,5 @@ public:
     // Creates and uploads the access files of the locked web-menu items.
     virtual void ActionVTwebmenuLockExecute() = 0;
 };
-
-// Plugs the portal's services into the stream features.
-inline void ConnectPortalServices(PortalServices& portal, TStreamQuery& query, TStreams& streams)
-{
-    query.hooks.FormDBHtmlSetListboxToTab = [&portal] { portal.FormDBHtmlSetListboxToTab(); };
-    streams.hooks.DBFilterSetToTheme = [&portal](const QString& theme) { portal.DBFilterSetToTheme(theme); };
-    streams.hooks.InsertSelectionIntoCollection = [&portal] {
-        portal.ActionVTnewsInsertDBGridSelectedExecute();
-    };
-    streams.hooks.CollectionSearchAndReplace = [&portal](const QString& search, const QString& replace) {
-        portal.VTSearchAndReplace(PortalTree::Collection, search, replace);
-    };
-    streams.hooks.WebIndexFileName = [&portal] { return portal.WebIndexFileName(); };
-}
 
 } // namespace tavo

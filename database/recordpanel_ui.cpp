@@ -2,7 +2,9 @@
 
 #include "database/gridselection.h"
 #include "database/projectvars.h"
+#include "database/statusservices.h"
 #include "database/streams.h"
+#include "database/streamservices.h"
 #include "database/streamtests.h"
 #include "foundation/datasetroutines.h"
 #include "foundation/datasetroutines_ui.h"
@@ -50,7 +52,9 @@ bool isDate(const Field& field)
 
 } // namespace
 
-TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
+TRecordPanel::TRecordPanel(const TProgramSettings& settings, StreamServices& window, StatusServices& status,
+                           QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_window(window), m_status(status)
 {
     setObjectName(QStringLiteral("RecordPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -160,8 +164,8 @@ void TRecordPanel::EnsureEditors()
             return;
         const QString letter = FirstWord(m_state->itemText(index));
         writeCurrent(letter);
-        if (!letter.isEmpty() && QStringLiteral("XYZ").contains(letter) && services.ShowStatusFilter)
-            services.ShowStatusFilter();
+        if (!letter.isEmpty() && QStringLiteral("XYZ").contains(letter))
+            emit statusFilterRequested();
     });
 
     m_options = new QListWidget(m_grid->viewport());
@@ -204,13 +208,12 @@ bool TRecordPanel::eventFilter(QObject* watched, QEvent* event)
 
 QString TRecordPanel::stream() const
 {
-    return services.Stream ? services.Stream() : QString();
+    return m_window.StreamLabel();
 }
 
 void TRecordPanel::userinfo(const QString& text) const
 {
-    if (services.Userinfo)
-        services.Userinfo(text);
+    m_status.Userinfo(text);
 }
 
 bool TRecordPanel::datasetEditing() const
@@ -275,7 +278,7 @@ QStringList TRecordPanel::Labels() const
 
 bool TRecordPanel::RowEditable(int row) const
 {
-    return ColumnLetterOn(ProgramSettings().Database.Str_EditableOptions_DBGrid, row);
+    return ColumnLetterOn(m_settings.Database.Str_EditableOptions_DBGrid, row);
 }
 
 int TRecordPanel::panelRows() const
@@ -357,9 +360,9 @@ void TRecordPanel::Showrecord()
     const bool show = m_dataset && m_dataset->Active() && !m_dataset->ControlsDisabled() && isEnabled();
     if (show) {
         LogLine(QStringLiteral("This is Showrecord"));
-        if (ExpertMode() && services.SetCaption)
-            services.SetCaption(QStringLiteral("Globalcounter:") +
-                                QString::number(ProgramSettings().Database.ResearchCount));
+        if (ExpertMode())
+            m_status.SetApplicationTitle(QStringLiteral("Globalcounter:") +
+                                         QString::number(m_settings.Database.ResearchCount));
         if (m_grid->rowCount() == 0 || m_grid->rowCount() != panelRows())
             StringGridDBinit();
         const bool hasRow = !m_dataset->IsEmpty();
@@ -377,7 +380,7 @@ void TRecordPanel::Showrecord()
 void TRecordPanel::StringGridDBCheckState()
 {
     m_editing = datasetEditing();
-    const TThemeColours& colours = ProgramSettings().Colours;
+    const TThemeColours& colours = m_settings.Colours;
     const QColor fixed = m_editing ? ThemeColour(colours.PanelFaceColour) : palette().color(QPalette::Button);
     if (m_editing) {
         LogLine(QStringLiteral("StringGridDBCheckState: Database in Editmode"));
@@ -618,8 +621,7 @@ void TRecordPanel::StringGridDBPutFilename(const QString& fileName)
         SetCell(kRowAan, v.contact);
         SetCell(kRowBetr, v.subject);
         if (!v.contact.isEmpty()) {
-            if (services.SearchContact)
-                services.SearchContact(v.contact);
+            emit contactSearchRequested(v.contact);
             SetCell(kRowAan, v.contact);
         }
         return;
@@ -632,8 +634,7 @@ void TRecordPanel::StringGridDBPutFilename(const QString& fileName)
 
 void TRecordPanel::StringGridDBSetEditState(bool state)
 {
-    if (services.SetMainGridEnabled)
-        services.SetMainGridEnabled(!state);
+    emit mainGridEnableRequested(!state);
     if (state) {
         m_grid->setCurrentCell(kRowOwn, 1);
         m_grid->setFocus();
@@ -740,8 +741,8 @@ void TRecordPanel::FillComboBoxesDB()
     FillBox(QStringLiteral("ComboBoxDBAan"), *m_dataset, kRowAan);
     FillBox(QStringLiteral("ComboBoxDBOwn"), *m_dataset, kRowOwn);
     FillBox(QStringLiteral("ComboBoxDBThema"), *m_dataset, kRowThema);
-    if (services.FillTextSearchBox && m_dataset->FieldCount() > kRowThema)
-        services.FillTextSearchBox(*m_dataset, kRowThema);
+    if (m_dataset->FieldCount() > kRowThema)
+        m_window.FillTextSearchBox(*m_dataset, kRowThema);
     if (!TabIsDocuments(stream()))
         return;
     const QString folder = themeFolder();
@@ -771,6 +772,12 @@ void TRecordPanel::FillComboBoxesDB()
     m_filling = false;
 }
 
+void TRecordPanel::SetUpForQuery()
+{
+    StringGridDBinit();
+    StringGridDBListboxInit();
+}
+
 void TRecordPanel::StringGridDBListboxInit()
 {
     const QString s = stream();
@@ -779,7 +786,7 @@ void TRecordPanel::StringGridDBListboxInit()
         section = QStringLiteral("ContactOptions");
     else if (TabIsProjects(s))
         section = QStringLiteral("ProjectOptions");
-    const QString file = ProgramSettings().Files.ThisCompanyDataPath;
+    const QString file = m_settings.Files.ThisCompanyDataPath;
     QStringList lines;
     if (!section.isEmpty() && !file.isEmpty())
         IniSectionToStrings(file, section, lines);

@@ -8,12 +8,14 @@
 // letters of contacts and projects. What is typed reaches the record when
 // the panel is left or the record is posted (the post handler takes Cells()).
 //
-// Other features use it through this small interface: Showrecord after they
-// moved the record, Cell/SetCell for a row's value, StringGridDBToDataset to
-// write the panel into a dataset, StringGridDBPutFilename to fill a new
-// document from a file name, StringGridDBSetEditState around an import.
+// The stream query reaches it as its StreamRecordPanel. Other features use
+// it through this small interface: Showrecord after they moved the record,
+// Cell/SetCell for a row's value, StringGridDBToDataset to write the panel
+// into a dataset, StringGridDBPutFilename to fill a new document from a file
+// name, StringGridDBSetEditState around an import.
 
 #include "database/recordpanel.h"
+#include "database/streamrecordpanel.h"
 #include "platform/dataset.h"
 
 #include <QHash>
@@ -31,34 +33,28 @@ class QTableWidget;
 namespace tavo {
 
 class TGridSelection;
+class StatusServices;
+class StreamServices;
+class TProgramSettings;
 
-// What the panel asks of the window; an empty member is not there.
+// What the panel asks of the window beyond its stream label, text-search
+// box and status line; an empty member is not there.
 struct TRecordPanelServices
 {
-    // The current stream ("Ingekomen", "Contacten", ...).
-    std::function<QString()> Stream;
-    // The status line.
-    std::function<void(const QString&)> Userinfo;
-    // The main grid enabled or disabled (an import being edited).
-    std::function<void(bool)> SetMainGridEnabled;
     // The position of the "OPTIONS" field of the stream; -1 for none.
     std::function<int()> OptionsIndex;
-    // The status filter panel shown (a status X, Y or Z was chosen).
-    std::function<void()> ShowStatusFilter;
-    // The contact search of the contacts panel set to all projects and run
-    // for the contact (a mail item was dropped).
-    std::function<void(const QString& contact)> SearchContact;
-    // The text-search box gets the theme values too.
-    std::function<void(Dataset&, int fieldIndex)> FillTextSearchBox;
-    // The main window's caption (experts see the stream query count there).
-    std::function<void(const QString&)> SetCaption;
 };
 
-class TRecordPanel : public QWidget
+class TRecordPanel : public QWidget, public StreamRecordPanel
 {
     Q_OBJECT
 public:
-    explicit TRecordPanel(QWidget* parent = nullptr);
+    // `settings`: the run's records it reads (the stream's editable
+    // letters, the colours, the company's option lists); `window`: the
+    // stream label and the text-search box; `status`: the status line and
+    // the caption (experts see the stream query count there).
+    TRecordPanel(const TProgramSettings& settings, StreamServices& window, StatusServices& status,
+                 QWidget* parent = nullptr);
 
     void SetDataSet(Dataset* dataset);
     Dataset* DataSet() const { return m_dataset; }
@@ -71,26 +67,28 @@ public:
     // ---- the rows ----
     // Rows for the current query: labels, empty values; nothing when closed.
     void StringGridDBinit();
+    // The rows and the option list for the query just opened.
+    void SetUpForQuery() override;
     // The grid's height: every row and its line.
-    void StringGridDBHeight();
+    void StringGridDBHeight() override;
     // Column 1 from the current record.
     void Showrecord();
     // After a post: the selection has shown the posted values already,
     // unless text typed into the panel held them back; then they are shown
     // here, once.
-    void ShowPostedRecord();
+    void ShowPostedRecord() override;
     int RowCount() const;
     QString Label(int row) const;
     QString Cell(int row) const;
     void SetCell(int row, const QString& value);
-    QStringList Cells() const;
-    QStringList Labels() const;
+    QStringList Cells() const override;
+    QStringList Labels() const override;
     // Whether row `row` may be edited on the current stream.
     bool RowEditable(int row) const;
 
     // ---- editing ----
     // Editing follows the dataset's state; off hides every pick box.
-    void StringGridDBCheckState();
+    void StringGridDBCheckState() override;
     bool Editing() const { return m_editing; }
     // A double click: the record into edit state when the navigator allows it.
     void StringGridDBDblClick();
@@ -112,11 +110,11 @@ public:
     // Makes them now when they are not made yet.
     void EnsureEditors();
     bool EditorsMade() const { return m_editorsMade; }
-    void FillComboBoxesDB();
-    void FillBox(const QString& boxName, Dataset& dataset, int fieldIndex);
-    QStringList BoxItems(const QString& boxName) const;
+    void FillComboBoxesDB() override;
+    void FillBox(const QString& boxName, Dataset& dataset, int fieldIndex) override;
+    QStringList BoxItems(const QString& boxName) const override;
     void StringGridDBListboxInit();
-    void HideEditors();
+    void HideEditors() override;
     // The status box's items (read with the user settings).
     void SetStatusItems(const QStringList& items);
     // The items of a pick box by name (the project and type lists of the
@@ -131,6 +129,13 @@ public:
 signals:
     // A pick box or the option list wrote into a cell.
     void cellWritten(int row);
+    // The main grid to be enabled or disabled (an import being edited).
+    void mainGridEnableRequested(bool enabled);
+    // The status filter panel to be shown (a status X, Y or Z was chosen).
+    void statusFilterRequested();
+    // The contact search of the contacts panel to be set to all projects and
+    // run for the contact (a mail item was dropped).
+    void contactSearchRequested(const QString& contact);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,6 +155,9 @@ private:
     QList<QWidget*> editors() const;
     void setOptionLines(const QStringList& lines);
 
+    const TProgramSettings& m_settings;
+    StreamServices& m_window;
+    StatusServices& m_status;
     QPointer<Dataset> m_dataset;
     QTableWidget* m_grid = nullptr;
     QComboBox* m_prnr = nullptr;

@@ -319,7 +319,7 @@ TReportsUi::~TReportsUi() = default;
 
 QString TReportsUi::SqlDialect() const
 {
-    return m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect;
+    return m_query.SqlDialect();
 }
 
 QSqlDatabase TReportsUi::Connection() const
@@ -400,8 +400,7 @@ QString TReportsUi::ExpandSql(const QString& sql) const
     const QSqlDatabase connection = QSqlDatabase::database(m_query.QueryTavo().ConnectionName(), false);
     if (connection.isOpen())
         return ExpandPeriodMacrosSql(sql, macroValues(), SqlLiteralEscaper(connection));
-    return ExpandPeriodMacrosSql(sql, macroValues(),
-                                 m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect);
+    return ExpandPeriodMacrosSql(sql, macroValues(), SqlDialect());
 }
 
 QString TReportsUi::ExpandText(const QString& text) const

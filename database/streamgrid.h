@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace tavo {
 
 class Dataset;
@@ -78,6 +80,13 @@ public:
     virtual void SetColumnGreyFont(int column, bool grey) = 0;
     // Captions from a section of a language file (key = field name).
     virtual void ReadDisplayLabels(const QString& iniFile, const QString& section) = 0;
+    // The column titles bold or plain, per field index.
+    virtual void SetBoldColumns(const std::vector<bool>& bold) = 0;
+    // The column of the current cell (-1 when none), and moving it.
+    virtual int SelectedColumn() const = 0;
+    virtual void SetSelectedColumn(int column) = 0;
+    // The sort mark of the column titles cleared.
+    virtual void ClearSortMark() = 0;
 
     // ---- navigator and popup menu ----
     virtual void SetNavigatorButtons(NavigatorButtons visible) = 0;

@@ -4,6 +4,7 @@
 #include "database/contactstream.h"
 #include "database/correspondence.h"
 #include "database/datamoduletavo.h"
+#include "database/projectvars.h"
 #include "database/streams.h"
 #include "database/streamservices.h"
 #include "database/streamtests.h"
@@ -273,7 +274,7 @@ namespace {
 
 // "language.ini" beside the network settings file when it is there, else
 // the one in the program folder.
-QString DefaultLanguageIniFile()
+QString DefaultLanguageIniFile(const TProgramSettings& settings)
 {
     const QString netw = GetNetwTavoIni();
     const int cut = int(qMax(netw.lastIndexOf(QLatin1Char('\\')), netw.lastIndexOf(QLatin1Char('/'))));
@@ -282,7 +283,7 @@ QString DefaultLanguageIniFile()
         if (LocalFileExists(beside))
             return beside;
     }
-    return ProgramSettings().Files.ProgramsFolder + QStringLiteral("language.ini");
+    return settings.Files.ProgramsFolder + QStringLiteral("language.ini");
 }
 
 bool ProgramLoggingOn()
@@ -320,23 +321,20 @@ bool WriteStreamSqlFile(const QString& sql, QString* error)
 
 } // namespace
 
-TStreamQuery::TStreamQuery(Dataset& queryTavo, const StreamWindowParts& services, StreamGrid& grid)
-    : m_query(queryTavo), m_services(services), m_grid(grid)
+TStreamQuery::TStreamQuery(Dataset& queryTavo, StreamConnection& connection,
+                           const StreamWindowParts& services, StreamGrid& grid, QObject* parent)
+    : QObject(parent), m_query(queryTavo), m_connection(connection), m_services(services), m_grid(grid)
 {
 }
 
-TStreamQuery::TStreamQuery(TDatamoduleTavo& datamodule, const StreamWindowParts& services, StreamGrid& grid)
-    : TStreamQuery(datamodule.QueryTavo, services, grid)
+TStreamQuery::TStreamQuery(TDatamoduleTavo& datamodule, const StreamWindowParts& services, StreamGrid& grid,
+                           QObject* parent)
+    : QObject(parent), m_ownConnection(std::make_unique<TDatamoduleConnection>(datamodule)),
+      m_query(datamodule.QueryTavo), m_connection(*m_ownConnection), m_services(services), m_grid(grid)
 {
-    Connected = [&datamodule] { return datamodule.Connected(); };
-    Reconnect = [&datamodule] { return datamodule.Reconnect(); };
-    OpenQuery = [&datamodule] { return datamodule.OpenDataset(datamodule.QueryTavo); };
 }
 
-QString TStreamQuery::dialect() const
-{
-    return SqlDialect ? SqlDialect() : DatabaseGlobals().SqlDialect;
-}
+TStreamQuery::~TStreamQuery() = default;
 
 bool TStreamQuery::settlePendingEdit()
 {
@@ -364,17 +362,14 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
     if (!settlePendingEdit())
         return;
     // Without a connection: reconnect, unless there never was one.
-    if (Connected && !Connected()) {
-        const bool ever =
-            DatabaseEverConnected ? DatabaseEverConnected() : DatabaseGlobals().DatabaseEverConnected;
-        if (!ever) {
+    if (!m_connection.Connected()) {
+        if (!m_connection.EverConnected()) {
             m_services.status.Userinfo(QStringLiteral("DB connection disabled !!! Check settings"));
             return;
         }
-        if (Reconnect)
-            Reconnect();
+        m_connection.Reconnect();
     }
-    ++ProgramSettings().Database.ResearchCount;
+    ++m_services.settings.Database.ResearchCount;
     m_services.window.SetLocationsGridVisible(false);
     m_services.window.SetRecordAreaEnabled(vraag != QLatin1String(kStreamCorrespondentie));
     m_services.status.MemoLogAdd(QStringLiteral("Research start"));
@@ -395,8 +390,7 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
             DBGridHideDocId();
             QueryTavoSetLabels();
             if (m_query.Active() && m_grid.GridVisible() && !m_query.IsEmpty()) {
-                if (hooks.RecordPanelHeight)
-                    hooks.RecordPanelHeight();
+                m_services.recordPanel.StringGridDBHeight();
                 // The widths fit all rows.
                 whenRowsRead([this] {
                     if (m_grid.GridVisible())
@@ -445,9 +439,10 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
             TContactStreamInput input;
             input.onlyThisPrnr = m_onlyThisPrnr;
             input.prnr = prnr;
-            input.ownerInitials = ProjectOwnerInitials ? ProjectOwnerInitials() : QString();
-            input.mailDomain = CompanyMailDomain ? CompanyMailDomain() : QString();
-            input.dialect = dialect();
+            // The project's contacts include the owner's colleagues.
+            input.ownerInitials = ProjectVars().init;
+            input.mailDomain = CompanyMailDomain(m_services.settings.ThisCompany.Get());
+            input.dialect = SqlDialect();
             m_last = TStreamSql();
             m_rowCount = adressen(m_query, m_services, input);
         } else {
@@ -455,11 +450,9 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
         }
         m_query.EnableControls();
         controlsOff = false;
-        if (hooks.QueryTavoInit)
-            hooks.QueryTavoInit();
+        emit queryOpened();
         setPopupAndNavigator(vraag);
-        if (hooks.RecordPanelHideEditors)
-            hooks.RecordPanelHideEditors();
+        m_services.recordPanel.HideEditors();
         // Boxes filled from fields of the stream: from all its rows, so
         // once they are read.
         whenRowsRead([this, vraag, documents] { fillStreamBoxes(vraag, documents); });
@@ -481,8 +474,7 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
         if (m_grid.GridVisible() && m_query.Active() && m_query.AfterScroll)
             m_query.AfterScroll(m_query);
         m_services.window.FlushKeyboardMessages();
-        if (hooks.FormDBHtmlSetListboxToTab)
-            hooks.FormDBHtmlSetListboxToTab();
+        emit fetched();
     }
 }
 
@@ -513,7 +505,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
     filter.stateShowOnly = m_grid.StateShowOnly();
     filter.onlyThisPrnr = m_onlyThisPrnr;
     filter.prnr = prnr;
-    filter.dialect = dialect();
+    filter.dialect = SqlDialect();
     m_last = BuildStreamSql(vraag, filter, FreeSqlState().FreeSqlText);
     if (!m_last.status.isEmpty()) {
         m_services.status.Userinfo(StatusFilterText(filter.stateLetters, filter.stateShowOnly));
@@ -544,7 +536,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
         m_query.ClearParams();
         for (auto it = m_last.params.cbegin(); it != m_last.params.cend(); ++it)
             m_query.SetParam(it.key(), it.value());
-        if (OpenQuery ? OpenQuery() : m_query.Open()) {
+        if (m_connection.Open(m_query)) {
             // The sort of this fetch is set once the rows are there: the
             // before-open step clears the sort of the previous one.
             m_query.SetIndexFieldNames(m_last.sortList);
@@ -591,23 +583,20 @@ void TStreamQuery::fillStreamBoxes(const QString& vraag, bool documents)
     if (vraag == QLatin1String(kStreamProjecten)) {
         m_services.window.FillTextSearchBox(m_query, 4);
     } else if (vraag == QLatin1String(kStreamActies)) {
-        if (hooks.RecordPanelFillBox) {
-            hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBAan"), m_query, 4);
-            hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBOwn"), m_query, 5);
-            hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 7);
-        }
+        m_services.recordPanel.FillBox(QStringLiteral("ComboBoxDBAan"), m_query, 4);
+        m_services.recordPanel.FillBox(QStringLiteral("ComboBoxDBOwn"), m_query, 5);
+        m_services.recordPanel.FillBox(QStringLiteral("ComboBoxDBThema"), m_query, 7);
         m_services.window.FillTextSearchBox(m_query, 7);
     }
-    if (documents && hooks.RecordPanelFillComboBoxes)
-        hooks.RecordPanelFillComboBoxes();
+    if (documents)
+        m_services.recordPanel.FillComboBoxesDB();
     if (vraag == QLatin1String(kStreamCorrespondentie)) {
         m_services.window.FillTextSearchBox(m_query, 6);
         m_services.window.FillTextSearchBox(m_query, 7);
     }
     if (vraag == QLatin1String(kStreamTekeningen)) {
         m_services.window.FillTextSearchBox(m_query, 1);
-        if (hooks.RecordPanelFillBox)
-            hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 1);
+        m_services.recordPanel.FillBox(QStringLiteral("ComboBoxDBThema"), m_query, 1);
     }
     m_query.EnableControls();
 }
@@ -623,13 +612,9 @@ void TStreamQuery::fillFolderBox(FolderBoxSource source, const QString& prnr)
     }
     items << QString();
     QString folder;
-    if (hooks.StreamFolder) {
-        folder = hooks.StreamFolder(source);
-    } else {
-        const QString root = source == FolderBoxSource::Incoming ? GetRootIngekomen() : GetRootSearch();
-        if (!root.isEmpty())
-            folder = m_services.project.StreamPath(root, prnr);
-    }
+    const QString root = source == FolderBoxSource::Incoming ? GetRootIngekomen() : GetRootSearch();
+    if (!root.isEmpty())
+        folder = m_services.project.StreamPath(root, prnr);
     if (!folder.isEmpty()) {
         QStringList subdirs;
         ListSubdirectories(folder, subdirs);
@@ -649,9 +634,6 @@ void TStreamQuery::openWebStream(const QString& vraag)
         m_services.status.Userinfo(QStringLiteral("Folder:") + folder);
         m_services.window.SetShellFolder(folder);
         m_services.window.ListViewPicturesShow(folder);
-    } else if (vraag == QLatin1String(kStreamUrenregistratie)) {
-        if (hooks.GetManualPageUrl)
-            m_services.browser.SetUrlBox(hooks.GetManualPageUrl());
     }
     m_services.browser.WebBrowserGoToUrl();
     m_services.browser.SetTabbrowser();
@@ -660,8 +642,7 @@ void TStreamQuery::openWebStream(const QString& vraag)
 
 void TStreamQuery::setPopupAndNavigator(const QString& vraag)
 {
-    if (hooks.ChartDisconnect)
-        hooks.ChartDisconnect();
+    emit gridAboutToChange();
     m_grid.SetPopupMenu(StreamPopupMenu(vraag, ExpertMode()));
     m_grid.SetNavigatorButtons(StreamNavigatorButtons(vraag));
 }
@@ -678,8 +659,7 @@ void TStreamQuery::SetPickList(const QString& fieldName)
     QStringList items;
     const QString name = fieldName.toLower();
     auto boxItems = [this](const char* box) {
-        return hooks.RecordPanelBoxItems ? hooks.RecordPanelBoxItems(QString::fromLatin1(box))
-                                         : QStringList();
+        return m_services.recordPanel.BoxItems(QString::fromLatin1(box));
     };
     if (name == QLatin1String("p"))
         items = PickListPublication();
@@ -703,12 +683,10 @@ void TStreamQuery::QueryTavoSetLabels()
     if (!m_query.Active())
         return;
     const QString stream = m_services.window.StreamLabel();
-    const QString languageIni = LanguageIniFile ? LanguageIniFile() : DefaultLanguageIniFile();
-    if (hooks.RecordPanelSetup)
-        hooks.RecordPanelSetup();
-    if (hooks.ContactGridReadLabels)
-        hooks.ContactGridReadLabels(languageIni);
-    SetPicklistRO(m_grid, stream);
+    const QString languageIni = DefaultLanguageIniFile(m_services.settings);
+    m_services.recordPanel.SetUpForQuery();
+    emit labelsRead(languageIni);
+    SetPicklistRO(m_grid, stream, m_services.settings.Database);
     const QString section = StreamCaptionSection(stream);
     if (!section.isEmpty() && !languageIni.isEmpty())
         m_grid.ReadDisplayLabels(languageIni, section);
@@ -717,14 +695,14 @@ void TStreamQuery::QueryTavoSetLabels()
     if (stream == QLatin1String(kStreamCorrespondentie) && kCorrespondentieReadOnly)
         for (int c = 0; c < m_grid.ColumnCount(); ++c)
             m_grid.SetColumnReadOnly(c, true);
-    if (TabIsDBGrid(stream) && hooks.FieldSearchDialogFill)
-        hooks.FieldSearchDialogFill(m_query);
+    if (TabIsDBGrid(stream))
+        emit columnsSet();
     for (int c = 0; c < m_grid.ColumnCount(); ++c)
         m_grid.SetColumnGreyFont(c, m_grid.ColumnReadOnly(c));
     LogLine(QStringLiteral("Str_EditableOptions_DBGrid :") +
-            ProgramSettings().Database.Str_EditableOptions_DBGrid);
+            m_services.settings.Database.Str_EditableOptions_DBGrid);
     LogLine(QStringLiteral("Str_EditMultOptions_DBGrid :") +
-            ProgramSettings().Database.Str_EditMultOptions_DBGrid);
+            m_services.settings.Database.Str_EditMultOptions_DBGrid);
 }
 
 void TStreamQuery::DBGridHideDocId()

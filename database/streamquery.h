@@ -13,14 +13,17 @@
 #include "database/streamgrid.h"
 #include "database/streamservices.h"
 
+#include "database/statustext.h"
+#include "database/streamconnection.h"
+
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtGlobal>
 
-#include "database/statustext.h"
-
 #include <functional>
+#include <memory>
 
 namespace tavo {
 
@@ -118,81 +121,26 @@ QStringList StreamPickListFields(const QString& stream);
 GridPopupMenu StreamPopupMenu(const QString& stream, bool expertMode);
 NavigatorButtons StreamNavigatorButtons(const QString& stream);
 
-// ---- features a fetch calls that live elsewhere ----
-//
-// The record panel, the field search dialog, the chart, the manual pages and
-// the dataset callbacks are built by their own features and plugged in by
-// the main window. Until one is plugged in, its member is empty and a fetch
-// goes on without it.
-struct TResearchHooks
-{
-    // Record panel: hides the editors ComboBoxDBPrnr, ComboBoxDBAan,
-    // ComboBoxDBlt, ComboBoxDBThema and CheckListBoxDBOptions.
-    std::function<void()> RecordPanelHideEditors;
-    // Record panel: fills its boxes (FillComboBoxesDB).
-    std::function<void()> RecordPanelFillComboBoxes;
-    // Record panel: one of its boxes ("ComboBoxDBAan", "ComboBoxDBOwn",
-    // "ComboBoxDBThema") filled from a field of the dataset.
-    std::function<void(const QString& box, Dataset& dataset, int fieldIndex)> RecordPanelFillBox;
-    // Record panel: the items of one of those boxes (the pick lists "aan",
-    // "own" and "thema" take them over).
-    std::function<QStringList(const QString& box)> RecordPanelBoxItems;
-    // Record panel: set up with its option list after an open.
-    std::function<void()> RecordPanelSetup;
-    // Record panel: its height (StringGridDBHeight).
-    std::function<void()> RecordPanelHeight;
-    // Field search dialog: when it exists, its check list filled from the
-    // dataset, the grid's column fonts set from it, its memo emptied.
-    std::function<void(Dataset& dataset)> FieldSearchDialogFill;
-    // Chart: disconnected from the grid.
-    std::function<void()> ChartDisconnect;
-    // Manual pages: the documentation page address.
-    std::function<QString()> GetManualPageUrl;
-    // Dataset callbacks: the options column found (QueryTavoInit).
-    std::function<void()> QueryTavoInit;
-    // HTML record view: its list pointed at the stream.
-    std::function<void()> FormDBHtmlSetListboxToTab;
-    // The contact grid's captions (DBGridContacts, section "adres").
-    std::function<void(const QString& languageIni)> ContactGridReadLabels;
-    // The folder whose subfolders fill the folder box; unset: the current
-    // project's stream folder on the clouds from the incoming root or the
-    // text root.
-    std::function<QString(FolderBoxSource source)> StreamFolder;
-};
-
 // The stream query of the main window: research and its after-open steps.
-class TStreamQuery
+//
+// It asks the database connection and the record panel directly; the
+// features that follow a fetch (the dataset handlers, the chart, the contact
+// grid, the field search dialog, the portal's listing) connect to its
+// signals.
+class TStreamQuery : public QObject
 {
+    Q_OBJECT
 public:
-    // `queryTavo` is the database module's main stream query.
-    TStreamQuery(Dataset& queryTavo, const StreamWindowParts& services, StreamGrid& grid);
-    // Over the database module's QueryTavo, its connection and reconnect.
-    TStreamQuery(TDatamoduleTavo& datamodule, const StreamWindowParts& services, StreamGrid& grid);
-
-    TResearchHooks hooks;
-    // The database module: whether it is connected, whether it ever was,
-    // and a reconnect. Unset: connected; ever connected as the database
-    // module's globals say.
-    std::function<bool()> Connected;
-    std::function<bool()> DatabaseEverConnected;
-    std::function<bool()> Reconnect;
-    // Opens the stream query; unset: the query's own open. Over the database
-    // module it is the module's open, which tells the user when it fails.
-    std::function<bool()> OpenQuery;
-    // The SQL dialect ("MYSQL", "MARIADB", "MSSQL", ...); unset: the
-    // database module's SqlDialect.
-    std::function<QString()> SqlDialect;
-    // The language file of the grid captions; unset: "language.ini" beside
-    // the network settings file when it is there, else in the program folder.
-    std::function<QString()> LanguageIniFile;
-    // For the contacts stream: the current project's owner initials and the
-    // company's mail domain (colleagues of the owner are listed with the
-    // project's contacts).
-    std::function<QString()> ProjectOwnerInitials;
-    std::function<QString()> CompanyMailDomain;
+    // `queryTavo` is the main stream query, opened through `connection`.
+    TStreamQuery(Dataset& queryTavo, StreamConnection& connection, const StreamWindowParts& services,
+                 StreamGrid& grid, QObject* parent = nullptr);
+    // Over the database module's QueryTavo and its connection.
+    TStreamQuery(TDatamoduleTavo& datamodule, const StreamWindowParts& services, StreamGrid& grid,
+                 QObject* parent = nullptr);
+    ~TStreamQuery() override;
 
     // The action "OnlyThisPrnr": the one state behind its check mark and the
-    // fetches' project limit. A change is told to OnlyThisPrnrChanged, so
+    // fetches' project limit. A change is told by onlyThisPrnrChanged, so
     // that the check mark follows whoever changed it.
     bool OnlyThisPrnr() const { return m_onlyThisPrnr; }
     void SetOnlyThisPrnr(bool on)
@@ -200,10 +148,8 @@ public:
         if (on == m_onlyThisPrnr)
             return;
         m_onlyThisPrnr = on;
-        if (OnlyThisPrnrChanged)
-            OnlyThisPrnrChanged(on);
+        emit onlyThisPrnrChanged(on);
     }
-    std::function<void(bool on)> OnlyThisPrnrChanged;
 
     // Fetches the stream named `vraag` for the project `prnr`. Failures are
     // shown to the user.
@@ -216,11 +162,29 @@ public:
     void DBGridHideDocId();
 
     Dataset& QueryTavo() const { return m_query; }
+    // The connection's SQL dialect ("MYSQL", "MARIADB", "MSSQL", ...).
+    QString SqlDialect() const { return m_connection.SqlDialect(); }
     // The SQL and the condition of the last built stream query.
     const TStreamSql& LastSql() const { return m_last; }
     int LastRowCount() const { return m_rowCount; }
     // The pick-list step for one column name.
     void SetPickList(const QString& fieldName);
+
+signals:
+    void onlyThisPrnrChanged(bool on);
+    // The query is open again (before the grid's menus and the record
+    // panel follow it).
+    void queryOpened();
+    // The grid gets the new stream's popup menu and navigator: whatever was
+    // tied to the grid's rows lets go of them.
+    void gridAboutToChange();
+    // The grid's captions were read from this language file.
+    void labelsRead(const QString& languageIni);
+    // The columns of a database stream are set up (read-only marks, pick
+    // lists).
+    void columnsSet();
+    // A fetch ended normally.
+    void fetched();
 
 private:
     TStatusSuffix m_fetchSuffix;
@@ -238,9 +202,10 @@ private:
     // does not show are still being read, once they are (unless the stream
     // was fetched again meanwhile).
     void whenRowsRead(std::function<void()> step);
-    QString dialect() const;
 
+    std::unique_ptr<StreamConnection> m_ownConnection;
     Dataset& m_query;
+    StreamConnection& m_connection;
     StreamWindowParts m_services;
     StreamGrid& m_grid;
     bool m_onlyThisPrnr = true;

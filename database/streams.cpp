@@ -1,4 +1,5 @@
 #include "database/streams.h"
+#include "database/portalservices.h"
 #include "database/statustext.h"
 
 #include "database/streamgrid.h"
@@ -57,14 +58,14 @@ bool ColumnLetterOn(const QString& letters, int column)
     return column >= 0 && IsUpperAt(letters, column + 1);
 }
 
-void SetPicklistRO(StreamGrid& grid, const QString& stream)
+void SetPicklistRO(StreamGrid& grid, const QString& stream, TDatabaseRun& database)
 {
     grid.SetAutoAppend(false);
     const TStreamLetters letters = StreamColumnLetters(stream);
-    ProgramSettings().Database.Str_EditableOptions_DBGrid = letters.editable.left(255);
-    ProgramSettings().Database.Str_EditMultOptions_DBGrid = letters.multi.left(255);
+    database.Str_EditableOptions_DBGrid = letters.editable.left(255);
+    database.Str_EditMultOptions_DBGrid = letters.multi.left(255);
     for (int c = 0; c < grid.ColumnCount(); ++c)
-        grid.SetColumnReadOnly(c, !ColumnLetterOn(ProgramSettings().Database.Str_EditableOptions_DBGrid, c));
+        grid.SetColumnReadOnly(c, !ColumnLetterOn(database.Str_EditableOptions_DBGrid, c));
 }
 
 QString FindStream(const QString& Alink)
@@ -90,9 +91,12 @@ QString StorageStreamOf(const QString& label)
 
 // ---- TStreams -----------------------------------------------------------------------
 
-TStreams::TStreams(const StreamWindowParts& services, TStreamQuery& query, StreamGrid& grid)
-    : m_services(services), m_query(query), m_grid(grid)
+TStreams::TStreams(const StreamWindowParts& services, TStreamQuery& query, StreamGrid& grid,
+                   PortalServices& portal, QObject* parent)
+    : QObject(parent), m_services(services), m_query(query), m_grid(grid), m_portal(portal)
 {
+    // After each stream query the portal's HTML listing is set up for the stream.
+    connect(&m_query, &TStreamQuery::fetched, this, [this] { m_portal.FormDBHtmlSetListboxToTab(); });
 }
 
 QStringList TStreams::StreamActionNames()
@@ -148,14 +152,12 @@ bool TStreams::ActionActionNew()
 
 void TStreams::ActionVTInsertSelection()
 {
-    if (hooks.InsertSelectionIntoCollection)
-        hooks.InsertSelectionIntoCollection();
+    m_portal.ActionVTnewsInsertDBGridSelectedExecute();
 }
 
 void TStreams::SearchAndReplace(const QString& ASearch, const QString& AReplace)
 {
-    if (hooks.CollectionSearchAndReplace)
-        hooks.CollectionSearchAndReplace(ASearch, AReplace);
+    m_portal.VTSearchAndReplace(PortalTree::Collection, ASearch, AReplace);
 }
 
 void TStreams::TBtnFolderUpClick()
@@ -165,8 +167,7 @@ void TStreams::TBtnFolderUpClick()
 
 void TStreams::ActionToolBarVTnavMouseMove()
 {
-    m_services.status.Userinfo(QStringLiteral("Collectie:") +
-                               (hooks.WebIndexFileName ? hooks.WebIndexFileName() : QString()));
+    m_services.status.Userinfo(QStringLiteral("Collectie:") + m_portal.WebIndexFileName());
 }
 
 bool TStreams::IsOnlyThisPrnr() const
@@ -190,8 +191,7 @@ bool TStreams::SetTab(const QString& Atab)
     if (Tabname().compare(name, Qt::CaseInsensitive) == 0)
         return true;
     if (named(kStreamProjecten)) {
-        if (hooks.ActionProjectsShowActueel)
-            hooks.ActionProjectsShowActueel();
+        emit projectsShowActueelRequested();
     } else if (named(kStreamContacten)) {
         ActionAdres();
     } else if (named(kStreamActies)) {
@@ -214,18 +214,15 @@ void TStreams::DoTabAndSetFilterTheme(const QString& Atab, const QString& Atheme
     if (SetTab(Atab)) {
         m_services.window.SetTextSearchText(
             Atheme.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
-        if (hooks.DBFilterSetToTheme)
-            hooks.DBFilterSetToTheme(Atheme);
+        m_portal.DBFilterSetToTheme(Atheme);
         return;
     }
     if (!m_services.window.TextSearchItems().mid(1).contains(Atheme)) {
         m_services.window.SetTextSearchText(Atheme);
-        if (hooks.TextSearchChanged)
-            hooks.TextSearchChanged();
+        emit textSearchChangeRequested();
     } else {
         m_services.window.SetTextSearchText(QString());
-        if (hooks.DBFilterSetToTheme)
-            hooks.DBFilterSetToTheme(Atheme);
+        m_portal.DBFilterSetToTheme(Atheme);
     }
 }
 
@@ -240,8 +237,13 @@ void TStreams::TabControl1Change()
     if (ExpertMode())
         m_services.status.SetApplicationTitle(QStringLiteral("TABCONTROLCHANGE"));
     fetch(Tabname());
-    if (m_query.hooks.RecordPanelHeight)
-        m_query.hooks.RecordPanelHeight();
+    m_services.recordPanel.StringGridDBHeight();
+}
+
+void TStreams::RunStream(const QString& stream)
+{
+    m_services.window.SetStreamLabel(stream);
+    TabControl1Change();
 }
 
 void TStreams::fetch(const QString& stream, const Project& prnr)
@@ -259,14 +261,12 @@ void TStreams::check(const QString& actionName)
 
 void TStreams::panel()
 {
-    if (hooks.RecordPanelSetup)
-        hooks.RecordPanelSetup();
+    m_services.recordPanel.SetUpForQuery();
 }
 
 void TStreams::showRecord()
 {
-    if (hooks.RecordPanelShowRecord)
-        hooks.RecordPanelShowRecord();
+    emit showRecordRequested();
 }
 
 void TStreams::themePage(const QString& stream, const QString& field)
@@ -282,7 +282,7 @@ void TStreams::themePage(const QString& stream, const QString& field)
 void TStreams::ActionAdres(StreamKeys keys, const Project& prnr)
 {
     if (keys & skAlt) {
-        const QString folder = hooks.GetrootPubl ? hooks.GetrootPubl() : tavo::GetrootPubl();
+        const QString folder = GetrootPubl();
         if (folder.isEmpty())
             return;
         QString page = WithTrailingDelimiter(folder);
@@ -349,8 +349,8 @@ void TStreams::ActionCompilatie()
     fetch(QString::fromLatin1(kStreamCorrespondentie));
     check(QStringLiteral("ActionUit"));
     check(QStringLiteral("ActionIngekomen"));
-    if (!m_services.window.TextSearchText().isEmpty() && hooks.TextSearchChanged)
-        hooks.TextSearchChanged();
+    if (!m_services.window.TextSearchText().isEmpty())
+        emit textSearchChangeRequested();
 }
 
 void TStreams::ActionTekeningen(StreamKeys keys, const Project& prnr)
@@ -380,17 +380,11 @@ void TStreams::ActionActiviteiten()
 
 void TStreams::ActionUrenopgave()
 {
-    if (Tabname() != QLatin1String(kStreamUrenregistratie)) {
-        if (hooks.OpenCalendarPanel)
-            hooks.OpenCalendarPanel();
-        fetch(QString::fromLatin1(kStreamUrenregistratie));
-        check(QStringLiteral("ActionUrenopgave"));
+    if (Tabname() == QLatin1String(kStreamUrenregistratie))
         return;
-    }
-    if (!hooks.HoursReportUrl)
-        return;
-    m_services.browser.SetUrlBox(hooks.HoursReportUrl());
-    m_services.browser.WebBrowserGoToUrl();
+    emit calendarPanelRequested();
+    fetch(QString::fromLatin1(kStreamUrenregistratie));
+    check(QStringLiteral("ActionUrenopgave"));
 }
 
 void TStreams::ActionOpdrachten()
@@ -437,7 +431,7 @@ void TStreams::ActionKostenverloop()
 void TStreams::ActionWebsite(StreamKeys keys)
 {
     if (keys & skAlt) {
-        const QString root = hooks.HttpWWWRoot ? hooks.HttpWWWRoot() : GetHttpWWWRoot();
+        const QString root = GetHttpWWWRoot();
         QString url = m_services.browser.WebBrowserGetUrl();
         const int at = root.isEmpty() ? -1 : int(url.indexOf(root));
         if (at < 0)
@@ -447,8 +441,7 @@ void TStreams::ActionWebsite(StreamKeys keys)
         const QString search =
             url.count(QLatin1Char('/')) >= 2 ? url.section(QLatin1Char('/'), 2) : QString();
         if (!prnr.isEmpty() && prnr != m_services.project.Prnr()) {
-            if (hooks.ProjectSelect)
-                hooks.ProjectSelect(prnr);
+            emit projectSelectRequested(prnr);
             m_services.window.SetTextSearchText(search);
         }
         return;
@@ -482,12 +475,9 @@ void TStreams::ActionOnlyThisPrnr()
         ~ShowAgain() { grid.SetGridVisible(true); }
     } showAgain{m_grid};
     SetOnlyThisPrnr(!IsOnlyThisPrnr());
-    if (hooks.ProjectSelectAgain)
-        hooks.ProjectSelectAgain();
-    else
-        fetch(Tabname());
-    if (!m_services.window.TextSearchText().isEmpty() && hooks.TextSearchChanged)
-        hooks.TextSearchChanged();
+    fetch(Tabname());
+    if (!m_services.window.TextSearchText().isEmpty())
+        emit textSearchChangeRequested();
 }
 
 } // namespace tavo

@@ -5,17 +5,18 @@
 // actions of the project toolbar switch it by fetching the stream.
 
 #include "database/streamservices.h"
+#include "settings/streamnames.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include "database/streamservices.h"
-#include "settings/streamnames.h"
-#include <functional>
 #include <optional>
 
 namespace tavo {
 
+class PortalServices;
+struct TDatabaseRun;
 class StreamGrid;
 class TStreamQuery;
 
@@ -65,9 +66,9 @@ TStreamLetters StreamColumnLetters(const QString& stream);
 bool ColumnLetterOn(const QString& letters, int column);
 
 // Switches automatic appending of rows off, copies the stream's letters into
-// Str_EditableOptions_DBGrid and Str_EditMultOptions_DBGrid, and makes every
-// grid column read-only or editable by them.
-void SetPicklistRO(StreamGrid& grid, const QString& stream);
+// the run's Str_EditableOptions_DBGrid and Str_EditMultOptions_DBGrid, and
+// makes every grid column read-only or editable by them.
+void SetPicklistRO(StreamGrid& grid, const QString& stream, TDatabaseRun& database);
 
 // ---- streams named in texts ----
 
@@ -84,45 +85,18 @@ QString StorageStreamOf(const QString& label);
 enum StreamKey : unsigned { skNone = 0, skAlt = 1, skCtrl = 2, skShift = 4 };
 using StreamKeys = unsigned;
 
-// The calls of the stream actions into features that are not part of the
-// stream switching. An empty member is a feature that is not there yet: the
-// action goes on without it.
-struct TStreamActionHooks
-{
-    // The project selection's "Projecten" action (shows the active projects).
-    std::function<void()> ActionProjectsShowActueel;
-    // Selecting the current project again (fetches the current stream).
-    std::function<void()> ProjectSelectAgain;
-    // Selecting a project by number.
-    std::function<void(const QString& prnr)> ProjectSelect;
-    // The record panel set up again for the new columns; the current record shown.
-    std::function<void()> RecordPanelSetup;
-    std::function<void()> RecordPanelShowRecord;
-    // The text search run again (the change event of the text-search box).
-    std::function<void()> TextSearchChanged;
-    // The grid filtered on a theme.
-    std::function<void(const QString& theme)> DBFilterSetToTheme;
-    // The calendar panel of the navigation bar opened.
-    std::function<void()> OpenCalendarPanel;
-    // The address of the hours report (a setting of the web server).
-    std::function<QString()> HoursReportUrl;
-    // The web root of the project pages; unset: GetHttpWWWRoot.
-    std::function<QString()> HttpWWWRoot;
-    // The project's publication folder; unset: GetrootPubl.
-    std::function<QString()> GetrootPubl;
-    // The portal's link trees (see portalservices.h).
-    std::function<void()> InsertSelectionIntoCollection;
-    std::function<void(const QString& search, const QString& replace)> CollectionSearchAndReplace;
-    std::function<QString()> WebIndexFileName;
-};
-
 // The stream actions of the project toolbar and the switching by name.
-class TStreams
+//
+// The portal's trees are asked through `portal`, whose listing follows every
+// fetch of the query; what the actions ask of features outside the stream
+// switching (the project selection, the text search, the calendar pane, the
+// window's record view) are its signals.
+class TStreams : public QObject
 {
+    Q_OBJECT
 public:
-    TStreams(const StreamWindowParts& services, TStreamQuery& query, StreamGrid& grid);
-
-    TStreamActionHooks hooks;
+    TStreams(const StreamWindowParts& services, TStreamQuery& query, StreamGrid& grid, PortalServices& portal,
+             QObject* parent = nullptr);
 
     // The stream label's text.
     QString Tabname() const;
@@ -148,6 +122,8 @@ public:
     void ToolBarProjectRelayout();
     // Re-fetches the current stream.
     void TabControl1Change();
+    // Fetches a stream by name, whether it has an action or not.
+    void RunStream(const QString& stream);
 
     // ---- the stream actions ----
     // Each fetches its stream for the project `prnr`; without one (a stream
@@ -187,6 +163,18 @@ public:
     // The action names that ToolBarProjectreset unchecks.
     static QStringList StreamActionNames();
 
+signals:
+    // The project selection's "Projecten" action (shows the active projects).
+    void projectsShowActueelRequested();
+    // A project selected by number.
+    void projectSelectRequested(const QString& prnr);
+    // The current record shown again.
+    void showRecordRequested();
+    // The text search run again (the change event of the text-search box).
+    void textSearchChangeRequested();
+    // The calendar pane of the navigation bar opened.
+    void calendarPanelRequested();
+
 private:
     void fetch(const QString& stream, const Project& prnr = std::nullopt);
     void check(const QString& actionName);
@@ -197,6 +185,7 @@ private:
     StreamWindowParts m_services;
     TStreamQuery& m_query;
     StreamGrid& m_grid;
+    PortalServices& m_portal;
 };
 
 } // namespace tavo

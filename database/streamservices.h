@@ -5,8 +5,9 @@
 // layout: the stream label and the stream actions of the project toolbar,
 // the panels the stream shows or hides, the text-search box and the
 // navigation panes. A small object of the main window implements it; tests
-// plug in a fake. Every call returns at once. Status, record files and the
-// browser page come with it in StreamWindowParts, each from its own object.
+// plug in a fake. Every call returns at once. Status, record files, the
+// browser page and the record panel come with it in StreamWindowParts, each
+// from its own object.
 //
 // The grid page itself (grid, navigator, status filter boxes, pick lists and
 // popup menus) is not reached through here: see database/streamgrid.h.
@@ -14,6 +15,7 @@
 #include "database/browserservices.h"
 #include "database/recordfileservices.h"
 #include "database/statusservices.h"
+#include "database/streamrecordpanel.h"
 
 #include <QString>
 #include <QStringList>
@@ -81,6 +83,8 @@ struct StreamWindowParts
     StatusServices& status;
     RecordFileServices& files;
     BrowserServices& browser;
+    // The record panel beside the grid.
+    StreamRecordPanel& recordPanel;
     // The project the window works on (number, stream, storage location).
     TCurrentProject& project;
     // The run's settings records.

@@ -58,33 +58,30 @@ Dataset& TTextSearch::query() const
 
 QString TTextSearch::settingsFile() const
 {
-    return SettingsFile ? SettingsFile() : m_services.settings.ThisUser.Get().UserIniFilename;
+    return m_services.settings.ThisUser.Get().UserIniFilename;
 }
 
 void TTextSearch::showFilterSwitch(bool checked)
 {
     m_filterSwitch = checked;
-    if (FilterSwitchShown)
-        FilterSwitchShown(checked);
+    emit filterSwitchShown(checked);
 }
 
 void TTextSearch::setTextHint(const QString& hint)
 {
     m_textHint = hint;
-    if (SetTextHint)
-        SetTextHint(hint);
+    emit textHintChanged(hint);
 }
 
 void TTextSearch::filterInfo()
 {
-    if (ProgramSettings().Switches.ExpertMode)
+    if (m_services.settings.Switches.ExpertMode)
         m_services.status.Userinfo(DatasetFilterInfo(query()));
 }
 
 void TTextSearch::SetColumnFonts()
 {
-    if (SetBoldColumns)
-        SetBoldColumns(m_fieldSearch.BoldColumns(query().FieldCount()));
+    m_grid.SetBoldColumns(m_fieldSearch.BoldColumns(query().FieldCount()));
 }
 
 // ---- typing ----
@@ -160,8 +157,7 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
 {
     Dataset& ds = query();
     StopwatchStartNamed(QStringLiteral("FilterColumn(%1)=%2").arg(AcolumnIndex).arg(Avalue));
-    if (ClearSortMark)
-        ClearSortMark();
+    m_grid.ClearSortMark();
     const bool preview = PreviewShown ? PreviewShown() : false;
     if (SetPreviewShown)
         SetPreviewShown(false);
@@ -226,7 +222,7 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
 void TTextSearch::ActionFilterColumnExecute()
 {
     Dataset& ds = query();
-    const int column = SelectedColumn ? SelectedColumn() : -1;
+    const int column = m_grid.SelectedColumn();
     if (!ds.Active() || ds.IsEmpty() || column < 0 || column >= m_grid.ColumnCount())
         return;
     const Field* f = ds.FindField(m_grid.ColumnFieldName(column));
@@ -291,7 +287,7 @@ void TTextSearch::ComboboxTextSearchDblClick()
 void TTextSearch::Zoekverder()
 {
     Dataset& ds = query();
-    const int column = SelectedColumn ? SelectedColumn() : -1;
+    const int column = m_grid.SelectedColumn();
     if (!ds.Active() || column < 0 || column >= m_grid.ColumnCount())
         return;
     const Field* f = ds.FindField(m_grid.ColumnFieldName(column));
@@ -307,8 +303,7 @@ void TTextSearch::Zoekverder()
         ds.Next();
     }
     ds.EnableControls();
-    if (SetSelectedColumn)
-        SetSelectedColumn(column);
+    m_grid.SetSelectedColumn(column);
 }
 
 void TTextSearch::ActionVerderExecute()
@@ -389,10 +384,10 @@ bool TTextSearch::RestoreCheckedColumns()
 
 void ConnectTextSearch(TTextSearch& search, TStreamQuery& query, TStreams& streams)
 {
-    query.hooks.FieldSearchDialogFill = [&search](Dataset& dataset) {
-        search.FieldSearchDialogFill(dataset);
-    };
-    streams.hooks.TextSearchChanged = [&search] { search.ComboboxTextSearchChange(); };
+    QObject::connect(&query, &TStreamQuery::columnsSet, &search,
+                     [&search, &query] { search.FieldSearchDialogFill(query.QueryTavo()); });
+    QObject::connect(&streams, &TStreams::textSearchChangeRequested, &search,
+                     &TTextSearch::ComboboxTextSearchChange);
 }
 
 } // namespace tavo

@@ -53,20 +53,11 @@ public:
     ~TTextSearch() override;
 
     // ---- what the window plugs in (empty: not there; the step is skipped) ----
-    // The filter switch ActionFilterSwitch shown checked or not.
-    std::function<void(bool checked)> FilterSwitchShown;
-    // The titles of the grid's columns, per field index: bold or plain.
-    std::function<void(const std::vector<bool>& bold)> SetBoldColumns;
+    // The grid's columns, current cell and sort mark are the grid's; the
+    // filter switch and the search box's hint follow filterSwitchShown and
+    // textHintChanged.
     // The field search dialog shown modally over the search box; true on OK.
     std::function<bool()> ShowFieldSearchDialog;
-    // The column of the grid's current cell (-1 when none).
-    std::function<int()> SelectedColumn;
-    // The grid's current cell moved to the column (after a walk over the rows).
-    std::function<void(int column)> SetSelectedColumn;
-    // The search box's text hint.
-    std::function<void(const QString& hint)> SetTextHint;
-    // The grid's sort mark cleared.
-    std::function<void()> ClearSortMark;
     // The preview action: its state and setting it.
     std::function<bool()> PreviewShown;
     std::function<void(bool shown)> SetPreviewShown;
@@ -75,9 +66,6 @@ public:
     std::function<bool()> CollectionHasFocusedNode;
     std::function<void(const QString& title, const QString& link)> CollectionInsertAfterFocused;
     std::function<void(const QString& link)> CollectionReplaceFocusedLink;
-    // The settings file where the checked columns are kept per stream;
-    // unset: the user's settings file.
-    std::function<QString()> SettingsFile;
 
     TFieldSearch& FieldSearch() const { return m_fieldSearch; }
     QTimer* TimerZoek() const { return m_timer; }
@@ -133,11 +121,18 @@ public:
     // Its check list filled from the dataset (the stored columns of the
     // stream checked), the column titles set, its memo emptied.
     void FieldSearchDialogFill(Dataset& dataset);
-    // The checked columns kept for the current stream, and read back.
+    // The checked columns kept for the current stream in the user's
+    // settings file, and read back.
     void StoreCheckedColumns();
     bool RestoreCheckedColumns();
     // The column titles set from the checked columns.
     void SetColumnFonts();
+
+signals:
+    // The filter switch ActionFilterSwitch to be shown checked or not.
+    void filterSwitchShown(bool checked);
+    // The search box's text hint.
+    void textHintChanged(const QString& hint);
 
 private:
     TStatusSuffix m_timeSuffix;

@@ -202,6 +202,11 @@ void ApplyDatasetFormatSettings()
 
 // ---- construction and layout ----
 
+StreamWindowParts TFormPIndex::Parts()
+{
+    return {m_panels, m_status, m_recordFiles, m_browser, *RecordPanel, m_project, m_settings};
+}
+
 TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_datamodule(datamodule), m_settings(settings),
       m_project(settings.ThisUser, settings.MyClouds)
@@ -231,11 +236,12 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
         GridPage->SetDataSet(&m_datamodule->QueryTavo);
     }
     if (m_streamQuery) {
-        m_streams = std::make_unique<TStreams>(Parts(), *m_streamQuery, *GridPage);
+        m_streams = std::make_unique<TStreams>(Parts(), *m_streamQuery, *GridPage, m_portal);
         m_recordFiles.SetStreams(m_streams.get());
         // The check mark shows the fetches' project limit, whoever changes it.
         ActionOnlyThisPrnr->setChecked(m_streamQuery->OnlyThisPrnr());
-        m_streamQuery->OnlyThisPrnrChanged = [this](bool on) { ActionOnlyThisPrnr->setChecked(on); };
+        connect(m_streamQuery.get(), &TStreamQuery::onlyThisPrnrChanged, ActionOnlyThisPrnr,
+                &QAction::setChecked);
     }
     createDatabaseFeatures();
     createTreePanes();
@@ -318,30 +324,30 @@ void TFormPIndex::createDatabaseFeatures()
     if (m_datamodule && m_streams) {
         // The module was made before the window: the window's status plugs in.
         m_datamodule->SetServices(&m_status);
-        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status,
-                                                          m_recordFiles, *GridPage, m_settings.ThisUser);
-        m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
-        m_callbacks->RecordPanel.ShowPostedRecord = [this] { RecordPanel->ShowPostedRecord(); };
-        m_callbacks->RecordPanel.StringGridDBCheckState = [this] { RecordPanel->StringGridDBCheckState(); };
-        m_callbacks->RecordPanel.Cells = [this] { return RecordPanel->Cells(); };
-        m_callbacks->RecordPanel.Labels = [this] { return RecordPanel->Labels(); };
+        m_callbacks =
+            std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status, m_recordFiles,
+                                                *GridPage, *RecordPanel, m_settings.ThisUser);
+        connect(m_callbacks.get(), &TDatasetCallbacks::recordShowRequested, this,
+                &TFormPIndex::showRecordPanel);
         connectRecordPanel();
         connectMainGrid();
-        m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
+        connect(m_streamQuery.get(), &TStreamQuery::queryOpened, this,
+                [this] { m_callbacks->QueryTavoInit(); });
         m_selection = std::make_unique<TProjectSelection>(
             ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status, m_recordFiles, m_browser, m_portal,
             *m_streams, m_project, m_settings.ThisUser, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
-        m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
+        connect(m_streams.get(), &TStreams::projectSelectRequested, this,
+                [this](const QString& prnr) { ProjectSelectedOK(prnr); });
         // The project's contacts include the owner's colleagues.
-        m_selection->hooks.ProjectOwnerInitials =
-            m_streamQuery->ProjectOwnerInitials = [] { return ProjectVars().init; };
-        m_selection->hooks.CompanyMailDomain = m_streamQuery->CompanyMailDomain = [this] {
+        m_selection->hooks.ProjectOwnerInitials = [] { return ProjectVars().init; };
+        m_selection->hooks.CompanyMailDomain = [this] {
             return CompanyMailDomain(m_settings.ThisCompany.Get());
         };
         if (ContactPanel)
             m_callbacks->ContactFilterRecord = [this](Dataset& d) { return ContactPanel->FilterRecord(d); };
-        m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
+        connect(m_streams.get(), &TStreams::projectsShowActueelRequested, m_selection.get(),
+                &TProjectSelection::ActionProjectsShowActueel);
         // The status filter of the grid page: its letters, applied.
         m_selection->hooks.ApplyStatusFilter = [this](const QString& letters) {
             GridPage->ComboBoxState->setEditText(letters);
@@ -356,15 +362,10 @@ void TFormPIndex::createDatabaseFeatures()
         };
         m_selection->FillCommandMenu(MenuProjectCommands);
         m_selection->FillCommandMenu(GridPage->PopupMenuProjects);
-        m_streams->hooks.RecordPanelShowRecord = [this] { showRecordPanel(); };
-        m_streams->hooks.RecordPanelSetup = [this] {
-            RecordPanel->StringGridDBinit();
-            RecordPanel->StringGridDBListboxInit();
-        };
+        connect(m_streams.get(), &TStreams::showRecordRequested, this, &TFormPIndex::showRecordPanel);
         m_selection->hooks.RecordPanelSetPrnrCell = [this](const QString& prnr) {
             RecordPanel->SetCell(kRowPrnr, prnr);
         };
-        ConnectPortalServices(m_portal, *m_streamQuery, *m_streams);
         m_sleepWatcher = new TSleepWatcher(
             [this](int event) {
                 if (m_callbacks)
@@ -386,22 +387,15 @@ void TFormPIndex::createDatabaseFeatures()
     TimerPrnrChange->start();
 }
 
-// The record panel follows the main query: set up after every fetch, its
-// boxes filled from the stream's values, its editors hidden.
+// The record panel: what it asks of the window. The stream query sets it up
+// after every fetch itself; the contact grid reads its captions with it.
 void TFormPIndex::connectRecordPanel()
 {
     RecordPanel->SetDataSet(&m_datamodule->QueryTavo);
-    TRecordPanelServices& services = RecordPanel->services;
-    services.Stream = [this] { return m_panels.StreamLabel(); };
-    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    services.SetMainGridEnabled = [this](bool on) { GridPage->DBGrid1->setEnabled(on); };
-    services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
-    services.FillTextSearchBox = [this](Dataset& dataset, int field) {
-        m_panels.FillTextSearchBox(dataset, field);
-    };
-    services.SetCaption = [this](const QString& caption) { m_status.SetApplicationTitle(caption); };
+    RecordPanel->services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
+    connect(RecordPanel, &TRecordPanel::mainGridEnableRequested, GridPage->DBGrid1, &QWidget::setEnabled);
     // A dropped mail's contact is looked up among the contacts of all projects.
-    services.SearchContact = [this](const QString& contact) {
+    connect(RecordPanel, &TRecordPanel::contactSearchRequested, this, [this](const QString& contact) {
         if (!ContactPanel)
             return;
         if (ContactPanel->ContactOnlyThisProject()) {
@@ -410,26 +404,14 @@ void TFormPIndex::connectRecordPanel()
         }
         ContactPanel->SearchEdit()->setText(contact);
         ContactPanel->Editznaam1Change();
-    };
+    });
     RecordPanel->NavigatorAllowsEdit = [this] {
         return GridPage->DBNavigator1->isEnabled() && (GridPage->DBNavigator1->VisibleButtons() & nbEdit);
     };
-    TResearchHooks& hooks = m_streamQuery->hooks;
-    hooks.ContactGridReadLabels = [this](const QString& languageIni) {
+    connect(m_streamQuery.get(), &TStreamQuery::labelsRead, this, [this](const QString& languageIni) {
         if (ContactPanel)
             ContactPanel->LoadGridLayoutFile(languageIni);
-    };
-    hooks.RecordPanelHideEditors = [this] { RecordPanel->HideEditors(); };
-    hooks.RecordPanelFillComboBoxes = [this] { RecordPanel->FillComboBoxesDB(); };
-    hooks.RecordPanelFillBox = [this](const QString& box, Dataset& dataset, int field) {
-        RecordPanel->FillBox(box, dataset, field);
-    };
-    hooks.RecordPanelBoxItems = [this](const QString& box) { return RecordPanel->BoxItems(box); };
-    hooks.RecordPanelSetup = [this] {
-        RecordPanel->StringGridDBinit();
-        RecordPanel->StringGridDBListboxInit();
-    };
-    hooks.RecordPanelHeight = [this] { RecordPanel->StringGridDBHeight(); };
+    });
 }
 
 // The main grid's clicks, double clicks, title clicks and colours.
@@ -472,12 +454,12 @@ void TFormPIndex::connectMainGrid()
     });
     connect(m_mainGrid, &TMainGrid::statusFilterRequested, this, &TFormPIndex::showStatusFilter);
     // Choosing X, Y or Z in the record panel shows it too.
-    RecordPanel->services.ShowStatusFilter = [this] { showStatusFilter(); };
+    connect(RecordPanel, &TRecordPanel::statusFilterRequested, this, &TFormPIndex::showStatusFilter);
     m_mainGrid->InstallInputHandling();
     m_mainGrid->AddCommands(GridPage->PopupMenuDBGrid, GridPage->PopupMenuProjects);
 
     // "Records wijzigen...": one field of the selected records at once.
-    m_fieldChanges = new TFieldChanges(grid, m_panels, m_status, m_recordFiles, this);
+    m_fieldChanges = new TFieldChanges(grid, m_panels, m_status, m_recordFiles, *RecordPanel, this);
     TFieldChangeServices& changes = m_fieldChanges->services;
     changes.PickText = [](const QString& caption, const QString& prompt, const QString& def,
                           const QStringList& items, QString& value) {
@@ -486,7 +468,6 @@ void TFormPIndex::connectMainGrid()
     changes.PickColumnValue = [this](const QString& caption, QString& value, const QStringList& items) {
         return pickValue(caption, value, items);
     };
-    changes.BoxItems = [this](const QString& box) { return RecordPanel->BoxItems(box); };
     changes.PanelCopyOff = [this](bool on) {
         if (m_callbacks)
             m_callbacks->StringGridDialoogMode = on;
@@ -499,7 +480,6 @@ void TFormPIndex::connectMainGrid()
     m_gridCommands = new TGridCommands(grid, m_panels, m_status, m_settings, this);
     TGridCommandServices& commands = m_gridCommands->services;
     commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
-    commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
     commands.CreateProjectDirs = [this](const QString& folder) {
         // The settings dialog's folder set (the office's own, read when the
         // dialog was made): a dialog made only for this would have none and
@@ -512,34 +492,32 @@ void TFormPIndex::connectMainGrid()
                                    MyProjectList.join(QStringLiteral("\r\n")));
         return made;
     };
-    commands.ProjectSetPrnr = [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); };
+    connect(m_gridCommands, &TGridCommands::projectsShowAllRequested, this, &TFormPIndex::TabProjectShowAll);
+    connect(m_gridCommands, &TGridCommands::projectNumberChosen, this,
+            [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); });
     commands.CheckedThemes = [this] { return VTCheckedThemes(m_portal.WebIndex().tree); };
-    commands.PublishFile = [this](const QString& file) {
+    connect(m_gridCommands, &TGridCommands::publishRequested, this, [this](const QString& file) {
         TFormTavoFTP* ftp = PortalPublisher(*this);
         if (!ftp)
             return;
         PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
         if (ftp->CheckBoxCloseWhenReady->isChecked())
             ShowTimedMessage(QStringLiteral("Finished publishing"));
-    };
+    });
     commands.PanelCopyOff = changes.PanelCopyOff;
-    commands.RunStream = [this](const QString& stream) {
-        m_panels.SetStreamLabel(stream);
-        m_streams->TabControl1Change();
-    };
+    connect(m_gridCommands, &TGridCommands::streamRunRequested, m_streams.get(), &TStreams::RunStream);
     // A new filter each time: the search box's old text would switch it off.
-    commands.FilterColumn = [this](int column, const QString& value) {
-        {
-            const QSignalBlocker quiet(ComboboxTextSearch);
-            ComboboxTextSearch->setEditText(QString());
-        }
-        if (m_textSearch)
-            m_textSearch->FilterColumn(column, value, false);
-    };
-    commands.TitleClick = [this](int column) {
-        if (column >= 0)
-            m_mainGrid->DBGrid1TitleClick(column, Qt::NoModifier);
-    };
+    connect(m_gridCommands, &TGridCommands::columnFilterRequested, this,
+            [this](int column, const QString& value) {
+                {
+                    const QSignalBlocker quiet(ComboboxTextSearch);
+                    ComboboxTextSearch->setEditText(QString());
+                }
+                if (m_textSearch)
+                    m_textSearch->FilterColumn(column, value, false);
+            });
+    connect(m_gridCommands, &TGridCommands::titleClickRequested, m_mainGrid,
+            [this](int column) { m_mainGrid->DBGrid1TitleClick(column, Qt::NoModifier); });
     QMenu* mine = m_menuTools->addMenu(QStringLiteral("Mijn selecties"));
     mine->setObjectName(QStringLiteral("MenuMijnSelecties"));
     mine->addActions(m_gridCommands->MyActions());
@@ -591,8 +569,7 @@ void TFormPIndex::createTextSearch()
         m_mainGrid->SetTextSearch(m_textSearch);
     ConnectTextSearch(*m_textSearch, *m_streamQuery, *m_streams);
     // The dialog is made when it first shows: its state is the field search's.
-    ConnectFieldSearchDialog([this] { return formDBTextSearch(); }, *m_textSearch, *GridPage,
-                             ComboboxTextSearch);
+    ConnectFieldSearchDialog([this] { return formDBTextSearch(); }, *m_textSearch, ComboboxTextSearch);
     connect(ComboboxTextSearch, &QComboBox::editTextChanged, m_textSearch,
             [this] { m_textSearch->ComboboxTextSearchChange(); });
     TTextSearchBarParts bar;
@@ -600,7 +577,6 @@ void TFormPIndex::createTextSearch()
     bar.box = ComboboxTextSearch;
     bar.portal = &m_portal;
     bar.previewAction = m_preview.ActionPreviewShow;
-    bar.clearSortMark = [this] { m_panels.ClearGridSortMark(); };
     m_textSearchBar = new TTextSearchBar(bar, this);
 }
 
@@ -645,13 +621,7 @@ public:
     {
         return m_form.m_datamodule ? &m_form.m_datamodule->QueryTavo : nullptr;
     }
-    void Showrecord() override
-    {
-        if (m_form.m_callbacks && m_form.m_callbacks->RecordPanel.Showrecord)
-            m_form.m_callbacks->RecordPanel.Showrecord();
-        else
-            m_form.showRecordPanel();
-    }
+    void Showrecord() override { m_form.showRecordPanel(); }
 
 private:
     static QString withDelimiter(const QString& folder) { return WithTrailingDelimiter(folder, u'/'); }
@@ -1460,7 +1430,7 @@ QWidget* TFormPIndex::buildDatabasePage()
     head->addStretch(1);
     head->addWidget(SpeedButton1);
     right->addLayout(head);
-    RecordPanel = new TRecordPanel(PanelDBright);
+    RecordPanel = new TRecordPanel(m_settings, m_panels, m_status, PanelDBright);
     StringGridDB = RecordPanel->Grid();
     right->addWidget(RecordPanel, 1);
     // The memo of the current row, shown when the stream has a memo field;

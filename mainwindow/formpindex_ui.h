@@ -488,10 +488,7 @@ public:
     // The project's publisher: the upload list, the uploads, the server folders.
     class TPortalPublisher& Publisher() const { return *m_publisher; }
     class THtmlTools* HtmlTools() const { return m_htmlTools; }
-    StreamWindowParts Parts()
-    {
-        return {m_panels, m_status, m_recordFiles, m_browser, m_project, m_settings};
-    }
+    StreamWindowParts Parts();
     // The project the window works on; the parts that follow a project
     // change connect to it.
     TCurrentProject& CurrentProject() { return m_project; }

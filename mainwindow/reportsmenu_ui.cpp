@@ -88,9 +88,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             box->insertWidget(0, period, 1);
         reports->SetPeriodPanel(period);
         if (form.Streams())
-            form.Streams()->hooks.OpenCalendarPanel = [widgets, pane] {
-                widgets.navBar->setCurrentWidget(pane);
-            };
+            QObject::connect(form.Streams(), &TStreams::calendarPanelRequested, pane,
+                             [widgets, pane] { widgets.navBar->setCurrentWidget(pane); });
     }
 
     // The chart tab: its buttons when the tab is made, the chart below the
@@ -101,7 +100,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
         reports->AttachChart(tab, widgets.pages);
         // A stream query lets the chart go of its old rows.
         if (form.StreamQuery())
-            form.StreamQuery()->hooks.ChartDisconnect = [reports] { reports->DisconnectChart(); };
+            QObject::connect(form.StreamQuery(), &TStreamQuery::gridAboutToChange, reports,
+                             [reports] { reports->DisconnectChart(); });
     }
 
     if (QAction* toggle = form.Panels().QueryToolBarAction())

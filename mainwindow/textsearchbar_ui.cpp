@@ -99,10 +99,8 @@ TTextSearchBar::TTextSearchBar(const TTextSearchBarParts& parts, QObject* parent
         layout->addWidget(BtnVerder);
     }
 
-    search.FilterSwitchShown = [this](bool checked) { ShowFilterSwitch(checked); };
-    search.SetTextHint = [box](const QString& hint) { box->lineEdit()->setPlaceholderText(hint); };
-    if (parts.clearSortMark)
-        search.ClearSortMark = parts.clearSortMark;
+    connect(&search, &TTextSearch::filterSwitchShown, this, &TTextSearchBar::ShowFilterSwitch);
+    connect(&search, &TTextSearch::textHintChanged, box->lineEdit(), &QLineEdit::setPlaceholderText);
     if (QAction* preview = parts.previewAction) {
         search.PreviewShown = [preview] { return preview->isChecked(); };
         search.SetPreviewShown = [preview](bool shown) { preview->setChecked(shown); };

@@ -25,7 +25,6 @@ struct TTextSearchBarParts
     QComboBox* box = nullptr;         // ComboboxTextSearch, in a panel with a box layout
     TTreePanels* portal = nullptr;    // the collection tree
     QAction* previewAction = nullptr; // ActionPreviewShow
-    std::function<void()> clearSortMark;
 };
 
 class TTextSearchBar : public QObject

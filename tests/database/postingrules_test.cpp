@@ -131,8 +131,8 @@ TEST_F(PostingRules, ThePanelWritesItsCellsAndAnEmptyDateBecomesNull)
     const int betr = q.FieldByName("betr")->Index();
     cells[datum] = "";
     cells[betr] = "via het paneel";
-    callbacks->RecordPanel.Cells = [&cells] { return cells; };
-    callbacks->RecordPanel.Labels = [&q] { return q.FieldNames(); };
+    services.panelCells = cells;
+    services.panelLabels = q.FieldNames();
     services.gridFocus = false;
     ASSERT_TRUE(q.Edit());
     EXPECT_TRUE(callbacks->PostQueryTavo());
@@ -141,6 +141,7 @@ TEST_F(PostingRules, ThePanelWritesItsCellsAndAnEmptyDateBecomesNull)
 
     // In dialogue mode the panel leaves the row alone.
     cells[betr] = "niet overgenomen";
+    services.panelCells = cells;
     callbacks->StringGridDialoogMode = true;
     ASSERT_TRUE(q.Edit());
     EXPECT_TRUE(callbacks->PostQueryTavo());
@@ -168,8 +169,8 @@ TEST_F(PostingRules, AnEmptiedCellIsStoredAsNullForDatesAndWideTexts)
     ASSERT_FALSE(emptied.isNull());
     for (const char* name : {"datum", "aan", "thema"})
         cells[q.FieldByName(name)->Index()] = emptied;
-    callbacks->RecordPanel.Cells = [&cells] { return cells; };
-    callbacks->RecordPanel.Labels = [&q] { return q.FieldNames(); };
+    services.panelCells = cells;
+    services.panelLabels = q.FieldNames();
     services.gridFocus = false;
     ASSERT_TRUE(q.Edit());
     EXPECT_TRUE(callbacks->PostQueryTavo());
@@ -179,7 +180,7 @@ TEST_F(PostingRules, AnEmptiedCellIsStoredAsNullForDatesAndWideTexts)
     EXPECT_EQ(stored("betr"), "aanvraag");
 
     // Through the grid: the cell editor hands the model the empty text.
-    callbacks->RecordPanel.Cells = nullptr;
+    services.panelCells.clear();
     services.gridFocus = true;
     q.First();
     QAbstractItemModel* model = page->DBGrid1->model();

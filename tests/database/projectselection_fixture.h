@@ -239,18 +239,20 @@ protected:
         page->ComboBoxState->setEditText("XYZ");
         services.grid = &dm->QueryTavo;
         streamQuery = std::make_unique<tavo::TStreamQuery>(*dm, services.Parts(), *page);
-        streams = std::make_unique<tavo::TStreams>(services.Parts(), *streamQuery, *page);
-        callbacks = std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, services, services,
-                                                              *page, tavo::ProgramSettings().ThisUser);
+        streams = std::make_unique<tavo::TStreams>(services.Parts(), *streamQuery, *page, services);
+        callbacks = std::make_unique<tavo::TDatasetCallbacks>(
+            *dm, services, services, services, services, *page, services, tavo::ProgramSettings().ThisUser);
         callbacks->AssignCallBacks();
-        streamQuery->hooks.QueryTavoInit = [this] { callbacks->QueryTavoInit(); };
+        QObject::connect(streamQuery.get(), &tavo::TStreamQuery::queryOpened,
+                         [this] { callbacks->QueryTavoInit(); });
         box = std::make_unique<tavo::TVekComboboxList>();
         box->SetAllItems({"1010 Bibliotheek", "1011 School", "2020 Kantoor", "3030 Brug"});
         box->Refill(false);
         selection = std::make_unique<tavo::TProjectSelection>(
             box.get(), *dm, services, services, services, services, services, services, *streams,
             services.project, tavo::ProgramSettings().ThisUser, page.get());
-        streams->hooks.ProjectSelect = [this](const QString& p) { selection->ProjectSelectedOK(p); };
+        QObject::connect(streams.get(), &tavo::TStreams::projectSelectRequested,
+                         [this](const QString& p) { selection->ProjectSelectedOK(p); });
     }
     void TearDown() override
     {

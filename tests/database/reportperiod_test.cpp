@@ -124,7 +124,8 @@ TEST(ReportPeriod, TheReportMacrosTakeThePeriod)
     tavotest::FakeStreamServices services;
     Dataset query;
     TGridPage page;
-    TStreamQuery stream(query, services.Parts(), page);
+    tavotest::FakeConnection connection;
+    TStreamQuery stream(query, connection, services.Parts(), page);
     TReportsUi reports(services.Parts(), stream, page);
     TPeriodPanel panel;
     panel.ChkBoxAutoPeriod->setChecked(false);

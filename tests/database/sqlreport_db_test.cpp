@@ -178,8 +178,7 @@ protected:
         page = std::make_unique<TGridPage>();
         page->resize(700, 300);
         page->SetDataSet(query.get());
-        streamQuery = std::make_unique<TStreamQuery>(*query, services.Parts(), *page);
-        streamQuery->SqlDialect = [] { return QStringLiteral("MYSQL"); };
+        streamQuery = std::make_unique<TStreamQuery>(*query, connection, services.Parts(), *page);
         crossGrid = std::make_unique<QTableWidget>();
         crossGrid->resize(700, 200);
         reports = std::make_unique<TReportsUi>(services.Parts(), *streamQuery, *page);
@@ -219,6 +218,7 @@ protected:
 
     tavotest::Sandbox sandbox;
     tavotest::FakeStreamServices services;
+    tavotest::FakeConnection connection;
     std::unique_ptr<Dataset> query;
     std::unique_ptr<TGridPage> page;
     std::unique_ptr<TStreamQuery> streamQuery;

@@ -1,5 +1,6 @@
 #include "database/contactstream.h"
 #include "database/gridpage_ui.h"
+#include "database/projectvars.h"
 #include "database/schema.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -57,8 +59,7 @@ protected:
         page = std::make_unique<TGridPage>();
         page->resize(900, 320);
         page->SetDataSet(query.get());
-        streamQuery = std::make_unique<TStreamQuery>(*query, services.Parts(), *page);
-        streamQuery->SqlDialect = [this] { return dialect; };
+        streamQuery = std::make_unique<TStreamQuery>(*query, connection, services.Parts(), *page);
         page->ComboBoxState->setEditText("XYZ");
         page->CheckBoxState->setChecked(false);
     }
@@ -86,7 +87,7 @@ protected:
     tavotest::FakeStreamServices services;
     ScriptedUserInteraction answers;
     ScopedUserInteraction scoped{&answers};
-    QString dialect = "MYSQL";
+    tavotest::FakeConnection connection;
     std::unique_ptr<Dataset> query;
     std::unique_ptr<TGridPage> page;
     std::unique_ptr<TStreamQuery> streamQuery;
@@ -96,7 +97,7 @@ TEST_F(StreamQueryDb, IncomingStreamShowsOpenStatusesOfTheProjectOnEveryDialect)
 {
     for (const char* d : {"MYSQL", "MARIADB", "MSSQL"}) {
         SCOPED_TRACE(d);
-        dialect = d;
+        connection.dialect = d;
         streamQuery->research("Ingekomen");
         ASSERT_TRUE(query->Active()) << query->LastError().toStdString();
         EXPECT_EQ(column("nummer"), QStringList({"0001", "0002", "0003"}));
@@ -106,7 +107,7 @@ TEST_F(StreamQueryDb, IncomingStreamShowsOpenStatusesOfTheProjectOnEveryDialect)
     page->CheckBoxState->setChecked(true);
     for (const char* d : {"MYSQL", "MSSQL"}) {
         SCOPED_TRACE(d);
-        dialect = d;
+        connection.dialect = d;
         streamQuery->research("Ingekomen");
         EXPECT_EQ(column("nummer"), QStringList({"0004", "0005", "0006"}));
     }
@@ -303,8 +304,8 @@ TEST_F(StreamQueryDb, WebStreamGoesToTheBrowserAndLeavesTheQueryClosed)
 
 TEST_F(StreamQueryDb, NeverConnectedFetchesNothing)
 {
-    streamQuery->Connected = [] { return false; };
-    streamQuery->DatabaseEverConnected = [] { return false; };
+    connection.connected = false;
+    connection.everConnected = false;
     const int before = ProgramSettings().Database.ResearchCount;
     streamQuery->research("Ingekomen");
     EXPECT_EQ(services.status, "DB connection disabled !!! Check settings");
@@ -319,11 +320,14 @@ TEST_F(StreamQueryDb, ContactsOfTheProjectAndTheOwnersColleagues)
          "('Collega', 'Piet', 'pk', 'piet@bureau.nl', ',3030'),"
          "('Vreemd', 'Klaas', 'kv', 'klaas@elders.nl', ',3030'),"
          "('Langer', 'Nummer', 'ln', 'ln@elders.nl', ',10101')");
-    streamQuery->ProjectOwnerInitials = [] { return QStringLiteral("PK"); };
-    streamQuery->CompanyMailDomain = [] { return QStringLiteral("bureau.nl"); };
+    // The project's owner and the company's mail address, as the project
+    // selection and the settings hold them.
+    const TProjectVars project = ProjectVars();
+    ProjectVars().init = "PK";
+    ProgramSettings().ThisCompany.Edit()->CompanyEMail = "info@Bureau.nl";
     for (const char* d : {"MYSQL", "MARIADB"}) {
         SCOPED_TRACE(d);
-        dialect = d;
+        connection.dialect = d;
         streamQuery->research("Contacten");
         EXPECT_EQ(column("naam1"), QStringList({"Bakker", "Collega", "Langer"}));
         EXPECT_FALSE(services.memoSql.contains("1010"));
@@ -337,6 +341,8 @@ TEST_F(StreamQueryDb, ContactsOfTheProjectAndTheOwnersColleagues)
     EXPECT_TRUE(page->ColumnReadOnly(0));
     for (int c = 1; c < page->ColumnCount(); ++c)
         EXPECT_FALSE(page->ColumnReadOnly(c)) << c;
+    ProjectVars() = project;
+    ProgramSettings().ThisCompany.Edit()->CompanyEMail.clear();
 }
 
 // The project number is found as it is written: "_" in it is no wildcard.
@@ -367,12 +373,56 @@ TEST_F(StreamQueryDb, ContactsOfAProjectWhoseNumberHoldsPatternCharacters)
 
 TEST_F(StreamQueryDb, ClosingStepsRunWhenAStepRaisesAndTheErrorGoesOn)
 {
-    streamQuery->hooks.RecordPanelHideEditors = [] { throw std::runtime_error("paneel"); };
+    services.onHideEditors = [] { throw std::runtime_error("paneel"); };
     EXPECT_THROW(streamQuery->research("Ingekomen"), std::runtime_error);
     ASSERT_FALSE(services.waitEnds.isEmpty());
     EXPECT_TRUE(services.waitEnds.last().startsWith("3 records Ingekomen gelezen: "));
     EXPECT_EQ(Research().lasttabstr, "Ingekomen");
     EXPECT_FALSE(query->ControlsDisabled());
+}
+
+// Each fetch sets up the record panel for its columns and fills the boxes
+// its stream has values for; the grid's pick lists take the boxes' items;
+// the features that follow a fetch hear of it in this order.
+TEST_F(StreamQueryDb, TheRecordPanelAndTheFollowersHearOfEveryFetch)
+{
+    QStringList told;
+    QObject::connect(streamQuery.get(), &TStreamQuery::queryOpened, [&] { told << "opened"; });
+    QObject::connect(streamQuery.get(), &TStreamQuery::gridAboutToChange, [&] { told << "grid"; });
+    QObject::connect(streamQuery.get(), &TStreamQuery::labelsRead,
+                     [&](const QString& ini) { told << "labels:" + QFileInfo(ini).fileName(); });
+    QObject::connect(streamQuery.get(), &TStreamQuery::columnsSet, [&] { told << "columns"; });
+    QObject::connect(streamQuery.get(), &TStreamQuery::fetched, [&] { told << "fetched"; });
+    services.panelBoxItems["ComboBoxDBThema"] = QStringList{"bouw", "installaties"};
+    services.panelBoxItems["ComboBoxDBAan"] = QStringList{"Gemeente"};
+    const struct
+    {
+        const char* stream;
+        QStringList boxFills;
+        bool documentBoxes;
+    } cases[] = {
+        {"Ingekomen", {}, true},
+        {"Acties", {"ComboBoxDBAan:4", "ComboBoxDBOwn:5", "ComboBoxDBThema:7"}, false},
+        {"Tekeningen", {"ComboBoxDBThema:1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stream);
+        services.panelSteps.clear();
+        services.panelBoxFills.clear();
+        told.clear();
+        streamQuery->research(c.stream);
+        ASSERT_TRUE(query->Active()) << query->LastError().toStdString();
+        EXPECT_TRUE(services.panelSteps.contains("setup"));
+        EXPECT_TRUE(services.panelSteps.contains("hide"));
+        EXPECT_EQ(services.panelSteps.contains("fill"), c.documentBoxes);
+        EXPECT_EQ(services.panelBoxFills, c.boxFills);
+        EXPECT_EQ(told, QStringList({"opened", "grid", "labels:language.ini", "columns", "fetched"}));
+    }
+    streamQuery->research("Ingekomen");
+    EXPECT_EQ(page->ColumnPickList(query->FieldByName("thema")->Index()),
+              QStringList({"bouw", "installaties"}));
+    EXPECT_EQ(page->ColumnPickList(query->FieldByName("aan")->Index()), QStringList({"Gemeente"}));
+    EXPECT_TRUE(page->ColumnPickList(query->FieldByName("own")->Index()).isEmpty());
 }
 
 TEST_F(StreamQueryDb, ExpertModeKeepsDocIdAndOffersTheExpertMenu)
@@ -405,7 +455,8 @@ TEST_F(StreamQueryDb, FolderBoxListsTheProjectsIncomingSubfolders)
 
 TEST_F(StreamQueryDb, NewActionInsertsARowIntoTheActionsStream)
 {
-    TStreams streams(services.Parts(), *streamQuery, *page);
+    tavotest::FakePortal portal;
+    TStreams streams(services.Parts(), *streamQuery, *page, portal);
     streams.ActionTaak();
     ASSERT_TRUE(query->Active());
     EXPECT_EQ(page->VisibleNavigatorButtons(), nbAll);

@@ -2,6 +2,8 @@
 
 // A main window for the stream features: it records what they ask of it.
 
+#include "database/portalservices.h"
+#include "database/streamconnection.h"
 #include "database/streamservices.h"
 #include "platform/dataset.h"
 #include "settings/currentproject.h"
@@ -10,16 +12,22 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavotest {
 
 class FakeStreamServices : public tavo::StreamServices,
                            public tavo::StatusServices,
                            public tavo::RecordFileServices,
-                           public tavo::BrowserServices
+                           public tavo::BrowserServices,
+                           public tavo::StreamRecordPanel
 {
 public:
     // The window's parts, all played by this fake.
-    tavo::StreamWindowParts Parts() { return {*this, *this, *this, *this, project, tavo::ProgramSettings()}; }
+    tavo::StreamWindowParts Parts()
+    {
+        return {*this, *this, *this, *this, *this, project, tavo::ProgramSettings()};
+    }
     tavo::TCurrentProject project{tavo::ProgramSettings().ThisUser, tavo::ProgramSettings().MyClouds};
 
     // What the window shows and was asked.
@@ -60,6 +68,16 @@ public:
     int indexedFiles = 7;
     QStringList themePages;
     QStringList expertMessages;
+    // The record panel: its steps in order, the boxes it was asked to fill
+    // ("ComboBoxDBAan:4") and the items each box answers with.
+    QStringList panelSteps;
+    QStringList panelBoxFills;
+    QMap<QString, QStringList> panelBoxItems;
+    // Its value and label columns, as a post takes them.
+    QStringList panelCells;
+    QStringList panelLabels;
+    // Run when the panel hides its editors (a step of a fetch that fails).
+    std::function<void()> onHideEditors;
 
     void Userinfo(const QString& text) override
     {
@@ -165,8 +183,77 @@ public:
         return "K:\\Projecten\\" + prnr + "\\" + name;
     }
     void SetShellFolder(const QString&) override {}
+    void SetUpForQuery() override { panelSteps << "setup"; }
+    void StringGridDBHeight() override { panelSteps << "height"; }
+    void HideEditors() override
+    {
+        panelSteps << "hide";
+        if (onHideEditors)
+            onHideEditors();
+    }
+    void FillComboBoxesDB() override { panelSteps << "fill"; }
+    void FillBox(const QString& box, tavo::Dataset&, int fieldIndex) override
+    {
+        panelBoxFills << box + ":" + QString::number(fieldIndex);
+    }
+    QStringList BoxItems(const QString& box) const override { return panelBoxItems.value(box); }
+    void StringGridDBCheckState() override { panelSteps << "state"; }
+    void ShowPostedRecord() override { panelSteps << "posted"; }
+    QStringList Cells() const override { return panelCells; }
+    QStringList Labels() const override { return panelLabels; }
     void ListViewPicturesShow(const QString&) override {}
     void ActionImageBrowseExecute() override {}
+};
+
+// The connection of a plain dataset: always there, the dataset's own open,
+// the dialect the test sets.
+class FakeConnection : public tavo::StreamConnection
+{
+public:
+    bool connected = true;
+    bool everConnected = true;
+    int reconnects = 0;
+    QString dialect = QStringLiteral("MYSQL");
+
+    bool Connected() const override { return connected; }
+    bool EverConnected() const override { return everConnected; }
+    bool Reconnect() override
+    {
+        ++reconnects;
+        return false;
+    }
+    bool Open(tavo::Dataset& query) override { return query.Open(); }
+    QString SqlDialect() const override { return dialect; }
+};
+
+// The portal's trees, recording what the stream features ask of them.
+class FakePortal : public tavo::PortalServices
+{
+public:
+    QStringList calls;
+    void VTnewsFileOpen2BeforeExecute() override {}
+    void VTnewsAutoload(const QString&) override {}
+    void VTnavAutoload(const QString&) override {}
+    void VTHtpasswdSave() override {}
+    bool CheckVTnewsSavedAct() override { return true; }
+    bool CheckVTnavSavedAct() override { return true; }
+    void ActionVTnewsInsertDBGridSelectedExecute() override { calls << "insert"; }
+    void VTSearchAndReplace(tavo::PortalTree tree, const QString& search, const QString& replace) override
+    {
+        calls << QString("replace:%1:%2:%3")
+                     .arg(tree == tavo::PortalTree::Collection ? "news" : "nav", search, replace);
+    }
+    QString CollectionFileName() const override { return {}; }
+    QString WebIndexFileName() const override { return "webindex.dat"; }
+    void DBFilterSetToTheme(const QString& theme) override { calls << "filter:" + theme; }
+    void FormDBHtmlSetListboxToTab() override { calls << "listing"; }
+    QString BreadcrumbHtml(const QStringList&) override { return {}; }
+    void ActionVTwebmenuLockExecute() override {}
+    bool CollectionChanged() const override { return false; }
+    void VTnavClear() override {}
+    bool VisualIndexProjectsThisUser() override { return false; }
+    bool VisualIndexProjectsCurrent() override { return false; }
+    bool VisualIndexProjectsAll() override { return false; }
 };
 
 } // namespace tavotest

@@ -65,9 +65,10 @@ TEST(StreamColumnLetters, EditableColumnsPerStream)
 class StreamsTest : public ::testing::Test
 {
 protected:
-    StreamsTest() : streamQuery(query, services.Parts(), page), streams(services.Parts(), streamQuery, page)
+    StreamsTest()
+        : streamQuery(query, connection, services.Parts(), page),
+          streams(services.Parts(), streamQuery, page, portal)
     {
-        streamQuery.Connected = [] { return true; };
         ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Nieuwbouw school";
     }
 
@@ -75,6 +76,8 @@ protected:
 
     tavotest::Sandbox sandbox; // the stream SQL file goes to its temporary folder
     tavotest::FakeStreamServices services;
+    tavotest::FakeConnection connection;
+    tavotest::FakePortal portal;
     Dataset query;
     TGridPage page;
     TStreamQuery streamQuery;
@@ -117,10 +120,10 @@ TEST_F(StreamsTest, SetTabRunsTheStreamsActionByName)
     // "Projecten" goes through the project selection; without it nothing runs.
     EXPECT_FALSE(streams.SetTab("Projecten"));
     int shown = 0;
-    streams.hooks.ActionProjectsShowActueel = [&] {
+    QObject::connect(&streams, &TStreams::projectsShowActueelRequested, [&] {
         ++shown;
         streamQuery.research("Projecten");
-    };
+    });
     EXPECT_TRUE(streams.SetTab("projecten"));
     EXPECT_EQ(shown, 1);
 }
@@ -173,8 +176,9 @@ TEST_F(StreamsTest, OnlyThisPrnrTogglesAndFetchesAgainWithTheGridShownAfterwards
 TEST_F(StreamsTest, WebsiteWithAltSelectsTheProjectOfTheAddress)
 {
     QString selected;
-    streams.hooks.HttpWWWRoot = [] { return QStringLiteral("https://www.bureau.nl/p/"); };
-    streams.hooks.ProjectSelect = [&](const QString& prnr) { selected = prnr; };
+    ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.bureau.nl/p/";
+    QObject::connect(&streams, &TStreams::projectSelectRequested,
+                     [&](const QString& prnr) { selected = prnr; });
     services.urlBox = "https://www.bureau.nl/p/2020/ingekomen/bouw";
     streams.ActionWebsite(skAlt);
     EXPECT_EQ(selected, "2020");
@@ -185,6 +189,7 @@ TEST_F(StreamsTest, WebsiteWithAltSelectsTheProjectOfTheAddress)
     streams.ActionWebsite(skAlt);
     EXPECT_EQ(selected, "");
     EXPECT_EQ(fetches(), 0);
+    ProgramSettings().ThisSystem.Edit()->HttpWWWroot.clear();
 }
 
 TEST_F(StreamsTest, SearchDocumentLooksWhereTheStreamKeepsItsFiles)
@@ -196,39 +201,8 @@ TEST_F(StreamsTest, SearchDocumentLooksWhereTheStreamKeepsItsFiles)
     EXPECT_EQ(services.fileSearches, QStringList({"docs", "docs", "drawings"}));
 }
 
-class FakePortal : public PortalServices
-{
-public:
-    QStringList calls;
-    void VTnewsFileOpen2BeforeExecute() override {}
-    void VTnewsAutoload(const QString&) override {}
-    void VTnavAutoload(const QString&) override {}
-    void VTHtpasswdSave() override {}
-    bool CheckVTnewsSavedAct() override { return true; }
-    bool CheckVTnavSavedAct() override { return true; }
-    void ActionVTnewsInsertDBGridSelectedExecute() override {}
-    void VTSearchAndReplace(PortalTree tree, const QString& search, const QString& replace) override
-    {
-        calls << QString("replace:%1:%2:%3")
-                     .arg(tree == PortalTree::Collection ? "news" : "nav", search, replace);
-    }
-    QString CollectionFileName() const override { return {}; }
-    QString WebIndexFileName() const override { return "webindex.dat"; }
-    void DBFilterSetToTheme(const QString& theme) override { calls << "filter:" + theme; }
-    void FormDBHtmlSetListboxToTab() override { calls << "listing"; }
-    QString BreadcrumbHtml(const QStringList&) override { return {}; }
-    void ActionVTwebmenuLockExecute() override {}
-    bool CollectionChanged() const override { return false; }
-    void VTnavClear() override {}
-    bool VisualIndexProjectsThisUser() override { return false; }
-    bool VisualIndexProjectsCurrent() override { return false; }
-    bool VisualIndexProjectsAll() override { return false; }
-};
-
 TEST_F(StreamsTest, PortalServicesFollowEveryFetchAndFilterOnThemes)
 {
-    FakePortal portal;
-    ConnectPortalServices(portal, streamQuery, streams);
     services.label = "Ingekomen";
     streams.DoTabAndSetFilterTheme("Acties", "bouw");
     EXPECT_EQ(portal.calls, QStringList({"listing", "filter:bouw"}));
@@ -243,14 +217,12 @@ TEST_F(StreamsTest, PortalServicesFollowEveryFetchAndFilterOnThemes)
 
 TEST_F(StreamsTest, DoTabAndSetFilterTheme)
 {
-    QStringList filtered;
-    streams.hooks.DBFilterSetToTheme = [&](const QString& theme) { filtered << theme; };
     int searches = 0;
-    streams.hooks.TextSearchChanged = [&] { ++searches; };
+    QObject::connect(&streams, &TStreams::textSearchChangeRequested, [&] { ++searches; });
     services.label = "Acties";
     streams.DoTabAndSetFilterTheme("Acties", "bouw kosten");
     EXPECT_EQ(services.textSearch, "bouw");
-    EXPECT_EQ(filtered, QStringList({"bouw kosten"}));
+    EXPECT_EQ(portal.calls, QStringList({"filter:bouw kosten"}));
     EXPECT_EQ(services.statusHistory.first(), "Verwerken Acties:bouw kosten...");
 
     // A stream that cannot be switched to: the theme goes to the search box.
@@ -260,7 +232,7 @@ TEST_F(StreamsTest, DoTabAndSetFilterTheme)
     services.textSearchItems = {"", "installaties"};
     streams.DoTabAndSetFilterTheme("Opdrachten", "installaties");
     EXPECT_EQ(services.textSearch, "");
-    EXPECT_EQ(filtered.last(), "installaties");
+    EXPECT_EQ(portal.calls.last(), "filter:installaties");
 }
 
 } // namespace

@@ -29,19 +29,17 @@ protected:
              "('0006','b','1010','','Café Noord','2024-01-10','actie 50x kortingXa','bouw','{A6}'),"
              "('0007','b','1010','','Aannemer','2024-01-11','O''Brien levert','bouw','{A7}')");
         search = std::make_unique<tavo::TTextSearch>(*streamQuery, services.Parts(), *page, fields);
-        search->FilterSwitchShown = [this](bool on) { switchShown = on; };
-        search->SetBoldColumns = [this](const std::vector<bool>& b) {
-            tavo::SetGridBoldColumns(page->DBGrid1, b);
-        };
-        search->SelectedColumn = [this] { return page->DBGrid1->SelectedIndex(); };
-        search->SetSelectedColumn = [this](int c) { page->DBGrid1->SetSelectedIndex(c); };
-        search->SettingsFile = [this] { return sandbox.root() + "/user.ini"; };
+        QObject::connect(search.get(), &tavo::TTextSearch::filterSwitchShown,
+                         [this](bool on) { switchShown = on; });
+        // The checked columns are kept in the user's settings file.
+        tavo::ProgramSettings().ThisUser.Edit()->UserIniFilename = sandbox.root() + "/user.ini";
         tavo::ConnectTextSearch(*search, *streamQuery, *streams);
         openProject("1010 Bibliotheek", "Ingekomen");
     }
     void TearDown() override
     {
         search.reset();
+        tavo::ProgramSettings().ThisUser.Edit()->UserIniFilename.clear();
         MainWindowDbTest::TearDown();
     }
 
@@ -130,7 +128,7 @@ TEST_F(TextSearchDb, TypingRestartsTheTimer)
 {
     EXPECT_FALSE(search->TimerZoek()->isActive());
     EXPECT_EQ(search->TimerZoek()->interval(), 500);
-    streams->hooks.TextSearchChanged();
+    emit streams->textSearchChangeRequested();
     EXPECT_TRUE(search->TimerZoek()->isActive());
     search->TimerZoek()->stop();
 }
