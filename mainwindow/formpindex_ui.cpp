@@ -1270,8 +1270,9 @@ QWidget* TFormPIndex::buildLeftPanel()
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
         if (qstrcmp(pane[0], "AdvNavBarPanelContacts") == 0 && m_datamodule) {
-            ContactPanel =
-                new TContactPanel(m_datamodule->QueryLeft, contactPanelServices(), m_settings.ThisUser, page);
+            ContactPanel = new TContactPanel({m_datamodule->QueryLeft, m_project, m_settings.ThisUser,
+                                              m_settings.ThisCompany, m_panels, AuxiliaryFormsOfTheWindow()},
+                                             page);
             connectContactPanel();
             pageLayout->addWidget(ContactPanel, 1);
             AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
@@ -1294,69 +1295,24 @@ QWidget* TFormPIndex::buildLeftPanel()
     return PanelLeft;
 }
 
-TContactPanelServices TFormPIndex::contactPanelServices()
-{
-    TContactPanelServices services;
-    services.CurrentPrnr = [] { return GetCurrentPrnr(); };
-    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    services.StreamLabel = [this] { return m_panels.StreamLabel(); };
-    services.Research = [this](const QString& stream) {
-        if (m_streamQuery)
-            m_streamQuery->research(stream);
-    };
-    services.ProjectContactsSql = [this](const QString& prnr, QVariantMap* params) {
-        return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(m_settings.ThisCompany.Get()),
-                                   DatabaseGlobals().SqlDialect, params);
-    };
-    // Outside addresses go to the desktop's browser; the panel's own pages
-    // to the browser page.
-    services.BrowseUrl = [this](const QString& url) {
-        m_browser.SetUrlBox(url);
-        if (!ShellOpen(url))
-            ShowTimedMessage(QStringLiteral("Kan niet openen: ") + url);
-    };
-    services.BrowseLocalPage = [this](const QString& file) { m_browser.WebBrowserMainBrowseLocalPage(file); };
-    services.HandOverRect = [this] {
-        QWidget* grid = GridPage ? static_cast<QWidget*>(GridPage->DBGrid1) : nullptr;
-        if (!grid)
-            return QRect();
-        const QPoint topLeft = grid->mapToGlobal(QPoint(0, 0));
-        return QRect(topLeft,
-                     QSize(grid->width() + (PanelDBright ? PanelDBright->width() : 0), grid->height()));
-    };
-    services.MyLocation = [this] { return m_settings.ThisUser.Get().MyGoogleLocation; };
-    services.SelectedDocumentFiles = [this](QStringList& files) {
-        const QWidget* page = PageControlMain ? PageControlMain->currentWidget() : nullptr;
-        if (!page || page != TabSheetDBGrid || !m_documentList || !m_documentList->SelectedRecordFiles)
-            return false;
-        for (const auto& file : m_documentList->SelectedRecordFiles())
-            files << file.first;
-        return true;
-    };
-    services.BrowserPageHtml = [this]() -> QString {
-        if (!m_browser.BrowserIsVisible())
-            return QString();
-        TWebBrowser* view = m_browser.View();
-        if (!view)
-            return QString();
-        // The script answers later; the mail waits for it a few seconds at most.
-        auto result = std::make_shared<std::optional<QString>>();
-        view->ExecuteJavaScript(
-            QStringLiteral("function GetHTML(){return document.documentElement.innerHTML;} GetHTML();"),
-            [result](const QVariant& html) { *result = html.toString(); });
-        QElapsedTimer waited;
-        waited.start();
-        while (!result->has_value() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return result->value_or(QString());
-    };
-    services.QrForm = [this] { return m_auxiliaryForms.Get<TFormQR>(); };
-    return services;
-}
-
 // What the contact panel asks of the window.
 void TFormPIndex::connectContactPanel()
 {
+    connect(ContactPanel, &TContactPanel::userInfo, this,
+            [this](const QString& text) { m_status.Userinfo(text); });
+    connect(ContactPanel, &TContactPanel::streamResearchRequested, this, [this](const QString& stream) {
+        if (m_streamQuery)
+            m_streamQuery->research(stream);
+    });
+    // Outside addresses go to the desktop's browser; the panel's own pages
+    // to the browser page.
+    connect(ContactPanel, &TContactPanel::urlRequested, this, [this](const QString& url) {
+        m_browser.SetUrlBox(url);
+        if (!ShellOpen(url))
+            ShowTimedMessage(QStringLiteral("Kan niet openen: ") + url);
+    });
+    connect(ContactPanel, &TContactPanel::localPageRequested, &m_browser,
+            &TBrowserPage::WebBrowserMainBrowseLocalPage);
     connect(ContactPanel, &TContactPanel::contactChosen, this, [this](const QString& naam1) {
         if (!m_datamodule || !RecordPanel)
             return;
@@ -2034,37 +1990,19 @@ void TFormPIndex::markPanesNotBuilt()
 // with the stream features, the grid and the main query they act on.
 void TFormPIndex::createTreePanes()
 {
-    m_portal.BuildPanes(m_navPanes[kNavCollection], m_navPanes[kNavWebIndex], this);
+    m_portal.BuildPanes(AdvNavBar1, m_navPanes[kNavCollection], m_navPanes[kNavWebIndex], this);
     m_portal.SetWorkMemo(Memo1);
-    TTreeWindowHooks& h = m_portal.hooks;
-    h.GridDragFiles = [this] {
-        TraceLine(QStringLiteral("StartDrag DBGRid1:") + m_panels.StreamLabel());
-        m_status.Userinfo(
-            QStringLiteral("%1 items geselecteerd").arg(qMax(1, GridPage->DBGrid1->SelectedCount())));
-        return GetDBGridSelectedfiles();
-    };
-    h.ActiveNavPanel = [this] { return AdvNavBar1->currentIndex(); };
-    h.SetNavPanel = [this](int index) { AdvNavBar1->setCurrentIndex(index); };
-    h.RunSqlReport = [this](const QString& file) {
+    connect(&m_portal, &TTreePanels::reportRequested, this, [this](const QString& file) {
         if (m_reports)
             m_reports->RunReport(file);
-    };
-    h.OpenFile = [](const QString& file) { return ShellOpen(file); };
-    h.ShowFolder = [](const QString& folder) { return ShellOpen(folder); };
-    h.BrowserTitle = [this] { return m_browser.LastPageTitle; };
-    h.AddToImportList = [this](const QString& file) {
-        if (!m_importList)
-            return;
-        // The file becomes the list's selected last item.
-        m_importList->ListViewDropAdd1File(file);
-        QTreeWidget* list = m_importList->ListViewDrop();
-        for (int i = list->topLevelItemCount() - 1; i >= 0; --i)
-            if (list->topLevelItem(i)->toolTip(0) == file) {
-                list->setCurrentItem(list->topLevelItem(i));
-                break;
-            }
-    };
-    h.AuxiliaryForms = AuxiliaryFormsOfTheWindow();
+    });
+    connect(&m_portal, &TTreePanels::fileOpenRequested, this, [](const QString& file) { ShellOpen(file); });
+    connect(&m_portal, &TTreePanels::folderShowRequested, this,
+            [](const QString& folder) { ShellOpen(folder); });
+    connect(&m_portal, &TTreePanels::importFileAdded, this, [this](const QString& file) {
+        if (m_importList)
+            m_importList->AddSelectedFile(file);
+    });
     if (QAction* importRss = m_portal.Command(QStringLiteral("ActionVTnewsImportRSS")))
         GridPage->PopupMenuDBGrid->addAction(importRss);
     if (m_streams && m_datamodule) {

@@ -517,7 +517,6 @@ private:
     void buildTopBars();
     QWidget* buildLeftPanel();
     QWidget* buildDatabasePage();
-    struct TContactPanelServices contactPanelServices();
     void connectContactPanel();
     QWidget* buildExpertPage();
     void fillExpertPage(QWidget* page);
@@ -659,7 +658,7 @@ private:
     TRecordFileList m_recordFiles{m_datamodule, m_status, m_project};
     TBrowserPage m_browser{m_project, m_settings};
     TPreviewBrowser m_preview{m_browser, m_status};
-    TTreePanels m_portal{m_settings.ThisUser};
+    TTreePanels m_portal{m_settings.ThisUser, m_panels, AuxiliaryFormsOfTheWindow()};
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none
     TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;

@@ -354,6 +354,16 @@ void TImportList::Import1file(const QString& file)
         setWaiting(false);
 }
 
+void TImportList::AddSelectedFile(const QString& file)
+{
+    ListViewDropAdd1File(file);
+    for (int i = m_list->topLevelItemCount() - 1; i >= 0; --i)
+        if (m_list->topLevelItem(i)->toolTip(0) == file) {
+            m_list->setCurrentItem(m_list->topLevelItem(i));
+            break;
+        }
+}
+
 void TImportList::ListViewDropAddFiles(const QStringList& files)
 {
     m_list->setUpdatesEnabled(false);

@@ -103,6 +103,8 @@ public:
     // dropped from the desktop), else the name without extension.
     void ListViewDropAdd1File(const QString& file, bool withExtension = false);
     void ListViewDropAddFiles(const QStringList& files);
+    // Adds the file (as ListViewDropAdd1File) and makes it the current item.
+    void AddSelectedFile(const QString& file);
     // A file put on the list to be filed anew: added, made the only selected
     // item, and the import button offers "Import" (unless a record already
     // waits for "Confirm", which stays).

@@ -328,7 +328,8 @@ void TWindowMenus::buildCollectionMore()
     LinkLocalDocument->setCheckable(true);
     connect(LinkLocalDocument, &QAction::triggered, this, [this] { LinkLocalDocumentClick(); });
     if (m_parts.portal)
-        m_parts.portal->hooks.LinkPublishedDocuments = [this] { return LinkLocalDocument->isChecked(); };
+        connect(LinkLocalDocument, &QAction::toggled, this,
+                [portal = m_parts.portal](bool published) { portal->SetLinkPublishedDocuments(published); });
     NewsGroupImageList = VTreeMore->addAction(QStringLiteral("News Grouped ImageList"));
     NewsGroupImageList->setObjectName(QStringLiteral("NewsGroupImageList"));
     NewsGroupImageList->setToolTip(
