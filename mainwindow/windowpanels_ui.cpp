@@ -1,6 +1,7 @@
 #include "mainwindow/windowpanels_ui.h"
 
 #include "communication/contactpanel_ui.h"
+#include "database/datamoduletavo.h"
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
@@ -27,6 +28,7 @@
 #include "settings/streamnames.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -520,6 +522,43 @@ QStringList TWindowPanels::GridDragFiles()
     m_w.m_status.Userinfo(
         QStringLiteral("%1 items geselecteerd").arg(qMax(1, m_w.GridPage->DBGrid1->SelectedCount())));
     return m_w.GetDBGridSelectedfiles();
+}
+
+// ---- the import list's window parts ----
+
+Dataset* TWindowPanels::StreamQuery() const
+{
+    return m_w.m_datamodule ? &m_w.m_datamodule->QueryTavo : nullptr;
+}
+
+QSqlDatabase TWindowPanels::StreamDatabase() const
+{
+    return m_w.m_datamodule ? m_w.m_datamodule->MyConnection1.Database() : QSqlDatabase();
+}
+
+QString TWindowPanels::ProjectFolder(const QString& prnr) const
+{
+    return m_w.ProjectSubdir(prnr);
+}
+
+bool TWindowPanels::TextSearchHasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* box = m_w.ComboboxTextSearch;
+    return box && focus && (focus == box || box->isAncestorOf(focus));
+}
+
+QVariantMap TWindowPanels::CurrentContact() const
+{
+    QVariantMap contact;
+    if (!m_w.m_datamodule)
+        return contact;
+    const Dataset& q = m_w.m_datamodule->QueryLeft;
+    if (!q.Active() || q.IsEmpty())
+        return contact;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        contact.insert(q.Fields(i)->FieldName().toLower(), q.Fields(i)->AsString());
+    return contact;
 }
 
 QAction* TWindowPanels::WebIndexPublishAction() const

@@ -9,6 +9,7 @@
 #include "communication/contactpanelwindow.h"
 #include "database/projectservices.h"
 #include "database/streamservices.h"
+#include "mainwindow/importlist_ui.h"
 #include "webportal/portalwindowparts_ui.h"
 
 class QAction;
@@ -27,14 +28,15 @@ class TWindowPanels : public StreamServices,
                       public ProjectServices,
                       public PortalWindowParts,
                       public ContactPanelWindow,
-                      public TreeWindowParts
+                      public TreeWindowParts,
+                      public ImportWindowParts
 {
 public:
     explicit TWindowPanels(TFormPIndex& window) : m_w(window) {}
     TWindowPanels(const TWindowPanels&) = delete;
     TWindowPanels& operator=(const TWindowPanels&) = delete;
 
-    // ---- StreamServices, ContactPanelWindow ----
+    // ---- StreamServices (StreamLabel also ContactPanelWindow, ImportWindowParts) ----
     QString StreamLabel() const override;
     void SetStreamLabel(const QString& text) override;
     void UncheckFilterAction() override;
@@ -63,7 +65,7 @@ public:
     void ListViewPicturesShow(const QString& folder) override;
     void ActionImageBrowseExecute() override;
 
-    // ---- ProjectServices ----
+    // ---- ProjectServices (LabelZoek also ImportWindowParts) ----
     void ActivateMainWindow() override;
     bool PageControlMainVisible() const override;
     bool FocusPageControlMain() override;
@@ -106,6 +108,13 @@ public:
     // ---- TreeWindowParts ----
     QString BrowserTitle() const override;
     QStringList GridDragFiles() override;
+
+    // ---- ImportWindowParts (StreamLabel and LabelZoek above) ----
+    Dataset* StreamQuery() const override;
+    QSqlDatabase StreamDatabase() const override;
+    QString ProjectFolder(const QString& prnr) const override;
+    bool TextSearchHasFocus() const override;
+    QVariantMap CurrentContact() const override;
 
     // ---- the window's parts the menu installers and tools reach ----
     // Each is the window's own member (null before it is made); the object
