@@ -668,37 +668,22 @@ QString TFormPIndex::ProjectSubdir(const QString& targetPrnr) const
 // Files dropped beside the grid are filed on the current document stream.
 void TFormPIndex::createImportList()
 {
-    TImportServices services;
-    services.Tab = [this] { return m_panels.StreamLabel(); };
-    services.Query = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
-    services.Database = [this] {
-        return m_datamodule ? m_datamodule->MyConnection1.Database() : QSqlDatabase();
-    };
-    services.ProjectFolder = [this](const QString& prnr) {
-        return m_documentNameAdapter->ProjectSubdir(prnr);
-    };
-    services.Status = [this](const QString& text) { m_status.Userinfo(text); };
-    services.Refresh = [this] {
+    m_importList = new TImportList(m_panels, m_recordFiles, *m_documentNames, *RecordPanel, *m_documentList,
+                                   m_settings.ThisUser, PanelDragDrop);
+    connect(m_importList, &TImportList::userInfo, this,
+            [this](const QString& text) { m_status.Userinfo(text); });
+    connect(m_importList, &TImportList::streamRefreshRequested, this, [this] {
         if (m_streams)
             m_streams->TabControl1Change();
-    };
-    services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
-    services.IndexAddFile = [this](const QString& file) { m_recordFiles.TreeviewFilesAddFile(file); };
-    services.ShowStream = [this](bool incoming) {
+    });
+    connect(m_importList, &TImportList::streamRequested, this, [this](bool incoming) {
         if (!m_streams)
             return;
         if (incoming)
             m_streams->ActionIngekomen();
         else
             m_streams->ActionUit();
-    };
-    services.TextSearchHasFocus = [this] {
-        const QWidget* focus = QApplication::focusWidget();
-        return ComboboxTextSearch && focus &&
-               (focus == ComboboxTextSearch || ComboboxTextSearch->isAncestorOf(focus));
-    };
-    m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList,
-                                   m_settings.ThisUser, PanelDragDrop);
+    });
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
     TGridDragDropServices dragDrop;
@@ -786,35 +771,18 @@ void TFormPIndex::createImportList()
     port->addStretch();
     m_importBox->addLayout(port);
 
-    TNewDocumentServices doc;
-    doc.Tab = [this] { return m_panels.StreamLabel(); };
-    doc.ShowOutgoing = [this] {
-        if (m_streams)
-            m_streams->ActionUit();
-    };
-    doc.Query = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
-    doc.Database = [this] { return m_datamodule ? m_datamodule->MyConnection1.Database() : QSqlDatabase(); };
-    doc.ProjectFolder = [this](const QString& prnr) { return m_documentNameAdapter->ProjectSubdir(prnr); };
-    doc.Status = [this](const QString& text) { m_status.Userinfo(text); };
-    doc.Refresh = [this] {
+    m_newDocument = new TNewDocument(m_panels, m_recordFiles, *m_documentNames, *RecordPanel, *m_documentList,
+                                     PanelDragDrop);
+    connect(m_newDocument, &TNewDocument::userInfo, this,
+            [this](const QString& text) { m_status.Userinfo(text); });
+    connect(m_newDocument, &TNewDocument::streamRefreshRequested, this, [this] {
         if (m_streams)
             m_streams->TabControl1Change();
-    };
-    doc.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
-    doc.Contact = [this] {
-        QVariantMap contact;
-        if (!m_datamodule)
-            return contact;
-        const Dataset& q = m_datamodule->QueryLeft;
-        if (!q.Active() || q.IsEmpty())
-            return contact;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            contact.insert(q.Fields(i)->FieldName().toLower(), q.Fields(i)->AsString());
-        return contact;
-    };
-    doc.LabelZoek = [this] { return m_panels.LabelZoek(); };
-    m_newDocument =
-        new TNewDocument(std::move(doc), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
+    });
+    connect(m_newDocument, &TNewDocument::outgoingStreamRequested, this, [this] {
+        if (m_streams)
+            m_streams->ActionUit();
+    });
     buttons->addWidget(m_newDocument->NewButton());
     m_importBox->insertWidget(3, m_newDocument->PanelDocCreate());
     // The new document of another type and the (older) report with the
@@ -2024,6 +1992,7 @@ void TFormPIndex::createWindowMenus()
     parts.viewMenu = m_menuView;
     parts.status = &m_status;
     parts.user = &m_settings.ThisUser;
+    parts.settings = &m_settings;
     m_menus = new TWindowMenus(parts, this);
     m_menus->CreateActions();
     if (m_htmlTools && m_menus->VTreeMore)

@@ -217,9 +217,6 @@ public:
     // Rebuilds the stream buttons and the navigation panes from
     // ThisUser.MenuOptions.
     void ShowUserMenu();
-    // Copies the program folder's "menuacces.txt" to `target` unless it
-    // exists; true when copied.
-    bool copydefaultpasswords(const QString& target) const;
 
     // ---- expert switches ----
     void ActionUserShowSqlExecute(bool on);
@@ -350,7 +347,6 @@ public:
     bool CheckStorageUnreachable();
     // The connection report for the feedback mail.
     QString ConnectionStatusHtml() const;
-    void TellAndLog(const QString& text);
     // The connection indicator: blinks while connected.
     void TimerConnectedTimer();
     // An exception that reached the message loop: a lost connection is

@@ -321,7 +321,7 @@ void TWindowMenus::buildCollectionMore()
     VTreeMore = popup->addMenu(QStringLiteral("meer..."));
     VTreeMore->setObjectName(QStringLiteral("VTreeMore"));
     VTreeMore->menuAction()->setObjectName(QStringLiteral("VTreeMoreItem"));
-    VTreeMore->menuAction()->setEnabled(ProgramSettings().Switches.ExpertMode);
+    VTreeMore->menuAction()->setEnabled(m_parts.settings && m_parts.settings->Switches.ExpertMode);
     LinkLocalDocument = VTreeMore->addAction(QStringLiteral("Link Lokaal document"));
     LinkLocalDocument->setObjectName(QStringLiteral("LinkLocalDocument"));
     LinkLocalDocument->setToolTip(QStringLiteral("Lokale of gepubliceerde documenten linken"));
