@@ -241,19 +241,13 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
     createTreePanes();
     // A project logo clicked in the browser selects its project; the page's
     // HTML, when asked for, arrives in Memo1.
-    m_browser.ProjectSetPrnr = [this](const QString& folder) {
+    connect(&m_browser, &TBrowserPage::projectLogoClicked, this, [this](const QString& folder) {
         if (m_selection)
             m_selection->ProjectSetPrnr(folder);
-    };
-    m_browser.WebIndexLink = [this](const QString& stream, const QString& theme) {
-        return VTFindNodeByLinkParts(m_portal.WebIndex().tree, stream, theme);
-    };
-    m_browser.SetMemo1 = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
-    m_browser.ContactsSelected = [this] { return ContactPanel && ContactPanel->ContactsSelected(); };
-    m_browser.MailSelectedContacts = [this] {
-        if (ContactPanel)
-            ContactPanel->Stuurmail();
-    };
+    });
+    m_browser.SetWebIndex(&m_portal.WebIndex().tree);
+    connect(&m_browser, &TBrowserPage::memoText, this,
+            [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); });
     // The preview: the record's files, the grid's focus, its documents' web addresses.
     if (m_documentList) {
         m_preview.WatchFileList(m_documentList->ListView(), m_documentList->PopupMenuDocs(),
@@ -1242,6 +1236,7 @@ QWidget* TFormPIndex::buildLeftPanel()
                                               m_settings.ThisCompany, m_panels, AuxiliaryFormsOfTheWindow()},
                                              page);
             connectContactPanel();
+            m_browser.SetContacts(ContactPanel);
             pageLayout->addWidget(ContactPanel, 1);
             AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
             continue;
