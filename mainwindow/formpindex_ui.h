@@ -651,7 +651,7 @@ private:
     TProgramSettings& m_settings;
     TCurrentProject m_project;
     TWindowStatus m_status{this};
-    TRecordFileList m_recordFiles{m_datamodule, m_status, m_project};
+    TRecordFileList m_recordFiles{m_datamodule, m_status, m_project, m_settings};
     TBrowserPage m_browser{m_project, m_settings};
     TPreviewBrowser m_preview{m_browser, m_status};
     TTreePanels m_portal{m_settings.ThisUser, m_panels, AuxiliaryFormsOfTheWindow()};
