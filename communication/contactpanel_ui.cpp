@@ -9,8 +9,11 @@
 
 #include "communication/formqr_ui.h"
 #include "communication/vcardtext.h"
+#include "database/contactstream.h"
+#include "database/datamoduletavo.h"
 #include "database/fieldsearch_ui.h"
 #include "database/maingrid_ui.h"
+#include "database/projectvars.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
@@ -23,9 +26,11 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/loadsettings.h"
 #include "settings/pathgetters.h"
 #include "settings/settingsfiles.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavocontact.h"
 #include "settings/webtemplates.h"
 
@@ -53,9 +58,8 @@ const char kNoContact[] = "Geen contact geselecteerd";
 
 } // namespace
 
-TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services, const TUserSettings& user,
-                             QWidget* parent)
-    : QWidget(parent), m_query(queryLeft), m_services(std::move(services)), m_user(user),
+TContactPanel::TContactPanel(TContactPanelParts parts, QWidget* parent)
+    : QWidget(parent), m_query(parts.query), m_parts(std::move(parts)), m_user(m_parts.user),
       m_hosts(TContactServiceHosts::FromNetworkSettings())
 {
     setObjectName(QStringLiteral("ContactPanel"));
@@ -276,8 +280,8 @@ void TContactPanel::Editznaam1Change()
     LogLine(QStringLiteral("Contact filter:") + filter);
     m_literal = ContactSearchNeedsLiteralCheck(text) ? text : QString();
     // An empty search says nothing: the status line keeps the stream's report.
-    if (m_services.Userinfo && !filter.isEmpty())
-        m_services.Userinfo(filter);
+    if (!filter.isEmpty())
+        userinfo(filter);
     // Contacts are found ignoring letter case.
     m_query.SetFilterOptions(m_query.GetFilterOptions() | foCaseInsensitive);
     if (!m_query.SetFilter(filter)) {
@@ -299,11 +303,8 @@ void TContactPanel::CheckBoxContactClick()
 {
     m_query.Close();
     QVariantMap params;
-    const QString prnr =
-        ContactOnlyThisProject() && m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
-    if (!m_services.ProjectContactsSql)
-        return;
-    m_query.SetSQL(m_services.ProjectContactsSql(prnr, &params));
+    const QString prnr = ContactOnlyThisProject() ? m_parts.project.Prnr() : QString();
+    m_query.SetSQL(projectContactsSql(prnr, &params));
     m_query.ClearParams();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         m_query.SetParam(it.key(), it.value());
@@ -345,8 +346,7 @@ void TContactPanel::DBGridContactsCellClick()
 {
     if (!hasCurrentRow())
         return;
-    if (m_services.Userinfo)
-        m_services.Userinfo(ContactStatusText(current()));
+    userinfo(ContactStatusText(current()));
     if (QApplication::keyboardModifiers() & Qt::AltModifier)
         ActionGotoWebsiteExecute();
     emit contactChosen(m_query.FieldText(QStringLiteral("naam1")));
@@ -372,17 +372,14 @@ void TContactPanel::TavoContactEdit()
     if (!hasCurrentRow())
         return;
     const QString program = ContactManagerProgram();
-    if (m_services.Userinfo)
-        m_services.Userinfo(QStringLiteral("Starting:") +
-                            (program.isEmpty() ? GetContactManagerExe() : program) + QLatin1Char('<'));
-    if (m_services.HandOverRect)
-        WriteHandOver(ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavocontact")),
-                      m_services.HandOverRect());
+    userinfo(QStringLiteral("Starting:") + (program.isEmpty() ? GetContactManagerExe() : program) +
+             QLatin1Char('<'));
+    WriteHandOver(ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavocontact")),
+                  m_parts.window.HandOverRect());
     const TTavoContact c = current();
     const QStringList arguments =
-        ContactManagerArguments(m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString(), c.projekt,
-                                c.idx, ContactOnlyThisProject());
-    StartContactManager(program, arguments, m_services.Userinfo);
+        ContactManagerArguments(m_parts.project.Prnr(), c.projekt, c.idx, ContactOnlyThisProject());
+    StartContactManager(program, arguments, [this](const QString& text) { userinfo(text); });
 }
 
 // ---- project links ----
@@ -396,7 +393,7 @@ void TContactPanel::ActionContactAddExecute()
         ShowTimedMessage(QString::fromUtf8(kNoContact));
         return;
     }
-    const QString prnr = m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
+    const QString prnr = m_parts.project.Prnr();
     const QByteArray here = m_query.GetBookmark();
     m_query.DisableControls();
     for (const QByteArray& row : rows) {
@@ -411,16 +408,12 @@ void TContactPanel::ActionContactAddExecute()
                 m_query.Cancel();
             }
         }
-        if (m_services.Userinfo)
-            m_services.Userinfo(m_query.FieldByName(QStringLiteral("naam1"))->AsString() + QLatin1Char(',') +
-                                m_query.FieldByName(QStringLiteral("naam2"))->AsString() +
-                                QStringLiteral(" toegevoegd..."));
+        userinfo(m_query.FieldByName(QStringLiteral("naam1"))->AsString() + QLatin1Char(',') +
+                 m_query.FieldByName(QStringLiteral("naam2"))->AsString() + QStringLiteral(" toegevoegd..."));
     }
     m_query.GotoBookmark(here);
     m_query.EnableControls();
-    if (m_services.StreamLabel && m_services.Research &&
-        m_services.StreamLabel() == QLatin1String("Contacten"))
-        m_services.Research(m_services.StreamLabel());
+    researchContactsStream();
 }
 
 void TContactPanel::ActionContactRemoveExecute()
@@ -429,7 +422,7 @@ void TContactPanel::ActionContactRemoveExecute()
         ShowTimedMessage(QString::fromUtf8(kNoContact));
         return;
     }
-    const QString prnr = m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
+    const QString prnr = m_parts.project.Prnr();
     Field* projekt = m_query.FieldByName(QStringLiteral("projekt"));
     const QString status = m_query.FieldByName(QStringLiteral("naam1"))->AsString() + QLatin1Char(',') +
                            m_query.FieldByName(QStringLiteral("naam2"))->AsString() +
@@ -441,12 +434,22 @@ void TContactPanel::ActionContactRemoveExecute()
             ShowMessage(m_query.LastError());
             m_query.Cancel();
         }
-        if (m_services.StreamLabel && m_services.Research &&
-            m_services.StreamLabel() == QLatin1String("Contacten"))
-            m_services.Research(m_services.StreamLabel());
+        researchContactsStream();
     }
-    if (m_services.Userinfo)
-        m_services.Userinfo(status);
+    userinfo(status);
+}
+
+void TContactPanel::researchContactsStream()
+{
+    const QString stream = m_parts.window.StreamLabel();
+    if (stream == QLatin1String("Contacten"))
+        emit streamResearchRequested(stream);
+}
+
+QString TContactPanel::projectContactsSql(const QString& prnr, QVariantMap* params) const
+{
+    return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(m_parts.company.Get()),
+                               DatabaseGlobals().SqlDialect, params);
 }
 
 // ---- look-ups ----
@@ -454,18 +457,12 @@ void TContactPanel::ActionContactRemoveExecute()
 void TContactPanel::browse(const QString& url)
 {
     LogLine(QStringLiteral("Contact url:") + url);
-    if (m_services.BrowseUrl)
-        m_services.BrowseUrl(url);
-    else
-        ShellOpen(url);
+    emit urlRequested(url);
 }
 
 void TContactPanel::browseLocal(const QString& file)
 {
-    if (m_services.BrowseLocalPage)
-        m_services.BrowseLocalPage(file);
-    else
-        ShellOpen(file);
+    emit localPageRequested(file);
 }
 
 void TContactPanel::ActionGotoWebsiteExecute()
@@ -486,11 +483,10 @@ void TContactPanel::ActionGotoWebsiteExecute()
 void TContactPanel::ActionContactsRouteExecute()
 {
     if (!nameColumnSelected()) {
-        if (m_services.Userinfo)
-            m_services.Userinfo(QStringLiteral("Contact not selected"));
+        userinfo(QStringLiteral("Contact not selected"));
         return;
     }
-    browse(ContactRouteUrl(m_hosts, m_services.MyLocation ? m_services.MyLocation() : QString(), current()));
+    browse(ContactRouteUrl(m_hosts, m_user.Get().MyGoogleLocation, current()));
 }
 
 void TContactPanel::ActionLocationFindExecute()
@@ -574,7 +570,7 @@ void TContactPanel::ActionContactsChatTeamsExecute()
 void TContactPanel::ActionContactsMailAttachmentsExecute()
 {
     QStringList files;
-    if (!m_services.SelectedDocumentFiles || !m_services.SelectedDocumentFiles(files)) {
+    if (!m_parts.window.SelectedDocumentFiles(files)) {
         ShowTimedMessage(QStringLiteral("Selecteer eerst documenten om als bijlage mee te sturen"));
         return;
     }
@@ -598,8 +594,7 @@ void TContactPanel::ActionContactsMailAttachmentsExecute()
 TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
 {
     TMailRequest mail;
-    if (m_services.Userinfo)
-        m_services.Userinfo(QStringLiteral("testmail"));
+    userinfo(QStringLiteral("testmail"));
     if (!nameColumnSelected()) {
         MessageDlg(QStringLiteral("<> niet gelukt"), MsgDlgType::mtConfirmation, mbOK);
         return mail;
@@ -614,9 +609,8 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
         if (!aanhef.isEmpty())
             mail.body = aanhef.toHtmlEscaped() + QStringLiteral("<br>");
     }
-    if (m_services.BrowserPageHtml)
-        mail.body += m_services.BrowserPageHtml();
-    mail.subject = m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
+    mail.body += m_parts.window.BrowserPageHtml();
+    mail.subject = m_parts.project.Prnr();
     LogLine(QStringLiteral("aan") + mail.to + QLatin1Char('<'));
     LogLine(QStringLiteral("CCaan") + mail.cc + QLatin1Char('<'));
     LogLine(QStringLiteral("onderwerp") + mail.subject + QLatin1Char('<'));
@@ -624,8 +618,7 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
         mail.to = m_user.Get().MyEmail;
         ShowTimedMessage(QStringLiteral("Pas geadresseerde aan in het mailprogramma"));
     }
-    if (m_services.Userinfo)
-        m_services.Userinfo(QStringLiteral("Mail: <") + mail.to + u'>');
+    userinfo(QStringLiteral("Mail: <") + mail.to + u'>');
     if (MailSender) {
         MailSender(mail);
         return mail;
@@ -642,13 +635,11 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
 void TContactPanel::ActionContactLabelExecute()
 {
     if (!hasCurrentRow() || !nameColumnSelected()) {
-        if (m_services.Userinfo)
-            m_services.Userinfo(QStringLiteral("Geen adres geselecteerd"));
+        userinfo(QStringLiteral("Geen adres geselecteerd"));
         return;
     }
     QApplication::clipboard()->setText(ContactLabelLines(current()).join(QLatin1Char('\n')));
-    if (m_services.Userinfo)
-        m_services.Userinfo(QStringLiteral("Adreslabel gekopieeerd: Plak met Ctrl-V"));
+    userinfo(QStringLiteral("Adreslabel gekopieeerd: Plak met Ctrl-V"));
 }
 
 QString TContactPanel::outputFile(const QString& name) const
@@ -691,10 +682,9 @@ void TContactPanel::htmlPreview(Dataset& dataset, const QList<QByteArray>& rows)
 {
     if (!dataset.Active())
         return;
-    const QString subject =
-        PublishForwardEnabled() && m_services.CurrentPrnr
-            ? QStringLiteral("&subject=") + m_services.CurrentPrnr() + QStringLiteral("%20Onderwerp")
-            : QString();
+    const QString subject = PublishForwardEnabled() ? QStringLiteral("&subject=") + m_parts.project.Prnr() +
+                                                          QStringLiteral("%20Onderwerp")
+                                                    : QString();
     if (rows.isEmpty())
         ShowTimedMessage(QStringLiteral("0 contact(en) geselecteerd: alle zijn geselecteerd."));
     const QString file = outputFile(QStringLiteral("contacten.html"));
@@ -709,7 +699,7 @@ void TContactPanel::ActionContactImageMapExecute()
 {
     // The logos of the contacts selected in the main grid's contacts stream.
     Dataset* ds = m_mainGrid ? m_mainGrid->DataSet() : nullptr;
-    const bool contacts = m_services.StreamLabel && m_services.StreamLabel() == QLatin1String("Contacten");
+    const bool contacts = m_parts.window.StreamLabel() == QLatin1String("Contacten");
     if (!contacts || !ds || !ds->Active()) {
         ShowMessage(QStringLiteral("Selecteer eerst contacten"));
         return;
@@ -719,8 +709,7 @@ void TContactPanel::ActionContactImageMapExecute()
     ds->DisableControls();
     for (const QByteArray& row : m_mainGrid->SelectedRows())
         if (ds->GotoBookmark(row)) {
-            if (m_services.Userinfo)
-                m_services.Userinfo(QStringLiteral("Controleren wachtwoord..."));
+            userinfo(QStringLiteral("Controleren wachtwoord..."));
             TTavoContact c;
             c.DBRead(*ds);
             logos << TContactLogo{c.email, c.www, c.naam2};
@@ -760,9 +749,8 @@ void TContactPanel::StuurBrief()
     const QString text = lines.join(QLatin1Char('\n'));
     emit memoText(text);
     QApplication::clipboard()->setText(text);
-    if (m_services.Userinfo)
-        m_services.Userinfo(QStringLiteral("Stuur brief:") + lines.value(0) +
-                            QStringLiteral("Open de tekstverwerker en plak het adres"));
+    userinfo(QStringLiteral("Stuur brief:") + lines.value(0) +
+             QStringLiteral("Open de tekstverwerker en plak het adres"));
 }
 
 void TContactPanel::ActionContactsNewActionExecute()
@@ -814,7 +802,7 @@ void TContactPanel::ActionContactsQRcodeExecute()
 
 void TContactPanel::showContactQr(Dataset& ds, bool emptyFooter)
 {
-    TFormQR* qr = m_services.QrForm ? m_services.QrForm() : nullptr;
+    TFormQR* qr = m_parts.forms.Get<TFormQR>();
     if (!qr || !ds.Active() || ds.RecNo() <= 0)
         return;
     TTavoContact c;
@@ -874,15 +862,13 @@ void TContactPanel::Editznaam1DblClick()
     if (!filter.isEmpty()) {
         m_query.SetFilter(filter);
         m_query.SetFiltered(true);
-        if (m_services.Userinfo)
-            m_services.Userinfo(filter);
+        userinfo(filter);
     }
 }
 
 void TContactPanel::Panel4Exit()
 {
-    if (m_services.StreamLabel && m_services.Research)
-        m_services.Research(m_services.StreamLabel());
+    emit streamResearchRequested(m_parts.window.StreamLabel());
 }
 
 void TContactPanel::LoadGridLayoutFile(const QString& languageIni, const QString& section)
@@ -909,8 +895,9 @@ void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
     QAction* all = menu->addAction(QStringLiteral("Selecteer Alle"));
     all->setObjectName(QStringLiteral("ContactsSelectAll"));
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(all, &QAction::triggered, this,
-            [this, mainGrid] { ContactsSelectAllClick(mainGrid, m_services.Userinfo); });
+    connect(all, &QAction::triggered, this, [this, mainGrid] {
+        ContactsSelectAllClick(mainGrid, [this](const QString& t) { userinfo(t); });
+    });
     QAction* toggle = menu->addAction(QStringLiteral("OptionToggle"));
     toggle->setObjectName(QStringLiteral("ContactOptionToggle"));
     toggle->setToolTip(QStringLiteral("Zet of wis de optieletter L van de geselecteerde contacten"));

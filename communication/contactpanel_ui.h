@@ -8,10 +8,13 @@
 // contact menu: link and unlink, the contact manager, the web site, maps and
 // look-ups, Teams, the address label, the vCard file and the contacts page.
 //
-// The panel reads the window through TContactPanelServices and asks it for
-// commands through its signals.
+// The panel reads the current project, the settings and the window's parts
+// it is handed (TContactPanelParts) and asks the window for commands through
+// its signals.
 
 #include "communication/contactpanel.h"
+#include "communication/contactpanelwindow.h"
+#include "foundation/auxiliaryforms_ui.h"
 
 #include <QPointer>
 #include <QRect>
@@ -29,47 +32,32 @@ class QMenu;
 namespace tavo {
 
 class Dataset;
+class TCompanySettings;
+class TCurrentProject;
 class TDBGrid;
 class TUserSettings;
 
-struct TContactPanelServices
+struct TContactPanelParts
 {
-    // The current project number.
-    std::function<QString()> CurrentPrnr;
-    // The status line.
-    std::function<void(const QString&)> Userinfo;
-    // The current stream's name, and running it again.
-    std::function<QString()> StreamLabel;
-    std::function<void(const QString&)> Research;
-    // The SELECT of a project's contacts ("" : all) with its bound values.
-    std::function<QString(const QString& prnr, QVariantMap* params)> ProjectContactsSql;
-    // Shows an outside address (else the desktop's browser opens it), and a
-    // local page the panel wrote.
-    std::function<void(const QString& url)> BrowseUrl;
-    std::function<void(const QString& file)> BrowseLocalPage;
-    // The screen rectangle the contact manager takes over (the main grid and
-    // the panel at its right).
-    std::function<QRect()> HandOverRect;
-    // The user's own location for the route planner.
-    std::function<QString()> MyLocation;
-    // The document files of the main grid's selected records (the current
-    // one when none is selected); false when the main window does not show
-    // its document grid.
-    std::function<bool(QStringList& files)> SelectedDocumentFiles;
-    // The HTML of the page the main browser shows when it is the active
-    // page; "" otherwise. It becomes part of a mail's body.
-    std::function<QString()> BrowserPageHtml;
-    // The QR window the main window made.
-    std::function<class TFormQR*()> QrForm;
+    // The contacts query the grid shows.
+    Dataset& query;
+    // The project whose contacts are listed, linked and mailed about.
+    const TCurrentProject& project;
+    // The user (the own address a mail falls back to, the own location of
+    // the route planner) and the company (its mail domain finds the
+    // owner's colleagues).
+    const TUserSettings& user;
+    const TCompanySettings& company;
+    ContactPanelWindow& window;
+    // The auxiliary windows: the QR window.
+    TAuxiliaryForms forms;
 };
 
 class TContactPanel : public QWidget
 {
     Q_OBJECT
 public:
-    // `user`: the user's settings (the own address a mail falls back to).
-    TContactPanel(Dataset& queryLeft, TContactPanelServices services, const TUserSettings& user,
-                  QWidget* parent = nullptr);
+    explicit TContactPanel(TContactPanelParts parts, QWidget* parent = nullptr);
     ~TContactPanel() override;
 
     // ---- the search ----
@@ -190,6 +178,14 @@ signals:
     // A contact clicked in the grid: while a record is edited on the
     // correspondence streams its addressee (`aan`) becomes the name.
     void contactChosen(const QString& naam1);
+    // A line for the status bar.
+    void userInfo(const QString& text);
+    // The stream shown in the main grid run again.
+    void streamResearchRequested(const QString& stream);
+    // An outside address to show (the window's address box, the desktop's
+    // browser), and a local page the panel wrote (the browser page).
+    void urlRequested(const QString& url);
+    void localPageRequested(const QString& file);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -214,9 +210,15 @@ private:
     void stuurmailAction() { Stuurmail(); }
     void PublishAndMail() { emit publishAndMailRequested(); }
 
+    // The contacts of the project ("" : all) with their bound values.
+    QString projectContactsSql(const QString& prnr, QVariantMap* params) const;
+    void userinfo(const QString& text) { emit userInfo(text); }
+    // The main grid's stream run again when it shows the contacts.
+    void researchContactsStream();
+
     Dataset& m_query;
     class TFormSms* m_sms = nullptr;
-    TContactPanelServices m_services;
+    TContactPanelParts m_parts;
     const TUserSettings& m_user;
     TContactServiceHosts m_hosts;
     QLineEdit* Editznaam1 = nullptr;

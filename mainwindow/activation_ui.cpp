@@ -340,12 +340,6 @@ QString TFormPIndex::ConnectionStatusHtml() const
     return text;
 }
 
-void TFormPIndex::TellAndLog(const QString& text)
-{
-    ShowTimedMessage(text);
-    LogLine(text);
-}
-
 void TFormPIndex::TimerConnectedTimer()
 {
     const bool connected = DatabaseConnected();

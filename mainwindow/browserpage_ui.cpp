@@ -1,5 +1,8 @@
 #include "mainwindow/browserpage_ui.h"
 
+#include "communication/contactpanel_ui.h"
+#include "webportal/linkroutines.h"
+
 #include "foundation/formplacement_ui.h"
 #include "foundation/html.h"
 #include "foundation/html_ui.h"
@@ -442,9 +445,16 @@ void TBrowserPage::WebbrowserMainBrowseLocalStream(const QString& stream)
         WebBrowserMainBrowseLocalPage(file);
 }
 
+void TBrowserPage::SetContacts(TContactPanel* contacts)
+{
+    m_contacts = contacts;
+}
+
 void TBrowserPage::WebbrowserMainBrowseStreamTheme(const QString& stream, const QString& theme)
 {
-    const QString link = WebIndexLink ? WebIndexLink(stream, theme) : QString();
+    // The address of the web index's first node whose link holds the stream
+    // before the theme.
+    const QString link = m_webIndex ? VTFindNodeByLinkParts(*m_webIndex, stream, theme) : QString();
     if (link.isEmpty())
         return;
     SetUrlBox(link);
@@ -558,13 +568,11 @@ void TBrowserPage::beforeNavigate(const QString& url, bool& cancel)
     case BrowserLinkKind::SqlReport:
         // Reports run into the grid, never as a page.
         cancel = true;
-        if (UrlIsSqlCheck)
-            UrlIsSqlCheck(url);
+        emit reportLinkClicked(url);
         return;
     case BrowserLinkKind::ProjectLogo:
         // A logo on an overview page selects its project; the image is shown.
-        if (ProjectSetPrnr)
-            ProjectSetPrnr(ProjectLogoFolder(url));
+        emit projectLogoClicked(ProjectLogoFolder(url));
         return;
     case BrowserLinkKind::Page:
         break;
@@ -617,8 +625,7 @@ void TBrowserPage::WebBrowserJSGetInnerHtml(std::function<void(const QString& ht
         return;
     m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript),
                               [this, done = std::move(done)](const QVariant& result) {
-                                  if (SetMemo1)
-                                      SetMemo1(result.toString());
+                                  emit memoText(result.toString());
                                   if (done)
                                       done(result.toString());
                               });
@@ -626,8 +633,7 @@ void TBrowserPage::WebBrowserJSGetInnerHtml(std::function<void(const QString& ht
 
 void TBrowserPage::WebbrowserGetContentbyID(std::function<void(const QString& content)> done)
 {
-    if (SetMemo1)
-        SetMemo1(QStringLiteral("test"));
+    emit memoText(QStringLiteral("test"));
     Ensure();
     if (!m_view)
         return;
@@ -637,8 +643,7 @@ void TBrowserPage::WebbrowserGetContentbyID(std::function<void(const QString& co
             QString content = result.toString();
             if (IsVisible())
                 content = QUrl::fromPercentEncoding(content.toUtf8());
-            if (SetMemo1)
-                SetMemo1(content);
+            emit memoText(content);
             if (done)
                 done(content);
         });
@@ -660,15 +665,14 @@ void TBrowserPage::ActionWBCopyToClipboardExecute()
     // can paste it into the mail as well.
     m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [this](const QVariant& result) {
         CopyHtmlToClipboard(QString(), QUrl::fromPercentEncoding(result.toString().toUtf8()));
-        if (!ContactsSelected || !ContactsSelected()) {
+        if (!m_contacts || !m_contacts->ContactsSelected()) {
             ShowTimedMessage(
                 QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en "
                                "plakken in een ander programma"));
         } else {
             ShowTimedMessage(
                 QStringLiteral("Webpagina in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."));
-            if (MailSelectedContacts)
-                MailSelectedContacts();
+            m_contacts->Stuurmail();
         }
         QString& summary = PublisherRunState().Loguploadstr;
         if (!summary.isEmpty()) {

@@ -27,7 +27,9 @@ class QWidget;
 
 namespace tavo {
 
+class TContactPanel;
 class TCurrentProject;
+class TLinkTree;
 class TProgramSettings;
 class TWindowStatus;
 
@@ -52,20 +54,15 @@ public:
     // Runs `then` once the page's widgets are made (now when they are).
     void WhenMade(std::function<void()> then);
 
-    // ---- what the page asks of the rest of the window ----
-    // A report link: true when it was one and has been dealt with.
-    std::function<bool(const QString& url)> UrlIsSqlCheck;
-    // A project logo was clicked: the name of the folder holding it.
-    std::function<void(const QString& folder)> ProjectSetPrnr;
-    // The HTML of the page, asked for by script, arrives in Memo1.
-    std::function<void(const QString& text)> SetMemo1;
-    // The address of the web index's first node whose link holds the stream
-    // before the theme ("" when none).
-    std::function<QString(const QString& stream, const QString& theme)> WebIndexLink;
-    // Whether contacts are selected in the contact pane, and the mail to
-    // them ("Copy Html" mails the page to the selected contacts).
-    std::function<bool()> ContactsSelected;
-    std::function<void()> MailSelectedContacts;
+    // ---- the window's parts the page reads ----
+    // The web index a stream's theme page is looked up in (none: no page).
+    void SetWebIndex(const TLinkTree* webIndex) { m_webIndex = webIndex; }
+    // The contact pane ("Copy Html" mails the page to its selected
+    // contacts); none: no contacts are selected.
+    void SetContacts(TContactPanel* contacts);
+    // A text of the page (its HTML, a table of it, an editor's content) for
+    // the scratch memo: told as memoText.
+    void TellMemo(const QString& text) { emit memoText(text); }
     // The web-links list (name=address lines); WebLinkLines() unless set.
     std::function<QStringList()> WebLinks;
 
@@ -155,6 +152,15 @@ public:
     QAction* ActionWBStopOrRefresh = nullptr;
     QAction* ActionMyCalendar = nullptr;
 
+signals:
+    // What the page asks of the window; the window connects them.
+    // A report link was clicked (it never opens as a page).
+    void reportLinkClicked(const QString& url);
+    // A project logo was clicked: the name of the folder holding it.
+    void projectLogoClicked(const QString& folder);
+    // The HTML of the page, asked for by script, for the scratch memo.
+    void memoText(const QString& text);
+
 private:
     void makePage(QWidget* page);
     void fillFavorites();
@@ -175,6 +181,8 @@ private:
     QPointer<QWidget> m_paramsPanel;
     QPointer<TWebBrowser> m_view;
     TCurrentProject& m_project;
+    const TLinkTree* m_webIndex = nullptr;
+    QPointer<TContactPanel> m_contacts;
     const TProgramSettings& m_settings;
     TWindowStatus* m_status = nullptr;
     QStringList m_links; // the web-links lines, name=address

@@ -247,19 +247,13 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
     createTreePanes();
     // A project logo clicked in the browser selects its project; the page's
     // HTML, when asked for, arrives in Memo1.
-    m_browser.ProjectSetPrnr = [this](const QString& folder) {
+    connect(&m_browser, &TBrowserPage::projectLogoClicked, this, [this](const QString& folder) {
         if (m_selection)
             m_selection->ProjectSetPrnr(folder);
-    };
-    m_browser.WebIndexLink = [this](const QString& stream, const QString& theme) {
-        return VTFindNodeByLinkParts(m_portal.WebIndex().tree, stream, theme);
-    };
-    m_browser.SetMemo1 = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
-    m_browser.ContactsSelected = [this] { return ContactPanel && ContactPanel->ContactsSelected(); };
-    m_browser.MailSelectedContacts = [this] {
-        if (ContactPanel)
-            ContactPanel->Stuurmail();
-    };
+    });
+    m_browser.SetWebIndex(&m_portal.WebIndex().tree);
+    connect(&m_browser, &TBrowserPage::memoText, this,
+            [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); });
     // The preview: the record's files, the grid's focus, its documents' web addresses.
     if (m_documentList) {
         m_preview.WatchFileList(m_documentList->ListView(), m_documentList->PopupMenuDocs(),
@@ -638,37 +632,22 @@ QString TFormPIndex::ProjectSubdir(const QString& targetPrnr) const
 // Files dropped beside the grid are filed on the current document stream.
 void TFormPIndex::createImportList()
 {
-    TImportServices services;
-    services.Tab = [this] { return m_panels.StreamLabel(); };
-    services.Query = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
-    services.Database = [this] {
-        return m_datamodule ? m_datamodule->MyConnection1.Database() : QSqlDatabase();
-    };
-    services.ProjectFolder = [this](const QString& prnr) {
-        return m_documentNameAdapter->ProjectSubdir(prnr);
-    };
-    services.Status = [this](const QString& text) { m_status.Userinfo(text); };
-    services.Refresh = [this] {
+    m_importList = new TImportList(m_panels, m_recordFiles, *m_documentNames, *RecordPanel, *m_documentList,
+                                   m_settings.ThisUser, PanelDragDrop);
+    connect(m_importList, &TImportList::userInfo, this,
+            [this](const QString& text) { m_status.Userinfo(text); });
+    connect(m_importList, &TImportList::streamRefreshRequested, this, [this] {
         if (m_streams)
             m_streams->TabControl1Change();
-    };
-    services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
-    services.IndexAddFile = [this](const QString& file) { m_recordFiles.TreeviewFilesAddFile(file); };
-    services.ShowStream = [this](bool incoming) {
+    });
+    connect(m_importList, &TImportList::streamRequested, this, [this](bool incoming) {
         if (!m_streams)
             return;
         if (incoming)
             m_streams->ActionIngekomen();
         else
             m_streams->ActionUit();
-    };
-    services.TextSearchHasFocus = [this] {
-        const QWidget* focus = QApplication::focusWidget();
-        return ComboboxTextSearch && focus &&
-               (focus == ComboboxTextSearch || ComboboxTextSearch->isAncestorOf(focus));
-    };
-    m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList,
-                                   m_settings.ThisUser, PanelDragDrop);
+    });
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
     TGridDragDropServices dragDrop;
@@ -756,35 +735,18 @@ void TFormPIndex::createImportList()
     port->addStretch();
     m_importBox->addLayout(port);
 
-    TNewDocumentServices doc;
-    doc.Tab = [this] { return m_panels.StreamLabel(); };
-    doc.ShowOutgoing = [this] {
-        if (m_streams)
-            m_streams->ActionUit();
-    };
-    doc.Query = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
-    doc.Database = [this] { return m_datamodule ? m_datamodule->MyConnection1.Database() : QSqlDatabase(); };
-    doc.ProjectFolder = [this](const QString& prnr) { return m_documentNameAdapter->ProjectSubdir(prnr); };
-    doc.Status = [this](const QString& text) { m_status.Userinfo(text); };
-    doc.Refresh = [this] {
+    m_newDocument = new TNewDocument(m_panels, m_recordFiles, *m_documentNames, *RecordPanel, *m_documentList,
+                                     PanelDragDrop);
+    connect(m_newDocument, &TNewDocument::userInfo, this,
+            [this](const QString& text) { m_status.Userinfo(text); });
+    connect(m_newDocument, &TNewDocument::streamRefreshRequested, this, [this] {
         if (m_streams)
             m_streams->TabControl1Change();
-    };
-    doc.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
-    doc.Contact = [this] {
-        QVariantMap contact;
-        if (!m_datamodule)
-            return contact;
-        const Dataset& q = m_datamodule->QueryLeft;
-        if (!q.Active() || q.IsEmpty())
-            return contact;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            contact.insert(q.Fields(i)->FieldName().toLower(), q.Fields(i)->AsString());
-        return contact;
-    };
-    doc.LabelZoek = [this] { return m_panels.LabelZoek(); };
-    m_newDocument =
-        new TNewDocument(std::move(doc), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
+    });
+    connect(m_newDocument, &TNewDocument::outgoingStreamRequested, this, [this] {
+        if (m_streams)
+            m_streams->ActionUit();
+    });
     buttons->addWidget(m_newDocument->NewButton());
     m_importBox->insertWidget(3, m_newDocument->PanelDocCreate());
     // The new document of another type and the (older) report with the
@@ -1240,9 +1202,11 @@ QWidget* TFormPIndex::buildLeftPanel()
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
         if (qstrcmp(pane[0], "AdvNavBarPanelContacts") == 0 && m_datamodule) {
-            ContactPanel =
-                new TContactPanel(m_datamodule->QueryLeft, contactPanelServices(), m_settings.ThisUser, page);
+            ContactPanel = new TContactPanel({m_datamodule->QueryLeft, m_project, m_settings.ThisUser,
+                                              m_settings.ThisCompany, m_panels, AuxiliaryFormsOfTheWindow()},
+                                             page);
             connectContactPanel();
+            m_browser.SetContacts(ContactPanel);
             pageLayout->addWidget(ContactPanel, 1);
             AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
             continue;
@@ -1264,69 +1228,24 @@ QWidget* TFormPIndex::buildLeftPanel()
     return PanelLeft;
 }
 
-TContactPanelServices TFormPIndex::contactPanelServices()
-{
-    TContactPanelServices services;
-    services.CurrentPrnr = [] { return GetCurrentPrnr(); };
-    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    services.StreamLabel = [this] { return m_panels.StreamLabel(); };
-    services.Research = [this](const QString& stream) {
-        if (m_streamQuery)
-            m_streamQuery->research(stream);
-    };
-    services.ProjectContactsSql = [this](const QString& prnr, QVariantMap* params) {
-        return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(m_settings.ThisCompany.Get()),
-                                   DatabaseGlobals().SqlDialect, params);
-    };
-    // Outside addresses go to the desktop's browser; the panel's own pages
-    // to the browser page.
-    services.BrowseUrl = [this](const QString& url) {
-        m_browser.SetUrlBox(url);
-        if (!ShellOpen(url))
-            ShowTimedMessage(QStringLiteral("Kan niet openen: ") + url);
-    };
-    services.BrowseLocalPage = [this](const QString& file) { m_browser.WebBrowserMainBrowseLocalPage(file); };
-    services.HandOverRect = [this] {
-        QWidget* grid = GridPage ? static_cast<QWidget*>(GridPage->DBGrid1) : nullptr;
-        if (!grid)
-            return QRect();
-        const QPoint topLeft = grid->mapToGlobal(QPoint(0, 0));
-        return QRect(topLeft,
-                     QSize(grid->width() + (PanelDBright ? PanelDBright->width() : 0), grid->height()));
-    };
-    services.MyLocation = [this] { return m_settings.ThisUser.Get().MyGoogleLocation; };
-    services.SelectedDocumentFiles = [this](QStringList& files) {
-        const QWidget* page = PageControlMain ? PageControlMain->currentWidget() : nullptr;
-        if (!page || page != TabSheetDBGrid || !m_documentList || !m_documentList->SelectedRecordFiles)
-            return false;
-        for (const auto& file : m_documentList->SelectedRecordFiles())
-            files << file.first;
-        return true;
-    };
-    services.BrowserPageHtml = [this]() -> QString {
-        if (!m_browser.BrowserIsVisible())
-            return QString();
-        TWebBrowser* view = m_browser.View();
-        if (!view)
-            return QString();
-        // The script answers later; the mail waits for it a few seconds at most.
-        auto result = std::make_shared<std::optional<QString>>();
-        view->ExecuteJavaScript(
-            QStringLiteral("function GetHTML(){return document.documentElement.innerHTML;} GetHTML();"),
-            [result](const QVariant& html) { *result = html.toString(); });
-        QElapsedTimer waited;
-        waited.start();
-        while (!result->has_value() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return result->value_or(QString());
-    };
-    services.QrForm = [this] { return m_auxiliaryForms.Get<TFormQR>(); };
-    return services;
-}
-
 // What the contact panel asks of the window.
 void TFormPIndex::connectContactPanel()
 {
+    connect(ContactPanel, &TContactPanel::userInfo, this,
+            [this](const QString& text) { m_status.Userinfo(text); });
+    connect(ContactPanel, &TContactPanel::streamResearchRequested, this, [this](const QString& stream) {
+        if (m_streamQuery)
+            m_streamQuery->research(stream);
+    });
+    // Outside addresses go to the desktop's browser; the panel's own pages
+    // to the browser page.
+    connect(ContactPanel, &TContactPanel::urlRequested, this, [this](const QString& url) {
+        m_browser.SetUrlBox(url);
+        if (!ShellOpen(url))
+            ShowTimedMessage(QStringLiteral("Kan niet openen: ") + url);
+    });
+    connect(ContactPanel, &TContactPanel::localPageRequested, &m_browser,
+            &TBrowserPage::WebBrowserMainBrowseLocalPage);
     connect(ContactPanel, &TContactPanel::contactChosen, this, [this](const QString& naam1) {
         if (!m_datamodule || !RecordPanel)
             return;
@@ -2004,37 +1923,19 @@ void TFormPIndex::markPanesNotBuilt()
 // with the stream features, the grid and the main query they act on.
 void TFormPIndex::createTreePanes()
 {
-    m_portal.BuildPanes(m_navPanes[kNavCollection], m_navPanes[kNavWebIndex], this);
+    m_portal.BuildPanes(AdvNavBar1, m_navPanes[kNavCollection], m_navPanes[kNavWebIndex], this);
     m_portal.SetWorkMemo(Memo1);
-    TTreeWindowHooks& h = m_portal.hooks;
-    h.GridDragFiles = [this] {
-        TraceLine(QStringLiteral("StartDrag DBGRid1:") + m_panels.StreamLabel());
-        m_status.Userinfo(
-            QStringLiteral("%1 items geselecteerd").arg(qMax(1, GridPage->DBGrid1->SelectedCount())));
-        return GetDBGridSelectedfiles();
-    };
-    h.ActiveNavPanel = [this] { return AdvNavBar1->currentIndex(); };
-    h.SetNavPanel = [this](int index) { AdvNavBar1->setCurrentIndex(index); };
-    h.RunSqlReport = [this](const QString& file) {
+    connect(&m_portal, &TTreePanels::reportRequested, this, [this](const QString& file) {
         if (m_reports)
             m_reports->RunReport(file);
-    };
-    h.OpenFile = [](const QString& file) { return ShellOpen(file); };
-    h.ShowFolder = [](const QString& folder) { return ShellOpen(folder); };
-    h.BrowserTitle = [this] { return m_browser.LastPageTitle; };
-    h.AddToImportList = [this](const QString& file) {
-        if (!m_importList)
-            return;
-        // The file becomes the list's selected last item.
-        m_importList->ListViewDropAdd1File(file);
-        QTreeWidget* list = m_importList->ListViewDrop();
-        for (int i = list->topLevelItemCount() - 1; i >= 0; --i)
-            if (list->topLevelItem(i)->toolTip(0) == file) {
-                list->setCurrentItem(list->topLevelItem(i));
-                break;
-            }
-    };
-    h.AuxiliaryForms = AuxiliaryFormsOfTheWindow();
+    });
+    connect(&m_portal, &TTreePanels::fileOpenRequested, this, [](const QString& file) { ShellOpen(file); });
+    connect(&m_portal, &TTreePanels::folderShowRequested, this,
+            [](const QString& folder) { ShellOpen(folder); });
+    connect(&m_portal, &TTreePanels::importFileAdded, this, [this](const QString& file) {
+        if (m_importList)
+            m_importList->AddSelectedFile(file);
+    });
     if (QAction* importRss = m_portal.Command(QStringLiteral("ActionVTnewsImportRSS")))
         GridPage->PopupMenuDBGrid->addAction(importRss);
     if (m_streams && m_datamodule) {
@@ -2056,6 +1957,7 @@ void TFormPIndex::createWindowMenus()
     parts.viewMenu = m_menuView;
     parts.status = &m_status;
     parts.user = &m_settings.ThisUser;
+    parts.settings = &m_settings;
     m_menus = new TWindowMenus(parts, this);
     m_menus->CreateActions();
     if (m_htmlTools && m_menus->VTreeMore)

@@ -217,9 +217,6 @@ public:
     // Rebuilds the stream buttons and the navigation panes from
     // ThisUser.MenuOptions.
     void ShowUserMenu();
-    // Copies the program folder's "menuacces.txt" to `target` unless it
-    // exists; true when copied.
-    bool copydefaultpasswords(const QString& target) const;
 
     // ---- expert switches ----
     void ActionUserShowSqlExecute(bool on);
@@ -350,7 +347,6 @@ public:
     bool CheckStorageUnreachable();
     // The connection report for the feedback mail.
     QString ConnectionStatusHtml() const;
-    void TellAndLog(const QString& text);
     // The connection indicator: blinks while connected.
     void TimerConnectedTimer();
     // An exception that reached the message loop: a lost connection is
@@ -514,7 +510,6 @@ private:
     void buildTopBars();
     QWidget* buildLeftPanel();
     QWidget* buildDatabasePage();
-    struct TContactPanelServices contactPanelServices();
     void connectContactPanel();
     QWidget* buildExpertPage();
     void fillExpertPage(QWidget* page);
@@ -653,10 +648,10 @@ private:
     TProgramSettings& m_settings;
     TCurrentProject m_project;
     TWindowStatus m_status{this};
-    TRecordFileList m_recordFiles{m_datamodule, m_status, m_project};
+    TRecordFileList m_recordFiles{m_datamodule, m_status, m_project, m_settings};
     TBrowserPage m_browser{m_project, m_settings};
     TPreviewBrowser m_preview{m_browser, m_status};
-    TTreePanels m_portal{m_settings.ThisUser};
+    TTreePanels m_portal{m_settings.ThisUser, m_panels, AuxiliaryFormsOfTheWindow()};
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none
     TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;

@@ -257,8 +257,7 @@ void THtmlTools::ActionHtmlTableExtractExecute()
             ShowTimedMessage(QStringLiteral("Geen tabel op deze pagina"));
             return;
         }
-        if (self->m_browser.SetMemo1)
-            self->m_browser.SetMemo1(table);
+        self->m_browser.TellMemo(table);
         auto* mime = new QMimeData;
         mime->setHtml(table);
         mime->setText(HtmlTableAsText(table));
@@ -304,8 +303,8 @@ void THtmlTools::editorLoaded(TFormBrowser* form)
     const QPointer<THtmlTools> self(this);
     form->AdvWebBrowser1->ExecuteJavaScript(QStringLiteral("document.body ? document.body.innerHTML : ''"),
                                             [self](const QVariant& body) {
-                                                if (self && self->m_browser.SetMemo1)
-                                                    self->m_browser.SetMemo1(body.toString());
+                                                if (self)
+                                                    self->m_browser.TellMemo(body.toString());
                                             });
     form->AdvWebBrowser1->ExecuteJavaScript(
         QStringLiteral(

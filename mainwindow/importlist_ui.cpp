@@ -5,6 +5,7 @@
 #include "mainwindow/documentnames.h"
 #include "mainwindow/filing.h"
 #include "mainwindow/formdecompose_ui.h"
+#include "mainwindow/recordfilelist_ui.h"
 
 #include "database/documentnumbers.h"
 #include "database/recordpanel.h"
@@ -155,9 +156,9 @@ private:
     TImportList& m_owner;
 };
 
-TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel,
-                         TDocumentList& docs, TUserSettings& user, QWidget* parent)
-    : QObject(parent), m_services(std::move(services)), m_user(user), m_names(names), m_panel(panel),
+TImportList::TImportList(ImportWindowParts& window, TRecordFileList& files, TDocumentNames& names,
+                         TRecordPanel& panel, TDocumentList& docs, TUserSettings& user, QWidget* parent)
+    : QObject(parent), m_window(window), m_files(files), m_user(user), m_names(names), m_panel(panel),
       m_docs(docs)
 {
     setObjectName(QStringLiteral("ImportList"));
@@ -287,8 +288,7 @@ void TImportList::buildMenu()
 void TImportList::status(const QString& text)
 {
     m_lastStatus = text;
-    if (m_services.Status)
-        m_services.Status(text);
+    emit userInfo(text);
 }
 
 QTreeWidgetItem* TImportList::item(int row) const
@@ -352,6 +352,16 @@ void TImportList::Import1file(const QString& file)
     }
     if (m_import->text() != QLatin1String("Confirm"))
         setWaiting(false);
+}
+
+void TImportList::AddSelectedFile(const QString& file)
+{
+    ListViewDropAdd1File(file);
+    for (int i = m_list->topLevelItemCount() - 1; i >= 0; --i)
+        if (m_list->topLevelItem(i)->toolTip(0) == file) {
+            m_list->setCurrentItem(m_list->topLevelItem(i));
+            break;
+        }
 }
 
 void TImportList::ListViewDropAddFiles(const QStringList& files)
@@ -537,9 +547,7 @@ void TImportList::ListViewDropSelect()
     const QString file = selectedFile();
     if (file.isEmpty() || m_walking)
         return;
-    if (m_services.Preview && (QApplication::keyboardModifiers() & Qt::AltModifier))
-        m_services.Preview(file);
-    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    Dataset* ds = m_window.StreamQuery();
     if (!ds)
         return;
     // A registered document put back on the list: its own record is shown.
@@ -557,20 +565,20 @@ bool TImportList::DatabaseSetToTavoDoc(const QString& file)
         ShowTimedMessage(QStringLiteral("Dit is een ander projectnummer"));
         return false;
     }
-    const QString tab = m_services.Tab ? m_services.Tab() : QString();
+    const QString tab = m_window.StreamLabel();
     if (!TabIsDocuments(tab))
         return false;
     const bool incoming = parts.Achar.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0;
-    if ((incoming ? !TabIsIngekomen(tab) : !TabIsUItgegaan(tab)) && m_services.ShowStream)
-        m_services.ShowStream(incoming);
-    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    if (incoming ? !TabIsIngekomen(tab) : !TabIsUItgegaan(tab))
+        emit streamRequested(incoming);
+    Dataset* ds = m_window.StreamQuery();
     if (!ds || !ds->Active())
         return false;
     if (ds->Filtered())
         ds->SetFiltered(false);
     const bool found = ds->Locate(QStringLiteral("nummer"), parts.Anr, loCaseInsensitive);
-    if (found && m_services.ShowRecordFiles)
-        m_services.ShowRecordFiles();
+    if (found)
+        m_files.ShowRecordFiles(true);
     return found;
 }
 
@@ -625,8 +633,8 @@ void TImportList::setWaiting(bool waiting)
 
 void TImportList::CopyIngekomen()
 {
-    const QString tab = m_services.Tab ? m_services.Tab() : QString();
-    const bool searching = m_services.TextSearchHasFocus && m_services.TextSearchHasFocus();
+    const QString tab = m_window.StreamLabel();
+    const bool searching = m_window.TextSearchHasFocus();
     const QTreeWidgetItem* current = m_list->currentItem();
     const bool beyondLast =
         current && m_list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) >= count();
@@ -655,25 +663,25 @@ void TImportList::CopyIngekomen()
 
 bool TImportList::prepare()
 {
-    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    Dataset* ds = m_window.StreamQuery();
     if (!ds || !ds->Active()) {
         status(QStringLiteral("Geen register geopend"));
         return false;
     }
-    const QString tab = m_services.Tab();
+    const QString tab = m_window.StreamLabel();
     const bool incoming = TabIsIngekomen(tab);
     // The compilation of both registers takes no new record.
     if (!incoming && !TabIsUItgegaan(tab))
         return false;
     QString next;
     try {
-        next = GetNextDocnr(m_services.Database(), tab);
+        next = GetNextDocnr(m_window.StreamDatabase(), tab);
     } catch (const std::exception&) {
         status(QStringLiteral("Geen volgend documentnummer"));
         return false;
     }
     status((incoming ? QStringLiteral("Ingekomen laatste nummer=") : QString()) +
-           GetLastDocnr(m_services.Database(), tab));
+           GetLastDocnr(m_window.StreamDatabase(), tab));
     // The record before gives correspondent, subject and theme.
     auto field = [ds](const char* name) {
         const Field* f = ds->IsEmpty() ? nullptr : ds->FindField(QString::fromLatin1(name));
@@ -818,7 +826,7 @@ void TImportList::ActionImportBulkSelectieExecute()
 
 void TImportList::ActionFoldersCreateSubExecute()
 {
-    const QString tab = m_services.Tab ? m_services.Tab() : QString();
+    const QString tab = m_window.StreamLabel();
     QString base;
     if (TabIsIngekomen(tab))
         base = GetRootIngekomen();
@@ -854,7 +862,7 @@ void TImportList::ActionFoldersCreateSubExecute()
 
 void TImportList::fileSelected()
 {
-    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    Dataset* ds = m_window.StreamQuery();
     if (!ds || (ds->State() != DatasetState::Insert)) {
         setWaiting(false);
         return;
@@ -866,7 +874,7 @@ void TImportList::fileSelected()
     const QString& lt = prepared.lt;
     const QString& betr = prepared.betr;
     QVariantMap values = prepared.values;
-    const QString table = RegisterTableOfStream(m_services.Tab());
+    const QString table = RegisterTableOfStream(m_window.StreamLabel());
     const QString source = selectedFile();
 
     if (source.isEmpty()) {
@@ -877,16 +885,15 @@ void TImportList::fileSelected()
         values.insert(QStringLiteral("betr"), betr);
         values.insert(QStringLiteral("docid"), CreateGuidStr());
         QString nummer, error;
-        if (!InsertDocumentWithNextNumber(m_services.Database(), table, values, &nummer, &error))
+        if (!InsertDocumentWithNextNumber(m_window.StreamDatabase(), table, values, &nummer, &error))
             report(error);
         m_panel.StringGridDBSetEditState(false);
         setWaiting(false);
-        if (m_services.Refresh)
-            m_services.Refresh();
+        emit streamRefreshRequested();
         return;
     }
 
-    const QString folder = m_services.ProjectFolder ? m_services.ProjectFolder(prnr) : QString();
+    const QString folder = m_window.ProjectFolder(prnr);
     if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
         if (m_walking) {
             report(QStringLiteral("Map bestaat niet: ") + folder);
@@ -916,12 +923,11 @@ void TImportList::fileSelected()
     request.betr = betr;
     request.values = values;
     request.hashed = m_hashed->isChecked();
-    const TFilingResult result = FileDocument(m_services.Database(), request);
+    const TFilingResult result = FileDocument(m_window.StreamDatabase(), request);
     QApplication::restoreOverrideCursor();
     if (!result.ok) {
         report(result.error);
-        if (m_services.Refresh)
-            m_services.Refresh();
+        emit streamRefreshRequested();
         return;
     }
     LogLine(QStringLiteral("imported File (%1) as %2 in %3")
@@ -947,12 +953,10 @@ void TImportList::fileSelected()
     if (row >= 0 && row < count() - 1)
         m_list->setCurrentItem(this->item(row));
 
-    if (m_services.Refresh)
-        m_services.Refresh();
+    emit streamRefreshRequested();
     if (ds->Active())
         ds->Locate(QStringLiteral("nummer"), result.nummer);
-    if (m_services.ShowRecordFiles)
-        m_services.ShowRecordFiles();
+    m_files.ShowRecordFiles(true);
     status(source + QStringLiteral("->") + result.target + QStringLiteral("> gekopieerd. Reg-nr=<") +
            DocnrFromFilename(source) + u'>');
 }
@@ -983,25 +987,23 @@ void TImportList::ActionAddFileToGrid()
         return;
     }
     LogLine(QStringLiteral("TreeviewFilesAddFile:") + target);
-    if (m_services.IndexAddFile)
-        m_services.IndexAddFile(target);
+    m_files.TreeviewFilesAddFile(target);
     if (!FilenameHasDocnr(source))
         m_docs.ListViewTrashAdd(source);
     const int row = m_list->indexOfTopLevelItem(item);
     removeRow(row);
     status(u'<' + source + QStringLiteral("->") + target + QStringLiteral("> gekopieerd."));
-    if (m_services.ShowRecordFiles)
-        m_services.ShowRecordFiles();
+    m_files.ShowRecordFiles(true);
     if (row < count())
         m_list->setCurrentItem(this->item(row));
 }
 
 void TImportList::ActionDocumentFwdExecute(const QStringList& files)
 {
-    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
-    const QString tab = m_services.Tab ? m_services.Tab() : QString();
+    Dataset* ds = m_window.StreamQuery();
+    const QString tab = m_window.StreamLabel();
     if (!ds || !ds->Active() || ds->IsEmpty() || files.isEmpty() ||
-        (!TabIsIngekomen(tab) && !TabIsUItgegaan(tab)) || !m_services.ShowStream) {
+        (!TabIsIngekomen(tab) && !TabIsUItgegaan(tab))) {
         status(QStringLiteral("Doorsturen: kies eerst een document met bestanden"));
         return;
     }
@@ -1021,7 +1023,7 @@ void TImportList::ActionDocumentFwdExecute(const QStringList& files)
         m_list->setCurrentItem(item);
         item->setSelected(true);
     }
-    m_services.ShowStream(!TabIsIngekomen(tab));
+    emit streamRequested(!TabIsIngekomen(tab));
     CopyIngekomen();
     if (m_import->text() != QLatin1String("Confirm"))
         return;
@@ -1084,7 +1086,7 @@ void TImportList::ActionSearchAndReplaceExecute()
 
 void TImportList::BitBtnCancelDragDropClick()
 {
-    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    Dataset* ds = m_window.StreamQuery();
     if (ds && ds->State() == DatasetState::Insert)
         ds->Cancel();
     m_panel.StringGridDBSetEditState(false);

@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -33,38 +34,43 @@ namespace tavo {
 class Dataset;
 class TDocumentList;
 class TDocumentNames;
+class TRecordFileList;
 class TRecordPanel;
 class TUserSettings;
 
-struct TImportServices
+// What the import list and the new documents read of the main window; the
+// window's panels implement it.
+class ImportWindowParts
 {
-    std::function<QString()> Tab;           // the stream label
-    std::function<Dataset*()> Query;        // the main query (QueryTavo)
-    std::function<QSqlDatabase()> Database; // its connection
-    std::function<QString(const QString&)>
-        ProjectFolder; // the folder a new document of the project goes into
-    std::function<void(const QString&)> Status;
-    // Runs the stream's query again (after a record was filed).
-    std::function<void()> Refresh;
-    std::function<void()> ShowRecordFiles;
-    // Shows the incoming ("Ingekomen") or outgoing register.
-    std::function<void(bool incoming)> ShowStream;
-    // A new file of the current record into the file index.
-    std::function<void(const QString&)> IndexAddFile;
-    // A file shown in the preview (Alt held or preview on) when selected.
-    std::function<void(const QString&)> Preview;
+public:
+    // The stream the grid shows (its label).
+    virtual QString StreamLabel() const = 0;
+    // The main query (QueryTavo) and its connection; null and invalid
+    // without a database.
+    virtual Dataset* StreamQuery() const = 0;
+    virtual QSqlDatabase StreamDatabase() const = 0;
+    // The folder a new document of the project goes into.
+    virtual QString ProjectFolder(const QString& prnr) const = 0;
     // True while the text-search box has the keyboard focus.
-    std::function<bool()> TextSearchHasFocus;
+    virtual bool TextSearchHasFocus() const = 0;
+    // The search label LabelZoek: the selected project ("1001 Woonhuis").
+    virtual QString LabelZoek() const = 0;
+    // The current contact of the contacts pane by column name; empty: none.
+    virtual QVariantMap CurrentContact() const = 0;
+
+protected:
+    ~ImportWindowParts() = default;
 };
 
 class TImportList : public QObject
 {
     Q_OBJECT
 public:
-    // `user`: the user's settings (the Tavoport and scans folders, the
-    // remembered import choices).
-    TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
-                TUserSettings& user, QWidget* parent);
+    // `files`: the current record's files (shown again, a filed file added
+    // to the index); `user`: the user's settings (the Tavoport and scans
+    // folders, the remembered import choices).
+    TImportList(ImportWindowParts& window, TRecordFileList& files, TDocumentNames& names, TRecordPanel& panel,
+                TDocumentList& docs, TUserSettings& user, QWidget* parent);
 
     // Two columns: "Import Files" (the caption, a tick box in front) and
     // "Datum" ("yyyyMMdd HH:mm:ss" of the last change).
@@ -103,6 +109,8 @@ public:
     // dropped from the desktop), else the name without extension.
     void ListViewDropAdd1File(const QString& file, bool withExtension = false);
     void ListViewDropAddFiles(const QStringList& files);
+    // Adds the file (as ListViewDropAdd1File) and makes it the current item.
+    void AddSelectedFile(const QString& file);
     // A file put on the list to be filed anew: added, made the only selected
     // item, and the import button offers "Import" (unless a record already
     // waits for "Confirm", which stays).
@@ -181,6 +189,14 @@ public:
     // The files chosen in a file dialog go onto the list.
     void AddFilesFromDialog();
 
+signals:
+    // What the list asks of the window; the window connects them.
+    void userInfo(const QString& text);
+    // The stream's query run again (after a record was filed).
+    void streamRefreshRequested();
+    // The incoming ("Ingekomen") or outgoing register shown in the grid.
+    void streamRequested(bool incoming);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -216,7 +232,8 @@ private:
     // reason of the item being filed.
     void report(const QString& error);
 
-    TImportServices m_services;
+    ImportWindowParts& m_window;
+    TRecordFileList& m_files;
     TUserSettings& m_user;
     TDocumentNames& m_names;
     TRecordPanel& m_panel;

@@ -3,6 +3,7 @@
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
 #include "mainwindow/filing.h"
+#include "mainwindow/recordfilelist_ui.h"
 
 #include "database/documentnumbers.h"
 #include "database/recordpanel.h"
@@ -32,9 +33,9 @@
 
 namespace tavo {
 
-TNewDocument::TNewDocument(TNewDocumentServices services, TDocumentNames& names, TRecordPanel& panel,
-                           TDocumentList& docs, QWidget* parent)
-    : QObject(parent), m_services(std::move(services)), m_names(names), m_record(panel), m_docs(docs)
+TNewDocument::TNewDocument(ImportWindowParts& window, TRecordFileList& files, TDocumentNames& names,
+                           TRecordPanel& panel, TDocumentList& docs, QWidget* parent)
+    : QObject(parent), m_window(window), m_files(files), m_names(names), m_record(panel), m_docs(docs)
 {
     setObjectName(QStringLiteral("NewDocument"));
     m_new = new QPushButton(QStringLiteral("Nieuw Document"), parent);
@@ -74,23 +75,22 @@ TNewDocument::TNewDocument(TNewDocumentServices services, TDocumentNames& names,
 
 void TNewDocument::status(const QString& text)
 {
-    if (m_services.Status)
-        m_services.Status(text);
+    emit userInfo(text);
 }
 
 void TNewDocument::ActionNewDocumentExecute(const QString& letter)
 {
     LogLine(QStringLiteral("ActionNewDocumentExecute start"));
-    if (!TabIsUItgegaan(m_services.Tab()) && m_services.ShowOutgoing)
-        m_services.ShowOutgoing();
-    Dataset* ds = m_services.Query();
-    if (!ds || !ds->Active() || !TabIsUItgegaan(m_services.Tab())) {
+    if (!TabIsUItgegaan(m_window.StreamLabel()))
+        emit outgoingStreamRequested();
+    Dataset* ds = m_window.StreamQuery();
+    if (!ds || !ds->Active() || !TabIsUItgegaan(m_window.StreamLabel())) {
         status(QStringLiteral("Geen register Uitgegaan geopend"));
         return;
     }
     QString next;
     try {
-        next = GetNextDocnr(m_services.Database(), m_services.Tab());
+        next = GetNextDocnr(m_window.StreamDatabase(), m_window.StreamLabel());
     } catch (const std::exception&) {
         status(QStringLiteral("Geen volgend documentnummer"));
         return;
@@ -113,9 +113,9 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
     // project shown in the search label (its words after the number).
     QString aan;
     if (lt == QLatin1String("b")) {
-        aan = ContactAddressee(m_services.Contact ? m_services.Contact() : QVariantMap());
-    } else if (m_services.LabelZoek) {
-        const QString label = m_services.LabelZoek().trimmed();
+        aan = ContactAddressee(m_window.CurrentContact());
+    } else {
+        const QString label = m_window.LabelZoek().trimmed();
         const qsizetype blank = label.indexOf(QLatin1Char(' '));
         aan = blank < 0 ? QString() : label.mid(blank + 1).trimmed();
     }
@@ -148,7 +148,7 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
 
 void TNewDocument::BitBtnCreateDocClick()
 {
-    Dataset* ds = m_services.Query();
+    Dataset* ds = m_window.StreamQuery();
     if (!ds || ds->State() != DatasetState::Insert) {
         BitBtnCancelCreateDocClick();
         return;
@@ -174,8 +174,8 @@ void TNewDocument::BitBtnCreateDocClick()
         // one in its own transaction.
         QString last;
         try {
-            last = LastDocumentNumberStr(m_services.Database(), QStringLiteral("teknrs"),
-                                         RegisterTableOfStream(m_services.Tab()));
+            last = LastDocumentNumberStr(m_window.StreamDatabase(), QStringLiteral("teknrs"),
+                                         RegisterTableOfStream(m_window.StreamLabel()));
         } catch (const std::exception& e) {
             last = QString::fromUtf8(e.what());
         }
@@ -194,12 +194,11 @@ void TNewDocument::BitBtnCreateDocClick()
                            : QDate();
     word.datum = (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyyMMdd"));
     word.referencePattern = GetReferenceStr();
-    if (m_services.Contact)
-        word.contact = m_services.Contact();
+    word.contact = m_window.CurrentContact();
     word.sender = SenderText(word.aut, GetRootTemplates(), GetVekUserAppDataPath(QStringLiteral("Tavo")));
     QString owner;
     {
-        QSqlQuery q(m_services.Database());
+        QSqlQuery q(m_window.StreamDatabase());
         q.prepare(QStringLiteral(
             "SELECT promschr, prplaats, prtoel, opdrgev, projarch, own FROM projstat WHERE prnr = ?"));
         q.addBindValue(prnr);
@@ -217,7 +216,7 @@ void TNewDocument::BitBtnCreateDocClick()
     const QString model = ModelFileOfLetter(m_typeList, lt, owner, GetRootTemplates(), &missing);
     if (!missing.isEmpty())
         MessageDlg(missing + QStringLiteral(" niet gevonden"), MsgDlgType::mtWarning, mbOK);
-    const QString folder = m_services.ProjectFolder ? m_services.ProjectFolder(prnr) : QString();
+    const QString folder = m_window.ProjectFolder(prnr);
 
     ds->Cancel();
     m_record.StringGridDBSetEditState(false);
@@ -226,26 +225,23 @@ void TNewDocument::BitBtnCreateDocClick()
     m_create->setText(QStringLiteral("Creating..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TNewDocumentResult result = CreateNewDocument(
-        m_services.Database(), RegisterTableOfStream(m_services.Tab()), folder, prnr, lt, betr, values, model,
-        word, [](const QString& step) { LogLine(step + StopwatchSecs()); });
+        m_window.StreamDatabase(), RegisterTableOfStream(m_window.StreamLabel()), folder, prnr, lt, betr,
+        values, model, word, [](const QString& step) { LogLine(step + StopwatchSecs()); });
     QApplication::restoreOverrideCursor();
     m_create->setText(QStringLiteral("Create"));
     if (!result.ok) {
         MessageDlg(QStringLiteral("Document niet gemaakt: ") + result.error, MsgDlgType::mtError, mbOK);
-        if (m_services.Refresh)
-            m_services.Refresh();
+        emit streamRefreshRequested();
         LogLine(QStringLiteral("Afterreread") + StopwatchSecs());
         return;
     }
     status(QStringLiteral("Nieuw bestand: %1 (%2)").arg(result.file, model));
     LogLine(QStringLiteral("AfterBitBtnCreateDocClick"));
     StopwatchStartNamed(QStringLiteral("CreateDocClick"));
-    if (m_services.Refresh)
-        m_services.Refresh();
+    emit streamRefreshRequested();
     if (ds->Active())
         ds->Locate(QStringLiteral("nummer"), result.nummer);
-    if (m_services.ShowRecordFiles)
-        m_services.ShowRecordFiles();
+    m_files.ShowRecordFiles(true);
     status(QStringLiteral("Aangemaakt %1").arg(result.file));
     if (!result.file.isEmpty())
         m_docs.OpenFilename(result.file);
@@ -254,7 +250,7 @@ void TNewDocument::BitBtnCreateDocClick()
 
 void TNewDocument::BitBtnCancelCreateDocClick()
 {
-    Dataset* ds = m_services.Query();
+    Dataset* ds = m_window.StreamQuery();
     if (ds && ds->State() == DatasetState::Insert)
         ds->Cancel();
     m_record.StringGridDBSetEditState(false);

@@ -23,24 +23,16 @@ namespace tavo {
 class Dataset;
 class TDocumentList;
 class TDocumentNames;
+class TRecordFileList;
 class TRecordPanel;
-
-// The import list's services and what a new document needs besides.
-struct TNewDocumentServices : TImportServices
-{
-    std::function<void()> ShowOutgoing; // the outgoing register in the grid
-    // The current contact of the contacts pane by column name; empty: none.
-    std::function<QVariantMap()> Contact;
-    // The search label LabelZoek: the selected project ("1001 Woonhuis").
-    std::function<QString()> LabelZoek;
-};
 
 class TNewDocument : public QObject
 {
     Q_OBJECT
 public:
-    TNewDocument(TNewDocumentServices services, TDocumentNames& names, TRecordPanel& panel,
-                 TDocumentList& docs, QWidget* parent);
+    // `files`: the current record's files, shown again after a new document.
+    TNewDocument(ImportWindowParts& window, TRecordFileList& files, TDocumentNames& names,
+                 TRecordPanel& panel, TDocumentList& docs, QWidget* parent);
 
     QPushButton* NewButton() const { return m_new; }
     QWidget* PanelDocCreate() const { return m_panel; }
@@ -54,10 +46,19 @@ public:
     // The caption of the create button ("Create" on a new stream).
     void SetCreateCaption(const QString& caption);
 
+signals:
+    // What a new document asks of the window; the window connects them.
+    void userInfo(const QString& text);
+    // The stream's query run again (after the new record was made).
+    void streamRefreshRequested();
+    // The outgoing register shown in the grid.
+    void outgoingStreamRequested();
+
 private:
     void status(const QString& text);
 
-    TNewDocumentServices m_services;
+    ImportWindowParts& m_window;
+    TRecordFileList& m_files;
     TDocumentNames& m_names;
     TRecordPanel& m_record;
     TDocumentList& m_docs;

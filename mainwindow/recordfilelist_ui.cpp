@@ -33,8 +33,10 @@ namespace {
 
 } // namespace
 
-TRecordFileList::TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status, TCurrentProject& project)
-    : m_datamodule(datamodule), m_status(status), m_project(project), m_index(std::make_unique<TFileIndex>())
+TRecordFileList::TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status, TCurrentProject& project,
+                                 TProgramSettings& settings)
+    : m_datamodule(datamodule), m_status(status), m_project(project), m_settings(settings),
+      m_index(std::make_unique<TFileIndex>())
 {
     m_index->LogProcedure = [](const QString& text) { LogLine(text); };
     m_index->ProgramLog = [](const QString& text) { LogLine(text); };
@@ -142,7 +144,7 @@ void TRecordFileList::CheckTreeviewfilesHasChanged()
     const QString tab = tabname();
     if (TabIsDocuments(tab) || TabIsDrawings(tab))
         m_status.Userinfo(QStringLiteral("Reindex needed"));
-    if (ProgramSettings().Switches.ExpertMode)
+    if (m_settings.Switches.ExpertMode)
         m_status.Userinfo(QStringLiteral("Last indexed ") + indexed + QStringLiteral(" in ") +
                           StopwatchSecs());
 }
@@ -178,9 +180,9 @@ void TRecordFileList::FindHistoryInTreeviewfiles(const QString& author, const QS
 
 void TRecordFileList::TreeviewFilesReread(bool)
 {
-    m_index->ExpertMode = ProgramSettings().Switches.ExpertMode;
+    m_index->ExpertMode = m_settings.Switches.ExpertMode;
     const QString stream = m_streams ? m_streams->GetCurrentStream() : QString();
-    m_index->Reread(ProgramSettings().MyClouds, stream, m_project.Prnr());
+    m_index->Reread(m_settings.MyClouds, stream, m_project.Prnr());
 }
 
 // ---- the record's files ----

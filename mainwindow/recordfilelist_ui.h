@@ -17,6 +17,7 @@
 namespace tavo {
 
 class TCurrentProject;
+class TProgramSettings;
 class TDatamoduleTavo;
 class TDocumentList;
 class TTavoDoc;
@@ -32,7 +33,9 @@ public:
     // `datamodule` (may be null) holds the main query whose current row is
     // the record; `status` shows the index's progress; `project` is the
     // project whose files they are.
-    TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status, TCurrentProject& project);
+    // `settings`: expert mode and the clouds the file index is read from.
+    TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status, TCurrentProject& project,
+                    TProgramSettings& settings);
     ~TRecordFileList() override;
     TRecordFileList(const TRecordFileList&) = delete;
     TRecordFileList& operator=(const TRecordFileList&) = delete;
@@ -118,6 +121,7 @@ private:
     TDatamoduleTavo* m_datamodule;
     TWindowStatus& m_status;
     TCurrentProject& m_project;
+    TProgramSettings& m_settings;
     TStreams* m_streams = nullptr;
     TGridSelection* m_selection = nullptr; // owned by the window
     TDocumentList* m_list = nullptr;       // owned by the window

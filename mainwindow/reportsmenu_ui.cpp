@@ -41,7 +41,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
     // The cross table's grid, its tab made when a cross table is shown.
     reports->SetCrossTableGrid([&form] { return form.CrossTable(); });
     // Report links in the browser are asked about before they run, whatever their source.
-    form.BrowserPage().UrlIsSqlCheck = [reports](const QString& url) { return reports->ReportLink(url); };
+    QObject::connect(&form.BrowserPage(), &TBrowserPage::reportLinkClicked, reports,
+                     [reports](const QString& url) { reports->ReportLink(url); });
     // A report file previewed runs, when the user says so, into the grid.
     form.Preview().RunSqlReport = [reports](const QString& file) { reports->RunReport(file); };
     reports->SelectedFile = [&form] { return form.RecordFileList().CurrentFile(); };

@@ -417,7 +417,7 @@ TStartupOutcome TTavoStartup::runSteps()
 
     // The environment.
     CheckTavoDriveAppdata();
-    if (ProgramSettings().Switches.EnvironmentFlags != 0) {
+    if (m_settings.Switches.EnvironmentFlags != 0) {
         ShowEnvironmentErrors();
         return TStartupOutcome::EnvironmentErrors;
     }

@@ -479,7 +479,7 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     button2("BtnTellFields", QStringLiteral("TellFields"), QString(), [this] { BtnTellFieldsClick(); });
     button2("BtnTellModelFiles", QStringLiteral("TellModelFiles"),
             QStringLiteral("De modelbestanden in Memo1"), [this] {
-                for (const QString& file : ProgramSettings().Documents.ModelFiles)
+                for (const QString& file : m_parts.settings->Documents.ModelFiles)
                     m_parts.memo->appendPlainText(file);
             });
     button2("BtmImagelistExport", QStringLiteral("ExportImagelists"),
@@ -487,7 +487,7 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
             [this] { BtmImagelistExportClick(); });
     button2("ButtonTestGlobalCounterReset", QStringLiteral("CounterReset"),
             QStringLiteral("De teller van de stroomopvragingen op 0"), [this] {
-                ProgramSettings().Database.ResearchCount = 0;
+                m_parts.settings->Database.ResearchCount = 0;
                 m_parts.status->Userinfo(QStringLiteral("ResearchCount=0"));
             });
     button2("BtnCountDown", QStringLiteral("BtnCountDown"),
@@ -707,7 +707,7 @@ void TToolCommands::ActionTestSpeedExecute()
         m_parts.recordFiles->Index().TreeviewFilesAddRoot(folder);
     const int nodes = m_parts.recordFiles->Index().Count();
     const double secs = std::max(stopwatch.elapsed(), qint64(1)) / 1000.0;
-    if (ProgramSettings().Switches.ExpertMode)
+    if (m_parts.settings->Switches.ExpertMode)
         m_parts.memoLog->appendPlainText(
             QStringLiteral("Reread Tree:%1Items in:%2").arg(nodes).arg(secs, 0, 'f', 3));
     m_parts.status->Userinfo(QStringLiteral("Reread Tree:%1 Items in:%2= %3 Files/sec")

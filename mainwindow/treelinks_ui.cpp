@@ -142,11 +142,11 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
     m_form.BrowserPage().AddToolActions({ActionAddDoorlinkHtml});
     // Records dragged from the grid are taken by the item editors too, once
     // they are made.
-    panels.hooks.ItemEditorMade = [this](QTableWidget* grid) {
+    connect(&panels, &TTreePanels::itemEditorMade, this, [this](QTableWidget* grid) {
         grid->setAcceptDrops(true);
         grid->viewport()->setAcceptDrops(true);
         grid->viewport()->installEventFilter(this);
-    };
+    });
 }
 
 void TTreeLinks::status(const QString& text)

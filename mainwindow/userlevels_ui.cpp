@@ -340,12 +340,6 @@ void TFormPIndex::applyMenuOptions()
         SplitView1->SetButtons(buttons);
 }
 
-bool TFormPIndex::copydefaultpasswords(const QString& target) const
-{
-    return CopyDefaultPasswordsFile(QCoreApplication::applicationDirPath() + QStringLiteral("/menuacces.txt"),
-                                    target);
-}
-
 // ---- tools of the expert page ----
 
 QWidget* TFormPIndex::buildExpertTools(QWidget* page)

@@ -152,8 +152,12 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, TPortalPublishing& publishin
 
     // The web index's home item opens the portal's home-page editor; a local
     // document's link shows its record.
-    form.Portal().hooks.HomepageEdit = [&publishing] { publishing.PublishHomepageEdit(); };
-    form.Portal().hooks.FindLinkedDoc = [&links](const QString& link) { return links.FindLinkedDoc(link); };
+    connect(&form.Portal(), &TTreePanels::homepageEditRequested, &publishing,
+            [&publishing] { publishing.PublishHomepageEdit(); });
+    connect(&form.Portal(), &TTreePanels::linkedDocRequested, &links, [&form, &links](const QString& link) {
+        if (!links.FindLinkedDoc(link))
+            form.Status().Userinfo(QStringLiteral("Lokaal document: ") + link);
+    });
 
     // The expert page's buttons of the web index (put there when the page is made).
     form.WithExpertTools([this](QWidget* bar) {

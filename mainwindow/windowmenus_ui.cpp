@@ -321,14 +321,15 @@ void TWindowMenus::buildCollectionMore()
     VTreeMore = popup->addMenu(QStringLiteral("meer..."));
     VTreeMore->setObjectName(QStringLiteral("VTreeMore"));
     VTreeMore->menuAction()->setObjectName(QStringLiteral("VTreeMoreItem"));
-    VTreeMore->menuAction()->setEnabled(ProgramSettings().Switches.ExpertMode);
+    VTreeMore->menuAction()->setEnabled(m_parts.settings && m_parts.settings->Switches.ExpertMode);
     LinkLocalDocument = VTreeMore->addAction(QStringLiteral("Link Lokaal document"));
     LinkLocalDocument->setObjectName(QStringLiteral("LinkLocalDocument"));
     LinkLocalDocument->setToolTip(QStringLiteral("Lokale of gepubliceerde documenten linken"));
     LinkLocalDocument->setCheckable(true);
     connect(LinkLocalDocument, &QAction::triggered, this, [this] { LinkLocalDocumentClick(); });
     if (m_parts.portal)
-        m_parts.portal->hooks.LinkPublishedDocuments = [this] { return LinkLocalDocument->isChecked(); };
+        connect(LinkLocalDocument, &QAction::toggled, this,
+                [portal = m_parts.portal](bool published) { portal->SetLinkPublishedDocuments(published); });
     NewsGroupImageList = VTreeMore->addAction(QStringLiteral("News Grouped ImageList"));
     NewsGroupImageList->setObjectName(QStringLiteral("NewsGroupImageList"));
     NewsGroupImageList->setToolTip(

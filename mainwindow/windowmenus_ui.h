@@ -20,6 +20,7 @@ class QMenu;
 namespace tavo {
 
 class TBrowserPage;
+class TProgramSettings;
 class TUserSettings;
 class TTreePanels;
 class TWindowStatus;
@@ -32,7 +33,8 @@ struct TWindowMenuParts
     QMenu* gridPopup = nullptr; // PopupMenuDBGrid
     QMenu* viewMenu = nullptr;  // "B&eeld"
     TWindowStatus* status = nullptr;
-    const TUserSettings* user = nullptr; // the user's page file
+    const TUserSettings* user = nullptr;        // the user's page file
+    const TProgramSettings* settings = nullptr; // expert mode
 };
 
 class TWindowMenus : public QObject

@@ -1,12 +1,15 @@
 #include "mainwindow/windowpanels_ui.h"
 
 #include "communication/contactpanel_ui.h"
+#include "database/datamoduletavo.h"
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/lazypage_ui.h"
 #include "foundation/vekcombobox_ui.h"
+#include "foundation/webbrowser_ui.h"
+#include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
 #include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/formpindex_ui.h"
@@ -25,9 +28,12 @@
 #include "settings/streamnames.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +43,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolBox>
+
+#include <memory>
+#include <optional>
 
 namespace tavo {
 
@@ -456,6 +465,100 @@ QString TWindowPanels::PublDocFilename(const QString& name) const
 {
     TDocumentNames* names = m_w.DocumentNames();
     return names ? names->GetPublDocFilename(QString(), name) : QString();
+}
+
+// ---- the contact panel's window parts ----
+
+QRect TWindowPanels::HandOverRect() const
+{
+    QWidget* grid = m_w.GridPage ? static_cast<QWidget*>(m_w.GridPage->DBGrid1) : nullptr;
+    if (!grid)
+        return QRect();
+    const QPoint topLeft = grid->mapToGlobal(QPoint(0, 0));
+    return QRect(topLeft,
+                 QSize(grid->width() + (m_w.PanelDBright ? m_w.PanelDBright->width() : 0), grid->height()));
+}
+
+bool TWindowPanels::SelectedDocumentFiles(QStringList& files) const
+{
+    const QWidget* page = m_w.PageControlMain ? m_w.PageControlMain->currentWidget() : nullptr;
+    if (!page || page != m_w.TabSheetDBGrid || !m_w.m_documentList ||
+        !m_w.m_documentList->SelectedRecordFiles)
+        return false;
+    for (const auto& file : m_w.m_documentList->SelectedRecordFiles())
+        files << file.first;
+    return true;
+}
+
+QString TWindowPanels::BrowserPageHtml()
+{
+    if (!m_w.m_browser.BrowserIsVisible())
+        return QString();
+    TWebBrowser* view = m_w.m_browser.View();
+    if (!view)
+        return QString();
+    // The script answers later; the mail waits for it a few seconds at most.
+    auto result = std::make_shared<std::optional<QString>>();
+    view->ExecuteJavaScript(
+        QStringLiteral("function GetHTML(){return document.documentElement.innerHTML;} GetHTML();"),
+        [result](const QVariant& html) { *result = html.toString(); });
+    QElapsedTimer waited;
+    waited.start();
+    while (!result->has_value() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return result->value_or(QString());
+}
+
+// ---- the trees' window parts ----
+
+QString TWindowPanels::BrowserTitle() const
+{
+    return m_w.m_browser.LastPageTitle;
+}
+
+QStringList TWindowPanels::GridDragFiles()
+{
+    TraceLine(QStringLiteral("StartDrag DBGRid1:") + StreamLabel());
+    m_w.m_status.Userinfo(
+        QStringLiteral("%1 items geselecteerd").arg(qMax(1, m_w.GridPage->DBGrid1->SelectedCount())));
+    return m_w.GetDBGridSelectedfiles();
+}
+
+// ---- the import list's window parts ----
+
+Dataset* TWindowPanels::StreamQuery() const
+{
+    return m_w.m_datamodule ? &m_w.m_datamodule->QueryTavo : nullptr;
+}
+
+QSqlDatabase TWindowPanels::StreamDatabase() const
+{
+    return m_w.m_datamodule ? m_w.m_datamodule->MyConnection1.Database() : QSqlDatabase();
+}
+
+QString TWindowPanels::ProjectFolder(const QString& prnr) const
+{
+    return m_w.ProjectSubdir(prnr);
+}
+
+bool TWindowPanels::TextSearchHasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* box = m_w.ComboboxTextSearch;
+    return box && focus && (focus == box || box->isAncestorOf(focus));
+}
+
+QVariantMap TWindowPanels::CurrentContact() const
+{
+    QVariantMap contact;
+    if (!m_w.m_datamodule)
+        return contact;
+    const Dataset& q = m_w.m_datamodule->QueryLeft;
+    if (!q.Active() || q.IsEmpty())
+        return contact;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        contact.insert(q.Fields(i)->FieldName().toLower(), q.Fields(i)->AsString());
+    return contact;
 }
 
 QAction* TWindowPanels::WebIndexPublishAction() const

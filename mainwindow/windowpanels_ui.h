@@ -6,9 +6,11 @@
 // grid's state and the memo editor. The window owns one and hands it out in
 // place of itself.
 
+#include "communication/contactpanelwindow.h"
 #include "database/projectservices.h"
 #include "database/streamservices.h"
-#include "webportal/portalpublishing_ui.h"
+#include "mainwindow/importlist_ui.h"
+#include "webportal/portalwindowparts_ui.h"
 
 class QAction;
 class QComboBox;
@@ -22,14 +24,19 @@ class TContactPanel;
 class TFormPIndex;
 class TImportList;
 
-class TWindowPanels : public StreamServices, public ProjectServices, public PortalWindowParts
+class TWindowPanels : public StreamServices,
+                      public ProjectServices,
+                      public PortalWindowParts,
+                      public ContactPanelWindow,
+                      public TreeWindowParts,
+                      public ImportWindowParts
 {
 public:
     explicit TWindowPanels(TFormPIndex& window) : m_w(window) {}
     TWindowPanels(const TWindowPanels&) = delete;
     TWindowPanels& operator=(const TWindowPanels&) = delete;
 
-    // ---- StreamServices ----
+    // ---- StreamServices (StreamLabel also ContactPanelWindow, ImportWindowParts) ----
     QString StreamLabel() const override;
     void SetStreamLabel(const QString& text) override;
     void UncheckFilterAction() override;
@@ -58,7 +65,7 @@ public:
     void ListViewPicturesShow(const QString& folder) override;
     void ActionImageBrowseExecute() override;
 
-    // ---- ProjectServices ----
+    // ---- ProjectServices (LabelZoek also ImportWindowParts) ----
     void ActivateMainWindow() override;
     bool PageControlMainVisible() const override;
     bool FocusPageControlMain() override;
@@ -92,6 +99,22 @@ public:
     QStringList CurrentRecordFiles() override;
     QString SelectedImportFile() const override;
     QString PublDocFilename(const QString& name) const override;
+
+    // ---- ContactPanelWindow ----
+    QRect HandOverRect() const override;
+    bool SelectedDocumentFiles(QStringList& files) const override;
+    QString BrowserPageHtml() override;
+
+    // ---- TreeWindowParts ----
+    QString BrowserTitle() const override;
+    QStringList GridDragFiles() override;
+
+    // ---- ImportWindowParts (StreamLabel and LabelZoek above) ----
+    Dataset* StreamQuery() const override;
+    QSqlDatabase StreamDatabase() const override;
+    QString ProjectFolder(const QString& prnr) const override;
+    bool TextSearchHasFocus() const override;
+    QVariantMap CurrentContact() const override;
 
     // ---- the window's parts the menu installers and tools reach ----
     // Each is the window's own member (null before it is made); the object

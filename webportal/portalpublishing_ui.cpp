@@ -1088,13 +1088,12 @@ int TPortalPublishing::PublishProject(bool askSettings)
         return -1;
     }
     // The web index's "Contacten" item publishes the contact page instead.
-    if (TLinkTree* tree = &m_parts.portal.WebIndex().tree) {
-        if (const TVTNode* focused = tree->focusedNode();
-            focused &&
-            VTRelativeLink(*tree, focused).compare(QStringLiteral("Contacten"), Qt::CaseInsensitive) == 0) {
-            emit contactPageRequested();
-            return 0;
-        }
+    const TLinkTree& webIndex = m_parts.portal.WebIndex().tree;
+    if (const TVTNode* focused = webIndex.focusedNode();
+        focused &&
+        VTRelativeLink(webIndex, focused).compare(QStringLiteral("Contacten"), Qt::CaseInsensitive) == 0) {
+        emit contactPageRequested();
+        return 0;
     }
     ShowTimedMessage(QStringLiteral("Publiceren voorbereiden"));
     // The site templates the project's pages are made from, where missing.
@@ -1238,10 +1237,10 @@ QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const
         return QString();
     // The walk focuses the web-index item whose page this is; a menu entry
     // with entries below it gets a page without a feed beside it.
-    const TLinkTree* tree = &m_parts.portal.WebIndex().tree;
+    const TLinkTree& tree = m_parts.portal.WebIndex().tree;
     const QModelIndex entry = WebmenuThemeNode(menu, stream, theme);
     const bool feed = !entry.isValid() || menu.rowCount(entry) == 0;
-    const QString breadcrumb = tree ? WebIndexBreadcrumbHtml(*tree, tree->focusedNode(), feed) : QString();
+    const QString breadcrumb = WebIndexBreadcrumbHtml(tree, tree.focusedNode(), feed);
     const QString path = PublishThisThemeHtml(page, menu, theme, PickedForwards(), breadcrumb);
     page.query->SetFiltered(false);
     page.query->SetFilter(QString());

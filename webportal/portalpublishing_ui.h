@@ -13,6 +13,7 @@
 // send as signals, which the window connects to its parts.
 
 #include "foundation/auxiliaryforms_ui.h"
+#include "webportal/portalwindowparts_ui.h"
 
 #include <QObject>
 #include <QString>
@@ -52,29 +53,6 @@ struct TMenuFrameSiteRun;
 // its trigger running the slot.
 QAction* PortalCommand(QObject* owner, const QString& text, const QString& name, const QString& tip,
                        const std::function<void()>& slot);
-
-// The main window's parts the portal's commands read; the window's panels
-// implement it.
-class PortalWindowParts
-{
-public:
-    // The full paths of the files of the grid's current row, as the
-    // document list shows them (listed anew).
-    virtual QStringList CurrentRecordFiles() = 0;
-    // The first selected file of the import list ("" for none).
-    virtual QString SelectedImportFile() const = 0;
-    // The publication file name of the grid's current document with the
-    // name's file part (the documents' naming rule).
-    virtual QString PublDocFilename(const QString& name) const = 0;
-    // The record panel's area and its grid (null before they are made).
-    virtual QWidget* RecordArea() const = 0;
-    virtual QTableWidget* RecordGrid() const = 0;
-    // The contacts pane's panel (null before it is made).
-    virtual TContactPanel* Contacts() const = 0;
-
-protected:
-    ~PortalWindowParts() = default;
-};
 
 struct TPortalPublishingParts
 {

@@ -199,8 +199,7 @@ bool TTreePanels::VTnewsFileOpenAccept(const QString& file)
     if (opened)
         if (QAction* saveAs = Command(QStringLiteral("VTnewsFileSaveAs")))
             saveAs->setToolTip(QStringLiteral("Save ") + file);
-    if (hooks.SetNavPanel)
-        hooks.SetNavPanel(kCollectionPanel);
+    setNavPanel(kCollectionPanel);
     return opened;
 }
 
@@ -218,8 +217,7 @@ void TTreePanels::VTnavFileOpenExecute()
 bool TTreePanels::VTnavFileOpenAccept(const QString& file)
 {
     const bool opened = openTreeFile(PortalTree::WebIndex, file);
-    if (hooks.SetNavPanel)
-        hooks.SetNavPanel(kWebIndexPanel);
+    setNavPanel(kWebIndexPanel);
     VTSetVerticalAlignment(WebIndex().tree, kDefaultNodeAlignment);
     return opened;
 }

@@ -72,6 +72,7 @@
 #include <QTableWidget>
 #include <QTime>
 #include <QToolBar>
+#include <QToolBox>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -307,8 +308,9 @@ struct TTreePanels::Side
     QPoint popupAt; // where the popup was last opened
 };
 
-TTreePanels::TTreePanels(TUserSettings& thisUser)
-    : m_thisUser(thisUser), m_news(std::make_unique<Side>()), m_nav(std::make_unique<Side>())
+TTreePanels::TTreePanels(TUserSettings& thisUser, TreeWindowParts& window, TAuxiliaryForms forms)
+    : m_thisUser(thisUser), m_window(window), m_forms(std::move(forms)), m_news(std::make_unique<Side>()),
+      m_nav(std::make_unique<Side>())
 {
     m_news->which = PortalTree::Collection;
     m_news->doc = &Collection();
@@ -434,9 +436,15 @@ void TTreePanels::SetGridRow(PortalTree tree, int row, const QString& text)
         grid->setItem(row, 1, new QTableWidgetItem(text));
 }
 
+void TTreePanels::setNavPanel(int index)
+{
+    if (m_navBar)
+        m_navBar->setCurrentIndex(index);
+}
+
 std::optional<PortalTree> TTreePanels::ActiveTree() const
 {
-    const int panel = hooks.ActiveNavPanel ? hooks.ActiveNavPanel() : -1;
+    const int panel = m_navBar ? m_navBar->currentIndex() : -1;
     if (panel == kCollectionPanel)
         return PortalTree::Collection;
     if (panel == kWebIndexPanel)
@@ -466,9 +474,11 @@ void TTreePanels::SetChanged(PortalTree tree)
 
 // ---- building ----
 
-void TTreePanels::BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window)
+void TTreePanels::BuildPanes(QToolBox* navBar, QWidget* collectionPage, QWidget* webIndexPage,
+                             QWidget* window)
 {
-    m_window = window;
+    m_navBar = navBar;
+    m_dialogParent = window;
     buildPane(*m_news, collectionPage);
     buildPane(*m_nav, webIndexPage);
     buildCollectionCommands(*m_news);
@@ -640,20 +650,19 @@ void TTreePanels::buildEditor(Side& s)
     addEditorCommands(grid);
     s.grid = grid;
     s.rows.clear();
-    if (hooks.ItemEditorMade)
-        hooks.ItemEditorMade(grid);
+    emit itemEditorMade(grid);
 }
 
 TFormRSSEdit& TTreePanels::RSSEdit()
 {
     if (!m_rssEdit)
-        m_rssEdit = new TFormRSSEdit(m_window);
+        m_rssEdit = new TFormRSSEdit(m_dialogParent);
     return *m_rssEdit;
 }
 
 TFormRSSEdit* TTreePanels::RSSEditForm()
 {
-    return m_window ? &RSSEdit() : nullptr;
+    return m_dialogParent ? &RSSEdit() : nullptr;
 }
 
 QAction* TTreePanels::addCommand(Side& s, const QString& name, const QString& caption, const QString& hint,
@@ -948,13 +957,11 @@ void TTreePanels::StartGridDrag()
         return;
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kDragSourceMimeType), QByteArrayLiteral("DBGrid1"));
-    if (hooks.GridDragFiles) {
-        QList<QUrl> urls;
-        for (const QString& file : hooks.GridDragFiles())
-            urls << QUrl::fromLocalFile(LocalPath(file));
-        if (!urls.isEmpty())
-            data->setUrls(urls);
-    }
+    QList<QUrl> urls;
+    for (const QString& file : m_window.GridDragFiles())
+        urls << QUrl::fromLocalFile(LocalPath(file));
+    if (!urls.isEmpty())
+        data->setUrls(urls);
     auto* drag = new QDrag(m_grid);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
@@ -1285,7 +1292,7 @@ void TTreePanels::dialogToGrid(PortalTree tree)
 
 bool TTreePanels::editThroughDialog(PortalTree tree, const QString& caption, bool fromGrid)
 {
-    if (!m_window)
+    if (!m_dialogParent)
         return false;
     if (fromGrid)
         gridToDialog(tree);
@@ -1300,7 +1307,7 @@ bool TTreePanels::editThroughDialog(PortalTree tree, const QString& caption, boo
 void TTreePanels::StringGridVTDblClick()
 {
     // Over the grid, as wide as the grid, beside the trees.
-    if (m_window && m_grid && m_grid->isVisible()) {
+    if (m_dialogParent && m_grid && m_grid->isVisible()) {
         const QPoint at = m_grid->mapToGlobal(QPoint(0, 0));
         RSSEdit().setGeometry(at.x(), at.y(), m_grid->width(), RSSEdit().height());
     }
@@ -1328,10 +1335,9 @@ void TTreePanels::ActionVTNavEditExecute()
     // The home item stands for the portal's home page, edited in its own
     // editor; the item itself stays as it is.
     const TVTNode* node = m_nav->doc->tree.focusedNode();
-    if (node && hooks.HomepageEdit &&
-        node->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower() ==
-            QLatin1String("home")) {
-        hooks.HomepageEdit();
+    if (node && node->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower() ==
+                    QLatin1String("home")) {
+        emit homepageEditRequested();
         return;
     }
     if (editThroughDialog(PortalTree::WebIndex, QString(), true)) {
@@ -1516,22 +1522,19 @@ void TTreePanels::openLinkOnDoubleClick(const QString& link)
         ShowTimedMessage(QStringLiteral("TAVO opent:") + path);
         if (m_streams)
             m_streams->SetTab(QString::fromLatin1(kStreamDatabase));
-        if (hooks.RunSqlReport)
-            hooks.RunSqlReport(path);
+        emit reportRequested(path);
         return;
     }
     if (ext == QLatin1String("exe") || ext == QLatin1String("bat") || ext == QLatin1String("cmd") ||
         ext == QLatin1String("sh") || QFileInfo(local).isExecutable()) {
         // A program is never started from a link: its folder is shown.
         if (MessageDlg(QStringLiteral("Programma: ") + path + QStringLiteral("\r\nMap tonen?"),
-                       MsgDlgType::mtConfirmation, mbYesNo) == mrYes &&
-            hooks.ShowFolder)
-            hooks.ShowFolder(QFileInfo(local).absolutePath());
+                       MsgDlgType::mtConfirmation, mbYesNo) == mrYes)
+            emit folderShowRequested(QFileInfo(local).absolutePath());
         return;
     }
     ShowTimedMessage(QStringLiteral("TAVO opent:") + path);
-    if (hooks.OpenFile)
-        hooks.OpenFile(local);
+    emit fileOpenRequested(local);
 }
 
 // ---- saving and loading ----
@@ -1541,8 +1544,7 @@ bool TTreePanels::checkSaved(PortalTree tree)
     Side& s = side(tree);
     if (s.doc->tree.isEmpty() || !s.doc->HasChanged)
         return true;
-    if (hooks.SetNavPanel)
-        hooks.SetNavPanel(tree == PortalTree::Collection ? kCollectionPanel : kWebIndexPanel);
+    setNavPanel(tree == PortalTree::Collection ? kCollectionPanel : kWebIndexPanel);
     const QString question =
         (tree == PortalTree::Collection ? QStringLiteral("Collectie:") : QStringLiteral("Webindex:")) +
         QLatin1Char('"') + s.doc->FileName + QLatin1Char('"') + QStringLiteral(" opslaan ?");
@@ -1739,7 +1741,7 @@ void TTreePanels::ActionVTInsertChildLastExecute()
 void TTreePanels::ActionVTnavInsertExecute()
 {
     if (m_parts && m_parts->browser.BrowserIsVisible()) {
-        SetGridRow(PortalTree::WebIndex, 0, hooks.BrowserTitle ? hooks.BrowserTitle() : QString());
+        SetGridRow(PortalTree::WebIndex, 0, m_window.BrowserTitle());
         SetGridRow(PortalTree::WebIndex, 1, QString());
         SetGridRow(PortalTree::WebIndex, 2, m_parts->browser.WebBrowserGetUrl());
         insertFromGrid(PortalTree::WebIndex, m_nav->doc->tree.focusedNode(), TAttachMode::AddChildFirst,
@@ -1904,8 +1906,7 @@ void TTreePanels::ActionVTPasteFromClipboardExecute()
 
 void TTreePanels::ActionNewCollectionExecute()
 {
-    if (hooks.SetNavPanel)
-        hooks.SetNavPanel(kCollectionPanel);
+    setNavPanel(kCollectionPanel);
     if (!CheckVTnewsSavedAct())
         return;
     Side& s = *m_news;
@@ -2025,7 +2026,7 @@ bool TTreePanels::GetDataFromTavo()
         return true;
     SetGridRow(t, 0, QStringLiteral("GetDatafromTavo"));
     if (m_parts && m_parts->browser.BrowserIsVisible()) {
-        const QString title = hooks.BrowserTitle ? hooks.BrowserTitle() : QString();
+        const QString title = m_window.BrowserTitle();
         SetGridRow(t, 0, title);
         SetGridRow(t, 1, title);
         SetGridRow(t, 2, m_parts->browser.WebBrowserGetUrl());
@@ -2057,7 +2058,7 @@ bool TTreePanels::GetDataFromTavo()
             SetGridRow(t, 0, aan + QLatin1Char(':') + betr);
             if (!alt && !file.isEmpty() &&
                 (fieldText(m_query, QStringLiteral("p")).contains(QLatin1String("PX"), Qt::CaseInsensitive) ||
-                 (hooks.LinkPublishedDocuments && hooks.LinkPublishedDocuments())))
+                 m_linkPublished))
                 file = CurrentWebDocLink(file, *m_query);
             const QString ext = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
             if (!file.isEmpty() && QStringLiteral(";.jpg;.png;.gif;.ico;.bmp").contains(ext)) {
@@ -2267,8 +2268,7 @@ void TTreePanels::VTnewsShowFilter(PortalTree tree)
     const bool web = link.contains(QLatin1String("http:"), Qt::CaseInsensitive) ||
                      link.contains(QLatin1String("https:"), Qt::CaseInsensitive);
     if (!web && (link.contains(QLatin1String(":\\")) || link.contains(QLatin1String("\\\\")))) {
-        if (!hooks.FindLinkedDoc || !hooks.FindLinkedDoc(link))
-            status(QStringLiteral("Lokaal document: ") + link);
+        emit linkedDocRequested(link);
         return;
     }
     if (!m_streams)
@@ -2278,8 +2278,7 @@ void TTreePanels::VTnewsShowFilter(PortalTree tree)
             if (m_parts)
                 m_parts->window.SetTextSearchText(QString());
             if (relative == QLatin1String("home")) {
-                if (hooks.HomepageEdit)
-                    hooks.HomepageEdit();
+                emit homepageEditRequested();
             } else if (relative == QLatin1String("contacten")) {
                 if (m_streams->Tabname() != QLatin1String(kStreamContacten))
                     m_streams->ActionAdres();
@@ -2395,8 +2394,7 @@ void TTreePanels::VTNavWebmenuwizzard()
         m_streams->SetTab(label);
     SetChanged(PortalTree::WebIndex);
     loadedIntoView(PortalTree::WebIndex);
-    if (hooks.SetNavPanel)
-        hooks.SetNavPanel(kWebIndexPanel);
+    setNavPanel(kWebIndexPanel);
 }
 
 void TTreePanels::ActionVTnewsWizardExecute()
@@ -2626,8 +2624,7 @@ void TTreePanels::ActionVTPDFConcatExecute()
         return;
     }
     status(QStringLiteral("%1 files gecombineerd in %2").arg(result.added).arg(output));
-    if (hooks.AddToImportList)
-        hooks.AddToImportList(output);
+    emit importFileAdded(output);
 }
 
 void TTreePanels::showHtml(const QStringList& lines)
@@ -2710,7 +2707,7 @@ void TTreePanels::ActionVTnewsExportRssExecute()
                    MsgDlgType::mtConfirmation, mbNo | mbOK) != mrOk)
         return;
     // On the upload list under its bare name, then the list is published.
-    auto* ftp = hooks.AuxiliaryForms.Get<TFormTavoFTP>();
+    auto* ftp = m_forms.Get<TFormTavoFTP>();
     if (!ftp) {
         ShowTimedMessage(QStringLiteral("Publiceren is niet beschikbaar"));
         return;
@@ -2846,10 +2843,10 @@ void TTreePanels::ActionVTnewsExportAsTreeviewExecute()
         ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
         return;
     }
-    auto* pick = hooks.AuxiliaryForms.Get<TFormThemePick>();
+    auto* pick = m_forms.Get<TFormThemePick>();
     std::unique_ptr<TFormThemePick> own;
     if (!pick) {
-        own = std::make_unique<TFormThemePick>(m_window);
+        own = std::make_unique<TFormThemePick>(m_dialogParent);
         pick = own.get();
     }
     pick->LoadMenuAccess(LocalPath(file));
@@ -2887,8 +2884,7 @@ bool TTreePanels::ActionVTnewsExportHtmlCompositExecute()
         return false;
     }
     status(QStringLiteral("Saved tree to:") + file);
-    if (hooks.AddToImportList)
-        hooks.AddToImportList(LocalPath(file));
+    emit importFileAdded(LocalPath(file));
     return true;
 }
 
@@ -2920,8 +2916,7 @@ bool TTreePanels::Vnews2tavoAsDat()
     status(QStringLiteral("saving: ") + file);
     if (!VTSaveToFile(tree, file))
         return false;
-    if (hooks.AddToImportList)
-        hooks.AddToImportList(LocalPath(file));
+    emit importFileAdded(LocalPath(file));
     return true;
 }
 
@@ -2953,8 +2948,7 @@ bool TTreePanels::VTnews2tavoAsHtml()
     status(QStringLiteral("saving: ") + file);
     if (!saveUtf8(file, lines))
         return false;
-    if (hooks.AddToImportList)
-        hooks.AddToImportList(LocalPath(file));
+    emit importFileAdded(LocalPath(file));
     return true;
 }
 
@@ -3009,8 +3003,7 @@ void TTreePanels::ActionVTtree2MapExecute()
         ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
         return;
     }
-    if (hooks.OpenFile)
-        hooks.OpenFile(LocalPath(file));
+    emit fileOpenRequested(LocalPath(file));
 }
 
 void TTreePanels::ActionVTQRlinkExecute()
@@ -3024,10 +3017,10 @@ void TTreePanels::ActionVTQRlinkExecute()
         return;
     }
     status(QStringLiteral("QRcode link to:") + link);
-    auto* qr = hooks.AuxiliaryForms.Get<TFormQR>();
+    auto* qr = m_forms.Get<TFormQR>();
     std::unique_ptr<TFormQR> own;
     if (!qr) {
-        own = std::make_unique<TFormQR>(m_window);
+        own = std::make_unique<TFormQR>(m_dialogParent);
         qr = own.get();
     }
     qr->MemoData->clear();
@@ -3056,8 +3049,7 @@ void TTreePanels::ActionVTDownloadLinkedFilesExecute()
     for (const QString& link : result.refused)
         LogLine(link + QStringLiteral(": alleen http en https worden opgehaald"));
     status(result.Summary());
-    if (hooks.ShowFolder)
-        hooks.ShowFolder(LocalPath(folder));
+    emit folderShowRequested(LocalPath(folder));
 }
 
 void TTreePanels::VTlayoutImageIndexSet()

@@ -12,6 +12,7 @@
 #include "foundation/auxiliaryforms_ui.h"
 #include "webportal/formrssedit_ui.h"
 #include "webportal/portalpanels.h"
+#include "webportal/portalwindowparts_ui.h"
 #include "webportal/treecommands.h"
 #include "webportal/treewizards.h"
 
@@ -30,6 +31,7 @@ class QMimeData;
 class QPlainTextEdit;
 class QTableWidget;
 class QToolBar;
+class QToolBox;
 
 namespace tavo {
 
@@ -68,56 +70,25 @@ private:
 // The MIME type that names the widget a drag inside the window came from.
 inline constexpr const char* kDragSourceMimeType = "application/x-tavo-drag-source";
 
-// What the trees need of the window besides the stream features.
-struct TTreeWindowHooks
+class TTreePanels : public QObject, public TPortalPanels
 {
-    // The index of the active pane of the navigation bar, and switching it.
-    std::function<int()> ActiveNavPanel;
-    std::function<void(int index)> SetNavPanel;
-    // Runs a report file on the "Database" stream.
-    std::function<void(const QString& file)> RunSqlReport;
-    // Opens a file with its program; shows a folder in the file manager.
-    std::function<bool(const QString& file)> OpenFile;
-    std::function<bool(const QString& folder)> ShowFolder;
-    // The title of the page in the browser.
-    std::function<QString()> BrowserTitle;
-    // Adds a file to the import list as its selected last item.
-    std::function<void(const QString& file)> AddToImportList;
-    // The program's auxiliary window of that class (QR code, theme pick,
-    // publisher); nullptr when there is none.
-    TAuxiliaryForms AuxiliaryForms;
-    // The files of the grid's records being dragged, carried along so the
-    // desktop, a mail or a folder can take them.
-    std::function<QStringList()> GridDragFiles;
-    // The portal's home-page editor of the project.
-    std::function<void()> HomepageEdit;
-    // Shows the register record of a local document's link in the grid;
-    // false when the link names none.
-    std::function<bool(const QString& link)> FindLinkedDoc;
-    // Whether an item made from a document record links the published
-    // document instead of the local file.
-    std::function<bool()> LinkPublishedDocuments;
-    // An item editor was just made (they are made when first asked for).
-    std::function<void(QTableWidget* grid)> ItemEditorMade;
-};
-
-class TTreePanels : public TPortalPanels
-{
+    Q_OBJECT
 public:
     // Pane indexes of the navigation bar.
     static constexpr int kCollectionPanel = 1;
     static constexpr int kWebIndexPanel = 2;
 
-    // The user's settings: the last project, the Tavoport folder, the author.
-    explicit TTreePanels(TUserSettings& thisUser);
+    // The user's settings: the last project, the Tavoport folder, the author;
+    // the window's parts; the program's auxiliary windows (QR code, theme
+    // pick, publisher).
+    TTreePanels(TUserSettings& thisUser, TreeWindowParts& window, TAuxiliaryForms forms);
     ~TTreePanels() override;
 
-    TTreeWindowHooks hooks;
-
-    // Builds the two panes into the pages; `window` parents the item dialog.
-    // A page that is a TLazyPage gets its tree view when it is first shown
-    // or the view is first asked for (View), through BuildView.
-    void BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window);
+    // Builds the two panes into the pages of the navigation bar; `window`
+    // parents the item dialog. A page that is a TLazyPage gets its tree view
+    // when it is first shown or the view is first asked for (View), through
+    // BuildView.
+    void BuildPanes(QToolBox* navBar, QWidget* collectionPage, QWidget* webIndexPage, QWidget* window);
     void BuildView(PortalTree tree);
     // Puts a command on the tree's tool bar (made with the view), after
     // those there; nullptr puts a separator.
@@ -158,6 +129,11 @@ public:
     QAction* Command(const QString& name) const;
     // The tree's popup menu; null before the panes are built.
     QMenu* Popup(PortalTree tree) const;
+
+    // Whether an item made from a document record links the published
+    // document instead of the local file.
+    bool LinkPublishedDocuments() const { return m_linkPublished; }
+    void SetLinkPublishedDocuments(bool published) { m_linkPublished = published; }
 
     bool WebIndexChanged() const;
     // Marks the tree changed: flag and hint "<file>(gewijzigd)".
@@ -343,7 +319,24 @@ public:
     TVTNode* insertFromGrid(PortalTree tree, TVTNode* reference, TAttachMode mode, bool checked);
     void focusNode(PortalTree tree, TVTNode* node);
 
+signals:
+    // What the trees ask of the window; the window connects them.
+    // Runs a report file on the "Database" stream.
+    void reportRequested(const QString& file);
+    // A file opened with its program; a folder shown in the file manager.
+    void fileOpenRequested(const QString& file);
+    void folderShowRequested(const QString& folder);
+    // A file for the import list, as its selected last item.
+    void importFileAdded(const QString& file);
+    // The portal's home-page editor of the project.
+    void homepageEditRequested();
+    // The register record of a local document's link shown in the grid.
+    void linkedDocRequested(const QString& link);
+    // An item editor was just made (they are made when first asked for).
+    void itemEditorMade(QTableWidget* grid);
+
 private:
+    void setNavPanel(int index);
     struct Side;
     Side& side(PortalTree tree) const;
     PortalTree treeOf(const TLinkTreeView* view) const;
@@ -396,9 +389,13 @@ private:
     bool switchToStream(const QString& stream);
 
     TUserSettings& m_thisUser;
+    TreeWindowParts& m_window;
+    TAuxiliaryForms m_forms;
+    QPointer<QToolBox> m_navBar;
+    bool m_linkPublished = false;
     std::unique_ptr<Side> m_news;
     std::unique_ptr<Side> m_nav;
-    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_dialogParent;
     QPointer<class TPortalPublishing> m_publishing;
     QPointer<QPlainTextEdit> m_workMemo;
     QPointer<TFormRSSEdit> m_rssEdit; // made when first asked for

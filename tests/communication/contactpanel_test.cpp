@@ -4,10 +4,13 @@
 #include "communication/formsms_ui.h"
 
 #include "database/contactstream.h"
+#include "database/projectvars.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavocontact.h"
 #include "support/freshsettings.h"
 #include "support/sandbox.h"
@@ -178,25 +181,43 @@ protected:
                        QString::fromUtf8(r[3])});
         query = std::make_unique<Dataset>(db());
         query->SetUpdateTableName("adres");
-        TContactPanelServices services;
-        services.CurrentPrnr = [] { return QStringLiteral("1234"); };
-        services.Userinfo = [this](const QString& t) { status = t; };
-        services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
-            return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
-        };
-        services.BrowseLocalPage = [this](const QString& f) { browsed = f; };
-        services.SelectedDocumentFiles = [this](QStringList& files) { return documents && documents(files); };
-        services.BrowserPageHtml = [this] { return browserHtml; };
-        services.QrForm = [this] {
-            if (!qr)
-                qr = std::make_unique<TFormQR>();
-            return qr.get();
-        };
-        panel = std::make_unique<TContactPanel>(*query, services, ProgramSettings().ThisUser);
+        ProjectVars() = TProjectVars{};
+        project.SetProject(QStringLiteral("1234"));
+        makePanel();
         panel->OutputFolder = sandbox.tempDir();
         query->OnFilterRecord = [this](Dataset& d) { return panel->FilterRecord(d); };
         panel->CheckBoxContactClick();
         ASSERT_TRUE(query->Active()) << query->LastError().toStdString();
+    }
+
+    // The main window as the panel sees it.
+    struct Window : ContactPanelWindow
+    {
+        ContactPanelDbTest& test;
+        explicit Window(ContactPanelDbTest& t) : test(t) {}
+        QString StreamLabel() const override { return test.stream; }
+        QRect HandOverRect() const override { return QRect(); }
+        bool SelectedDocumentFiles(QStringList& files) const override
+        {
+            return test.documents && test.documents(files);
+        }
+        QString BrowserPageHtml() override { return test.browserHtml; }
+    };
+
+    void makePanel()
+    {
+        TAuxiliaryForms forms([this](const QString&, bool) -> QWidget* {
+            if (!qr)
+                qr = std::make_unique<TFormQR>();
+            return qr.get();
+        });
+        panel = std::make_unique<TContactPanel>(TContactPanelParts{
+            *query, project, ProgramSettings().ThisUser, ProgramSettings().ThisCompany, window, forms});
+        QObject::connect(panel.get(), &TContactPanel::userInfo, [this](const QString& t) { status = t; });
+        QObject::connect(panel.get(), &TContactPanel::localPageRequested,
+                         [this](const QString& f) { browsed = f; });
+        QObject::connect(panel.get(), &TContactPanel::urlRequested,
+                         [this](const QString& url) { browsedUrl = url; });
     }
 
     void execBound(const char* sql, const QVariantList& values)
@@ -232,9 +253,13 @@ protected:
     ScopedUserInteraction scope{&ui};
     std::unique_ptr<Dataset> query;
     std::unique_ptr<TFormQR> qr;
+    TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
+    Window window{*this};
     std::unique_ptr<TContactPanel> panel;
     QString status;
     QString browsed;
+    QString browsedUrl;
+    QString stream;                              // the stream the main grid shows
     std::function<bool(QStringList&)> documents; // the main window's selected documents
     QString browserHtml;                         // the main browser's page when it is shown
 };
@@ -415,15 +440,7 @@ TEST_F(ContactPanelDbTest, LetterActionSkypeAndPropertyData)
     int letters = 0;
     QString memo;
     QStringList action;
-    TContactPanelServices services;
-    services.CurrentPrnr = [] { return QStringLiteral("1234"); };
-    services.Userinfo = [this](const QString& t) { status = t; };
-    services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
-        return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
-    };
-    QString browsedUrl;
-    services.BrowseUrl = [&](const QString& url) { browsedUrl = url; };
-    panel = std::make_unique<TContactPanel>(*query, services, ProgramSettings().ThisUser);
+    makePanel();
     QObject::connect(panel.get(), &TContactPanel::newLetterRequested, [&] { ++letters; });
     QObject::connect(panel.get(), &TContactPanel::memoText, [&](const QString& text) { memo = text; });
     QObject::connect(panel.get(), &TContactPanel::newActionRequested,
@@ -569,14 +586,9 @@ TEST_F(ContactPanelDbTest, DoubleClickOnTheSearchBoxSearchesTheChosenFields)
 
 TEST_F(ContactPanelDbTest, LogoPageOfTheContactsSelectedInTheMainGrid)
 {
-    QString stream = "Ingekomen";
-    TContactPanelServices services;
-    services.StreamLabel = [&stream] { return stream; };
-    services.BrowseLocalPage = [this](const QString& f) { browsed = f; };
-    services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
-        return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
-    };
-    panel = std::make_unique<TContactPanel>(*query, services, ProgramSettings().ThisUser);
+    stream = "Ingekomen";
+    project.SetProject(QString()); // all contacts
+    makePanel();
     panel->OutputFolder = sandbox.tempDir();
     TDBGrid mainGrid;
     mainGrid.SetDataSet(query.get());

@@ -25,6 +25,7 @@
 #include "support/freshsettings.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
+#include "webportal/linktree.h"
 
 #include "../foundation/desktophandler.h"
 #include "support/webclick.h"
@@ -249,7 +250,7 @@ TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)
     EXPECT_EQ(page.UrlBox()->itemText(0), url("d.html"));
     // The page's HTML arrives in Memo1 after each web page.
     QString memo;
-    page.SetMemo1 = [&](const QString& t) { memo = t; };
+    QObject::connect(&page, &TBrowserPage::memoText, [&](const QString& t) { memo = t; });
     page.WebBrowserJSGetInnerHtml();
     EXPECT_TRUE(waitUntil([&] { return memo.contains("Pagina D"); })) << memo.toStdString();
 }
@@ -264,7 +265,7 @@ TEST_F(BrowserPageTest, TheEditorsContentArrivesDecodedInMemo1)
     QString memo;
     QString content;
     bool pending = false;
-    page.SetMemo1 = [&](const QString& t) { memo = t; };
+    QObject::connect(&page, &TBrowserPage::memoText, [&](const QString& t) { memo = t; });
     EXPECT_TRUE(waitUntil([&] {
         if (!pending && content.isEmpty()) {
             pending = true;
@@ -330,7 +331,7 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
     qputenv("TAVO_HTML_EDITOR_PAGE_URL", url("editor.html").toUtf8());
     THtmlTools tools(page, ProgramSettings().ThisUser, &window);
     QString memo;
-    page.SetMemo1 = [&](const QString& t) { memo = t; };
+    QObject::connect(&page, &TBrowserPage::memoText, [&](const QString& t) { memo = t; });
 
     tools.ActionHtmlTableExtract->trigger();
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Geen webpagina in de browser"});
@@ -368,16 +369,22 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
 
 TEST_F(BrowserPageTest, AStreamsThemePageIsFoundInTheWebIndex)
 {
-    page.WebIndexLink = [&](const QString& stream, const QString& theme) {
-        return stream == "ingekomen" && theme == "bestek" ? url("c.html") : QString();
-    };
+    // The theme page is the first item whose link names the stream before
+    // the theme.
+    TLinkTree webIndex;
+    TNodeData item;
+    item.fields[kFieldLink] = url("c.html?ingekomen=bestek");
+    webIndex.addChild(nullptr, item);
+    page.SetWebIndex(&webIndex);
     page.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
     page.WebbrowserMainBrowseStreamTheme("ingekomen", "tekeningen");
     EXPECT_FALSE(page.IsVisible()) << "no page for a theme the web index lacks";
+    page.WebbrowserMainBrowseStreamTheme("bestek", "ingekomen");
+    EXPECT_FALSE(page.IsVisible()) << "the stream comes before the theme";
     page.WebbrowserMainBrowseStreamTheme("ingekomen", "bestek");
     EXPECT_TRUE(page.IsVisible());
-    EXPECT_TRUE(arrived("c.html"));
-    EXPECT_EQ(page.Url(), url("c.html"));
+    EXPECT_TRUE(arrived("c.html?ingekomen=bestek"));
+    EXPECT_EQ(page.Url(), url("c.html?ingekomen=bestek"));
 }
 
 TEST_F(BrowserPageTest, ASingleWordIsSentToTheSearchAddress)

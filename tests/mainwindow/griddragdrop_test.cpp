@@ -32,9 +32,8 @@ TEST_F(GridDragDropTest, TheSelectionCarriesItsRecordsFiles)
     auto form = openWindow();
     TDBGrid* grid = form->findChild<TDBGrid*>("DBGrid1");
     DBGridMarkAll(grid, true);
-    ASSERT_TRUE(form->Portal().hooks.GridDragFiles);
     QStringList files;
-    for (const QString& file : form->Portal().hooks.GridDragFiles())
+    for (const QString& file : form->Panels().GridDragFiles())
         files << QFileInfo(LocalPath(file)).canonicalFilePath();
     files.sort();
     EXPECT_EQ(files, (QStringList{QFileInfo(vergunning).canonicalFilePath(),

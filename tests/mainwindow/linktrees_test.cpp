@@ -110,6 +110,14 @@ public:
     using FormPIndexTest::ui;
 
     TTreePanels& panels() { return form->Portal(); }
+    // The test takes a request of the trees in place of the window; whether
+    // the window had taken it.
+    template <class Signal, class Slot> bool takeOver(Signal signal, Slot slot)
+    {
+        const bool taken = QObject::disconnect(&panels(), signal, nullptr, nullptr);
+        QObject::connect(&panels(), signal, slot);
+        return taken;
+    }
     TLinkTree& collection() { return panels().Collection().tree; }
     TLinkTree& webIndex() { return panels().WebIndex().tree; }
     QToolBox* navBar() { return form->findChild<QToolBox*>("AdvNavBar1"); }
@@ -423,15 +431,9 @@ TEST_F(LinkTreesTest, DoubleClickRules)
 {
     open();
     QString opened, shown, report;
-    panels().hooks.OpenFile = [&](const QString& f) {
-        opened = f;
-        return true;
-    };
-    panels().hooks.ShowFolder = [&](const QString& f) {
-        shown = f;
-        return true;
-    };
-    panels().hooks.RunSqlReport = [&](const QString& f) { report = f; };
+    EXPECT_TRUE(takeOver(&TTreePanels::fileOpenRequested, [&](const QString& f) { opened = f; }));
+    EXPECT_TRUE(takeOver(&TTreePanels::folderShowRequested, [&](const QString& f) { shown = f; }));
+    EXPECT_TRUE(takeOver(&TTreePanels::reportRequested, [&](const QString& f) { report = f; }));
     sandbox.writeFile("Tavodrive/Tekst/rapport.sql", "select 1");
     sandbox.writeFile("Tavodrive/Tekst/setup.exe", "MZ");
     TVTNode* item = focus(PortalTree::Collection, "Voorlopig ontwerp");
@@ -811,10 +813,7 @@ TEST_F(LinkTreesTest, DatabaseCopyAndMapOfDocuments)
     EXPECT_TRUE(panels().Collection().HasChanged);
 
     QString opened;
-    panels().hooks.OpenFile = [&](const QString& f) {
-        opened = f;
-        return true;
-    };
+    takeOver(&TTreePanels::fileOpenRequested, [&](const QString& f) { opened = f; });
     navBar()->setCurrentIndex(TTreePanels::kWebIndexPanel);
     panels().Command("ActionVTtree2Map")->trigger();
     EXPECT_TRUE(opened.isEmpty()); // only from the collection's pane
@@ -898,10 +897,7 @@ TEST_F(LinkTreesTest, VariablesAndLinkedDownloads)
     EXPECT_EQ(memo->toPlainText(), "Beste Jansen,");
 
     QString shown;
-    panels().hooks.ShowFolder = [&](const QString& f) {
-        shown = f;
-        return true;
-    };
+    takeOver(&TTreePanels::folderShowRequested, [&](const QString& f) { shown = f; });
     ASSERT_TRUE(QDir().mkpath(sandbox.root() + "/Downloads"));
     TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
     collection().setField(item, kFieldLink, "ftp://files.example/plan.pdf");
@@ -1050,15 +1046,10 @@ TEST_F(LinkTreesTest, TextFileOfTheRecordBecomesTheItemsDescription)
 TEST_F(LinkTreesTest, HomeItemEditsTheHomePageAndLocalLinksFindTheirRecord)
 {
     open();
-    EXPECT_TRUE(panels().hooks.HomepageEdit);
-    EXPECT_TRUE(panels().hooks.FindLinkedDoc);
     int edits = 0;
     QStringList asked;
-    panels().hooks.HomepageEdit = [&] { ++edits; };
-    panels().hooks.FindLinkedDoc = [&](const QString& link) {
-        asked << link;
-        return true;
-    };
+    EXPECT_TRUE(takeOver(&TTreePanels::homepageEditRequested, [&] { ++edits; }));
+    EXPECT_TRUE(takeOver(&TTreePanels::linkedDocRequested, [&](const QString& link) { asked << link; }));
     doubleClick(PortalTree::WebIndex, "Home");
     EXPECT_EQ(edits, 1);
     focus(PortalTree::WebIndex, "Home");

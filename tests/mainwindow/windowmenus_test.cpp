@@ -159,14 +159,13 @@ TEST_F(WindowMenusTest, TheCollectionLinksTheLocalOrThePublishedDocument)
     EXPECT_FALSE(more->menuAction()->isEnabled());
     form->findChild<QAction*>("ActionExpert")->trigger();
     EXPECT_TRUE(more->menuAction()->isEnabled());
-    ASSERT_TRUE(form->Portal().hooks.LinkPublishedDocuments);
-    EXPECT_FALSE(form->Portal().hooks.LinkPublishedDocuments());
+    EXPECT_FALSE(form->Portal().LinkPublishedDocuments());
     EXPECT_EQ(link->text(), "Link Lokaal document");
     link->trigger();
-    EXPECT_TRUE(form->Portal().hooks.LinkPublishedDocuments());
+    EXPECT_TRUE(form->Portal().LinkPublishedDocuments());
     EXPECT_EQ(link->text(), "Link gepubliceerd document");
     link->trigger();
-    EXPECT_FALSE(form->Portal().hooks.LinkPublishedDocuments());
+    EXPECT_FALSE(form->Portal().LinkPublishedDocuments());
     EXPECT_EQ(link->text(), "Link Lokaal document");
     form->findChild<QAction*>("ActionExpert")->trigger();
     // The HTML editor is offered there too, and the page's table extraction
