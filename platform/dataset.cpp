@@ -1004,8 +1004,17 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         }
     }
     QSqlQuery& q = pending->query;
+    // Values written into the query's text, where the client library can
+    // write them, have its rows come as text, as those of a query without
+    // parameters do (the raw path below); otherwise the query runs prepared.
+    bool inlined = false;
+    const auto run = [&](const QString& text) {
+        QString withValues;
+        inlined = !params.isEmpty() && MysqlInlineParams(db, text, params, &withValues);
+        return inlined ? ExecQuery(q, withValues, {}) : ExecQuery(q, text, params);
+    };
     if (!ran)
-        ran = ExecQuery(q, sql + order, params);
+        ran = run(sql + order);
     if (!ran && !order.isEmpty()) {
         // The server could not order the rows so (a name the order cannot
         // reach, a sort it has no room for): they come as the query gives
@@ -1016,7 +1025,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
             cache.clauses.insert(fetchOrderKey(sql), {});
         }
         order.clear();
-        ran = ExecQuery(q, sql, params);
+        ran = run(sql);
     }
     if (!ran) {
         m_lastSqlError = q.lastError();
@@ -1052,10 +1061,10 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     }
     pending->expected = total;
     // Texts come straight from the client library where it can be reached.
-    // (A query with parameters runs prepared: its rows are not the driver's
-    // text; a read in parts hands over values.)
+    // (A query run prepared has no rows of the driver's text; a read in
+    // parts hands over values.)
     pending->raw = std::make_unique<MysqlRows>(q);
-    const bool direct = pending->raw->valid() && params.isEmpty() && !pending->parts;
+    const bool direct = pending->raw->valid() && (params.isEmpty() || inlined) && !pending->parts;
     pending->rawText.assign(size_t(n), 0);
     if (direct)
         for (int i = 0; i < n; ++i)
