@@ -892,6 +892,90 @@ FetchOrderCache& fetchOrderCache()
     return cache;
 }
 
+// A whole table in an order of its own ("SELECT ... FROM t ORDER BY a, b",
+// the contacts by name): the same query for a read in parts, its first rows
+// straight from an index of the table that holds that order, the table's
+// key ending the order so that both parts split it in one fixed place. ""
+// when the query is of another shape, the table is no InnoDB table or has no
+// such index, or the server would still sort all rows first. `linkFailed`:
+// "" only because the link failed (ask again next time).
+QString wholeTableOrderFromIndex(const QSqlDatabase& db, const QString& sql, bool* linkFailed)
+{
+    *linkFailed = false;
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(select\\s+[^;]+?\\s+from)\\s+`?(\\w+)`?\\s+order\\s+by\\s+"
+                       "(\\w+(?:\\s*,\\s*\\w+)*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return {};
+    const QString table = m.captured(2);
+    QStringList columns;
+    for (const QString& c : m.captured(3).split(QLatin1Char(',')))
+        columns << c.trimmed().toLower();
+    const auto failed = [linkFailed](const QSqlQuery& q) {
+        *linkFailed = q.lastError().isValid() && !RefusedByServer(q.lastError());
+        return QString();
+    };
+    const QVariantMap named{{QStringLiteral("tavo_table"), table}};
+    QSqlQuery info(db);
+    if (!ExecQuery(
+            info,
+            QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND TABLE_NAME = :tavo_table"),
+            named) ||
+        !info.next() || info.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) != 0)
+        return failed(info);
+    // An index whose first columns are the order's, whole (a prefix of a
+    // text holds no order).
+    if (!ExecQuery(
+            info,
+            QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME, SUB_PART FROM information_schema.STATISTICS "
+                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :tavo_table "
+                           "ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
+            named))
+        return failed(info);
+    QHash<QString, QStringList> indexes;
+    QStringList names;
+    while (info.next()) {
+        const QString name = info.value(0).toString();
+        if (!indexes.contains(name))
+            names << name;
+        indexes[name] << (info.value(2).isNull() ? info.value(1).toString().toLower() : QString());
+    }
+    const auto holdsOrder = [&](const QString& name) {
+        return indexes[name].mid(0, columns.size()) == columns;
+    };
+    const auto found = std::find_if(names.cbegin(), names.cend(), holdsOrder);
+    const QSqlIndex key = db.primaryIndex(table);
+    if (found == names.cend() || key.isEmpty())
+        return {};
+    const auto quoted = [](const QString& name) {
+        return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) +
+               QLatin1Char('`');
+    };
+    QStringList order = m.captured(3).split(QLatin1Char(','));
+    for (QString& term : order)
+        term = term.trimmed();
+    for (int i = 0; i < key.count(); ++i)
+        if (!columns.contains(key.fieldName(i).toLower()))
+            order << quoted(table) + QLatin1Char('.') + quoted(key.fieldName(i));
+    // The server's own choice for a table of contacts is a sort of all of
+    // them, even for the first 500: the index is named.
+    const QString ordered = m.captured(1) + QLatin1Char(' ') + quoted(table) +
+                            QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)\nORDER BY ").arg(quoted(*found)) +
+                            order.join(QStringLiteral(", "));
+    QSqlQuery plan(db);
+    if (!ExecQuery(plan, QStringLiteral("EXPLAIN ") + ordered + QStringLiteral("\nLIMIT 500"), {}))
+        return failed(plan);
+    const int extra = plan.record().indexOf(QStringLiteral("Extra"));
+    while (plan.next())
+        if (extra < 0 ||
+            plan.value(extra).toString().contains(QLatin1String("filesort"), Qt::CaseInsensitive))
+            return {};
+    return ordered;
+}
+
 } // namespace
 
 QString Dataset::fetchOrderKey(const QString& sql) const
@@ -970,6 +1054,33 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params,
     return clause;
 }
 
+QString Dataset::wholeTableOrderKey(const QString& sql) const
+{
+    return m_connectionName + QStringLiteral("\nown order\n") + sql;
+}
+
+QString Dataset::wholeTableOrder(const QString& sql)
+{
+    QSqlDatabase db = database();
+    if (!m_fetchInChunks || !isMySqlDriver(db))
+        return {};
+    FetchOrderCache& cache = fetchOrderCache();
+    const QString key = wholeTableOrderKey(sql);
+    {
+        const QMutexLocker locked(&cache.lock);
+        const auto known = cache.clauses.constFind(key);
+        if (known != cache.clauses.constEnd())
+            return known->indexed;
+    }
+    bool linkFailed = false;
+    const QString ordered = wholeTableOrderFromIndex(db, sql, &linkFailed);
+    if (!linkFailed) {
+        const QMutexLocker locked(&cache.lock);
+        cache.clauses.insert(key, {QString(), ordered});
+    }
+    return ordered;
+}
+
 bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRecord* columns)
 {
     m_pending.reset();
@@ -984,14 +1095,16 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     }
     QString indexed;
     QString order = fetchOrderClause(sql, params, &indexed);
+    const QString ownOrder = indexed.isEmpty() && !columns ? wholeTableOrder(sql) : QString();
     auto pending = std::make_unique<PendingRows>(*this, db);
     bool ran = false;
-    if (!indexed.isEmpty() && !columns) {
+    if ((!indexed.isEmpty() || !ownOrder.isEmpty()) && !columns) {
         // The first rows from the index at once, the rest later, in one
         // snapshot; an order the server then refuses is not asked again.
         pending->parts = std::make_unique<SnapshotRead>();
         bool refused = false;
-        ran = pending->parts->Start(db, sql, sql + indexed, params, kFirstChunk, &refused);
+        ran = pending->parts->Start(db, sql, ownOrder.isEmpty() ? sql + indexed : ownOrder, params,
+                                    kFirstChunk, &refused);
         if (ran) {
             order = indexed;
         } else {
@@ -999,7 +1112,10 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
             if (refused) {
                 FetchOrderCache& cache = fetchOrderCache();
                 const QMutexLocker locked(&cache.lock);
-                cache.clauses[fetchOrderKey(sql)].indexed.clear();
+                if (ownOrder.isEmpty())
+                    cache.clauses[fetchOrderKey(sql)].indexed.clear();
+                else
+                    cache.clauses[wholeTableOrderKey(sql)].indexed.clear();
             }
         }
     }

@@ -419,6 +419,10 @@ private:
     // read in parts (SnapshotRead), or "".
     QString fetchOrderClause(const QString& sql, const QVariantMap& params, QString* indexed);
     QString fetchOrderKey(const QString& sql) const;
+    // A query of a whole table with an ORDER BY of its own whose first rows
+    // an index of the table gives: that query for a read in parts, or "".
+    QString wholeTableOrder(const QString& sql);
+    QString wholeTableOrderKey(const QString& sql) const;
     // Reads up to `limit` rows of the pending result into the store (all
     // when negative); false when the server's rows broke off. `atHandOnly`:
     // a read in parts stops at the first row still on its way instead of

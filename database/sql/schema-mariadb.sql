@@ -63,8 +63,16 @@ CREATE TABLE IF NOT EXISTS adres (
   memoxxx    TEXT         NULL,
   skype      VARCHAR(255) NULL,
   ftp        VARCHAR(255) NULL,
-  PRIMARY KEY (idx)
+  PRIMARY KEY (idx),
+  KEY adres_naam (naam1, naam2)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- adres_naam: the contacts in the order the programs list them (by company,
+-- then contact, as the server compares names), so that the first rows of
+-- all an office's contacts come straight from it instead of after a sort of
+-- them all. Databases made before it existed get it here, keeping every row.
+ALTER TABLE adres
+  ADD INDEX IF NOT EXISTS adres_naam (naam1, naam2);
 
 -- Incoming documents (stream "Ingekomen").
 CREATE TABLE IF NOT EXISTS i_nrs (

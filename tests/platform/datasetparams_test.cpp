@@ -87,7 +87,9 @@ TEST_F(DatasetParamsTest, AQueryWithParametersGivesTheValuesOfItsPreparedRun)
         {"an escaped pattern", "t LIKE :p ESCAPE '!'", {{"p", QStringLiteral("!%!_w%")}}},
         {"an emoji", "s LIKE :p", {{"p", QStringLiteral("%😀%")}}},
         {"an empty text", "s = :s", {{"s", QStringLiteral("")}}},
-        {"a null text", "s = :s OR (:s IS NULL AND s IS NULL)", {{"s", QVariant(QMetaType::fromType<QString>())}}},
+        {"a null text",
+         "s = :s OR (:s IS NULL AND s IS NULL)",
+         {{"s", QVariant(QMetaType::fromType<QString>())}}},
         {"whole numbers", "n > :low AND n <= :high", {{"low", -8}, {"high", qlonglong(2147483647)}}},
         {"an unsigned number", "n < :n", {{"n", 43u}}},
         {"a double as the server compares it", "f = :f OR g < :g", {{"f", 0.1}, {"g", -1.0}}},
@@ -104,8 +106,8 @@ TEST_F(DatasetParamsTest, AQueryWithParametersGivesTheValuesOfItsPreparedRun)
         if (noBackslashEscapes)
             exec("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
         for (const ParamsCase& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1%2").arg(QLatin1String(c.name),
-                                                      noBackslashEscapes ? " (no backslash escapes)" : "")
+            SCOPED_TRACE(QStringLiteral("%1%2")
+                             .arg(QLatin1String(c.name), noBackslashEscapes ? " (no backslash escapes)" : "")
                              .toStdString());
             const QString sql = QStringLiteral("SELECT * FROM kinds WHERE %1 ORDER BY id").arg(c.where);
             QString error;
