@@ -814,6 +814,7 @@ struct Dataset::PendingRows : ConnectionReader
     std::vector<char> rawText;
     int expected = -1; // rows of the result, -1 when the driver cannot tell
     int read = 0;
+    bool firstTurn = true; // of the reads while the program waits
 };
 
 namespace {
@@ -962,7 +963,7 @@ QString wholeTableOrderFromIndex(const QSqlDatabase& db, const QString& sql, boo
             order << quoted(table) + QLatin1Char('.') + quoted(key.fieldName(i));
     // The server's own choice for a table of contacts is a sort of all of
     // them, even for the first 500: the index is named.
-    const QString ordered = m.captured(1) + QLatin1Char(' ') + quoted(table) +
+    const QString ordered = m.captured(1) + QLatin1Char(' ') + table +
                             QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)\nORDER BY ").arg(quoted(*found)) +
                             order.join(QStringLiteral(", "));
     QSqlQuery plan(db);
@@ -1523,6 +1524,12 @@ void Dataset::readChunkLater()
         m_chunkScheduled = false;
         if (!m_pending)
             return;
+        // The first turn after an open leaves the rows to the next: a window
+        // shown with them paints first.
+        if (std::exchange(m_pending->firstTurn, false)) {
+            readChunkLater();
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
         // Only rows already here: one still on its way is left to the next
