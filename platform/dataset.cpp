@@ -967,14 +967,7 @@ QString wholeTableOrderFromIndex(const QSqlDatabase& db, const QString& sql, boo
                             QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)\nORDER BY ").arg(quoted(*found)) +
                             order.join(QStringLiteral(", "));
     QSqlQuery plan(db);
-    if (!ExecQuery(plan, QStringLiteral("EXPLAIN ") + ordered + QStringLiteral("\nLIMIT 500"), {}))
-        return failed(plan);
-    const int extra = plan.record().indexOf(QStringLiteral("Extra"));
-    while (plan.next())
-        if (extra < 0 ||
-            plan.value(extra).toString().contains(QLatin1String("filesort"), Qt::CaseInsensitive))
-            return {};
-    return ordered;
+    return FirstRowsNeedNoSort(plan, ordered, {}) ? ordered : failed(plan);
 }
 
 } // namespace

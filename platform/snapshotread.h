@@ -40,6 +40,11 @@ bool ExecQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params);
 // lie below the client library's 2000 and up: a lost link, a timeout).
 bool RefusedByServer(const class QSqlError& error);
 
+// Whether the server's plan for the first 500 rows of `orderedSql` takes
+// them straight from an index, without a sort of all rows. False also when
+// the EXPLAIN fails (`plan` holds its error).
+bool FirstRowsNeedNoSort(QSqlQuery& plan, const QString& orderedSql, const QVariantMap& params);
+
 // The ORDER BY that has the server give the rows of `sql` from an index, in
 // the order of `terms` (the columns of `record` with their direction), or ""
 // when it cannot: a text column must have a generated column of its table
