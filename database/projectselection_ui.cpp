@@ -273,12 +273,6 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
         m_current.SetProject(m_box->currentText());
 
     m_portal.VTnewsFileOpen2BeforeExecute();
-    // The panel on the project's own contacts reads them once, below, when
-    // the project's owner is known (the owner's colleagues are among them):
-    // a read here would only be read again.
-    const bool ownContacts = m_project.ContactOnlyThisProject();
-    if (!ownContacts)
-        openContacts(prnr);
     m_project.SetLabelZoek(m_box->currentText());
     m_status.SetWindowCaption(QStringLiteral("Tavo : ") + m_current.ProjectText());
     LogLine(Research().Tell());
@@ -291,8 +285,14 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     runStreamAction(prnr);
     projectAfterOpen(m_files.RecordFilesListings() != listings && m_current.Storage() == cloud);
 
-    if (ownContacts)
+    // The contact panel reads its rows once, now that the project's owner
+    // is known (the owner's colleagues are among the project's contacts): on
+    // the project's own contacts through the panel's search, otherwise the
+    // panel's rows again.
+    if (m_project.ContactOnlyThisProject())
         m_project.CheckBoxContactClick();
+    else
+        openContacts(prnr);
     if (!m_dm.QueryLeft.Active())
         m_services.LeftTabSet(0);
 

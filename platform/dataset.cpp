@@ -822,6 +822,7 @@ struct Dataset::PendingRows : ConnectionReader
             expected = wait ? parts->Total() : parts->KnownTotal();
         return expected;
     }
+    bool firstTurn = true; // of the reads while the program waits
 };
 
 namespace {
@@ -903,6 +904,83 @@ FetchOrderCache& fetchOrderCache()
 {
     static FetchOrderCache cache;
     return cache;
+}
+
+// A whole table in an order of its own ("SELECT ... FROM t ORDER BY a, b",
+// the contacts by name): the same query for a read in parts, its first rows
+// straight from an index of the table that holds that order, the table's
+// key ending the order so that both parts split it in one fixed place. ""
+// when the query is of another shape, the table is no InnoDB table or has no
+// such index, or the server would still sort all rows first. `linkFailed`:
+// "" only because the link failed (ask again next time).
+QString wholeTableOrderFromIndex(const QSqlDatabase& db, const QString& sql, bool* linkFailed)
+{
+    *linkFailed = false;
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(select\\s+[^;]+?\\s+from)\\s+`?(\\w+)`?\\s+order\\s+by\\s+"
+                       "(\\w+(?:\\s*,\\s*\\w+)*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return {};
+    const QString table = m.captured(2);
+    QStringList columns;
+    for (const QString& c : m.captured(3).split(QLatin1Char(',')))
+        columns << c.trimmed().toLower();
+    const auto failed = [linkFailed](const QSqlQuery& q) {
+        *linkFailed = q.lastError().isValid() && !RefusedByServer(q.lastError());
+        return QString();
+    };
+    const QVariantMap named{{QStringLiteral("tavo_table"), table}};
+    QSqlQuery info(db);
+    if (!ExecQuery(
+            info,
+            QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND TABLE_NAME = :tavo_table"),
+            named) ||
+        !info.next() || info.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) != 0)
+        return failed(info);
+    // An index whose first columns are the order's, whole (a prefix of a
+    // text holds no order).
+    if (!ExecQuery(
+            info,
+            QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME, SUB_PART FROM information_schema.STATISTICS "
+                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :tavo_table "
+                           "ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
+            named))
+        return failed(info);
+    QHash<QString, QStringList> indexes;
+    QStringList names;
+    while (info.next()) {
+        const QString name = info.value(0).toString();
+        if (!indexes.contains(name))
+            names << name;
+        indexes[name] << (info.value(2).isNull() ? info.value(1).toString().toLower() : QString());
+    }
+    const auto holdsOrder = [&](const QString& name) {
+        return indexes[name].mid(0, columns.size()) == columns;
+    };
+    const auto found = std::find_if(names.cbegin(), names.cend(), holdsOrder);
+    const QSqlIndex key = db.primaryIndex(table);
+    if (found == names.cend() || key.isEmpty())
+        return {};
+    const auto quoted = [](const QString& name) {
+        return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) +
+               QLatin1Char('`');
+    };
+    QStringList order = m.captured(3).split(QLatin1Char(','));
+    for (QString& term : order)
+        term = term.trimmed();
+    for (int i = 0; i < key.count(); ++i)
+        if (!columns.contains(key.fieldName(i).toLower()))
+            order << quoted(table) + QLatin1Char('.') + quoted(key.fieldName(i));
+    // The server's own choice for a table of contacts is a sort of all of
+    // them, even for the first 500: the index is named.
+    const QString ordered = m.captured(1) + QLatin1Char(' ') + table +
+                            QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)\nORDER BY ").arg(quoted(*found)) +
+                            order.join(QStringLiteral(", "));
+    QSqlQuery plan(db);
+    return FirstRowsNeedNoSort(plan, ordered, {}) ? ordered : failed(plan);
 }
 
 } // namespace
@@ -997,6 +1075,36 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params,
     return order.clause;
 }
 
+QString Dataset::wholeTableOrderKey(const QString& sql) const
+{
+    return m_connectionName + QStringLiteral("\nown order\n") + sql;
+}
+
+QString Dataset::wholeTableOrder(const QString& sql)
+{
+    QSqlDatabase db = database();
+    if (!m_fetchInChunks || !isMySqlDriver(db))
+        return {};
+    FetchOrderCache& cache = fetchOrderCache();
+    const QString key = wholeTableOrderKey(sql);
+    {
+        const QMutexLocker locked(&cache.lock);
+        const auto known = cache.clauses.constFind(key);
+        if (known != cache.clauses.constEnd())
+            return known->indexed;
+    }
+    bool linkFailed = false;
+    const QString ordered = wholeTableOrderFromIndex(db, sql, &linkFailed);
+    if (!linkFailed) {
+        const QMutexLocker locked(&cache.lock);
+        FetchOrderCache::Order known;
+        known.indexed = ordered;
+        known.indexedAsked = true;
+        cache.clauses.insert(key, known);
+    }
+    return ordered;
+}
+
 bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRecord* columns)
 {
     m_pending.reset();
@@ -1015,14 +1123,16 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     const bool inParts = !columns && !m_batchOpen && !InServerTransaction(db);
     QString indexed;
     QString order = fetchOrderClause(sql, params, inParts ? &indexed : nullptr);
+    const QString ownOrder = inParts && indexed.isEmpty() ? wholeTableOrder(sql) : QString();
     auto pending = std::make_unique<PendingRows>(*this, db);
     bool ran = false;
-    if (!indexed.isEmpty()) {
+    if (!indexed.isEmpty() || !ownOrder.isEmpty()) {
         // The first rows from the index at once, the rest later, in one
         // snapshot; an order the server then refuses is not asked again.
         pending->parts = std::make_unique<SnapshotRead>();
         bool refused = false;
-        ran = pending->parts->Start(db, sql, sql + indexed, params, kFirstChunk, &refused);
+        ran = pending->parts->Start(db, sql, ownOrder.isEmpty() ? sql + indexed : ownOrder, params,
+                                    kFirstChunk, &refused);
         if (ran) {
             order = indexed;
         } else {
@@ -1030,15 +1140,28 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
             if (refused) {
                 FetchOrderCache& cache = fetchOrderCache();
                 const QMutexLocker locked(&cache.lock);
-                FetchOrderCache::Order& known = cache.clauses[fetchOrderKey(sql)];
-                known.indexed.clear();
-                known.indexedAsked = true;
+                if (ownOrder.isEmpty()) {
+                    FetchOrderCache::Order& known = cache.clauses[fetchOrderKey(sql)];
+                    known.indexed.clear();
+                    known.indexedAsked = true;
+                } else {
+                    cache.clauses[wholeTableOrderKey(sql)].indexed.clear();
+                }
             }
         }
     }
     QSqlQuery& q = pending->query;
+    // Values written into the query's text, where the client library can
+    // write them, have its rows come as text, as those of a query without
+    // parameters do (the raw path below); otherwise the query runs prepared.
+    bool inlined = false;
+    const auto run = [&](const QString& text) {
+        QString withValues;
+        inlined = !params.isEmpty() && MysqlInlineParams(db, text, params, &withValues);
+        return inlined ? ExecQuery(q, withValues, {}) : ExecQuery(q, text, params);
+    };
     if (!ran)
-        ran = ExecQuery(q, sql + order, params);
+        ran = run(sql + order);
     if (!ran && !order.isEmpty()) {
         // The server could not order the rows so (a name the order cannot
         // reach, a sort it has no room for): they come as the query gives
@@ -1051,7 +1174,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
             cache.clauses.insert(fetchOrderKey(sql), none);
         }
         order.clear();
-        ran = ExecQuery(q, sql, params);
+        ran = run(sql);
     }
     if (!ran) {
         m_lastSqlError = q.lastError();
@@ -1083,10 +1206,10 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     reserveRows(total);
     pending->expected = total;
     // Texts come straight from the client library where it can be reached.
-    // (A query with parameters runs prepared: its rows are not the driver's
-    // text; a read in parts hands over values.)
+    // (A query run prepared has no rows of the driver's text; a read in
+    // parts hands over values.)
     pending->raw = std::make_unique<MysqlRows>(q);
-    const bool direct = pending->raw->valid() && params.isEmpty() && !pending->parts;
+    const bool direct = pending->raw->valid() && (params.isEmpty() || inlined) && !pending->parts;
     pending->rawText.assign(size_t(n), 0);
     if (direct)
         for (int i = 0; i < n; ++i)
@@ -1442,6 +1565,12 @@ void Dataset::readChunkLater()
         m_chunkScheduled = false;
         if (!m_pending)
             return;
+        // The first turn after an open leaves the rows to the next: a window
+        // shown with them paints first.
+        if (std::exchange(m_pending->firstTurn, false)) {
+            readChunkLater();
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
         // Only rows already here: one still on its way is left to the next

@@ -421,6 +421,10 @@ private:
     QString fetchOrderKey(const QString& sql) const;
     // Room for the rows of a result of `total` rows (none when unknown).
     void reserveRows(int total);
+    // A query of a whole table with an ORDER BY of its own whose first rows
+    // an index of the table gives: that query for a read in parts, or "".
+    QString wholeTableOrder(const QString& sql);
+    QString wholeTableOrderKey(const QString& sql) const;
     // Reads up to `limit` rows of the pending result into the store (all
     // when negative); false when the server's rows broke off. `atHandOnly`:
     // a read in parts stops at the first row still on its way instead of

@@ -2,12 +2,17 @@
 
 #include "platform/mysqlclient.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QVariant>
 
 #include <mysql.h>
+
+#include <cmath>
 
 namespace tavo {
 
@@ -21,7 +26,123 @@ FetchLengths fetchLengths()
     return fn;
 }
 
+using EscapeString = unsigned long (*)(MYSQL*, char*, const char*, unsigned long);
+
+EscapeString escapeString()
+{
+    static const EscapeString fn = MysqlClientFunction<EscapeString>("mysql_real_escape_string");
+    return fn;
+}
+
+// A parameter name's letters, as Qt's driver reads them.
+bool isNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+// The literal the server reads as `value` bound to a parameter; false for
+// a type whose binding has no literal of the same meaning here.
+bool literalOf(MYSQL* link, const QVariant& value, QString* out)
+{
+    const int type = value.typeId();
+    if (!value.isValid() || value.isNull() || (type == QMetaType::QString && value.toString().isNull()) ||
+        (type == QMetaType::QDate && !value.toDate().isValid())) {
+        *out = QStringLiteral("NULL");
+        return true;
+    }
+    switch (type) {
+    case QMetaType::QString: {
+        const QByteArray bytes = value.toString().toUtf8();
+        QByteArray escaped(bytes.size() * 2 + 1, Qt::Uninitialized);
+        const unsigned long n =
+            escapeString()(link, escaped.data(), bytes.constData(), static_cast<unsigned long>(bytes.size()));
+        if (n == static_cast<unsigned long>(-1))
+            return false;
+        *out = QLatin1Char('\'') + QString::fromUtf8(escaped.constData(), qsizetype(n)) + QLatin1Char('\'');
+        return true;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        *out = QString::number(value.toLongLong());
+        return true;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        *out = QString::number(value.toULongLong());
+        return true;
+    case QMetaType::Double: {
+        // Written with an exponent, the server reads a double, not an exact
+        // decimal: it compares as the bound double does.
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        *out = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        if (!out->contains(QLatin1Char('e')))
+            *out += QStringLiteral("e0");
+        return true;
+    }
+    case QMetaType::QDate:
+        *out = QStringLiteral("DATE'%1'").arg(value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        return value.toDate().year() > 0 && value.toDate().year() <= 9999;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+bool MysqlInlineParams(const QSqlDatabase& db, const QString& sql, const QVariantMap& params, QString* out)
+{
+    out->clear();
+    if (!db.driver() || db.driver()->dbmsType() != QSqlDriver::MySqlServer || !escapeString())
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return false;
+    auto* link = *static_cast<MYSQL* const*>(handle.constData());
+    if (!link)
+        return false;
+    // The placeholders as Qt's driver finds them: outside quotes (', ", `
+    // and [...]), a ":" not after another, then letters, digits or "_".
+    QString text;
+    text.reserve(sql.size());
+    QChar closing;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (!closing.isNull()) {
+            if (c == closing) {
+                if (closing == QLatin1Char(']') && i + 1 < n && sql.at(i + 1) == closing)
+                    text += sql.at(i++);
+                else
+                    closing = QChar();
+            }
+            text += c;
+            ++i;
+        } else if (c == QLatin1Char(':') && (i == 0 || sql.at(i - 1) != QLatin1Char(':')) && i + 1 < n &&
+                   isNameChar(sql.at(i + 1))) {
+            qsizetype end = i + 2;
+            while (end < n && isNameChar(sql.at(end)))
+                ++end;
+            const auto value = params.constFind(sql.mid(i + 1, end - i - 1));
+            QString literal;
+            if (value == params.constEnd() || !literalOf(link, *value, &literal))
+                return false;
+            text += literal;
+            i = end;
+        } else {
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+                closing = c;
+            else if (c == QLatin1Char('['))
+                closing = QLatin1Char(']');
+            text += c;
+            ++i;
+        }
+    }
+    *out = text;
+    return true;
+}
 
 MysqlRows::MysqlRows(const QSqlQuery& query)
 {

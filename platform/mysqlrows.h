@@ -6,8 +6,11 @@
 // QVariant and a UTF-16 copy per value that the dataset would only pack again.
 // Everything that is not a plain text keeps going through QSqlQuery::value().
 
+#include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 namespace tavo {
@@ -32,5 +35,15 @@ private:
     const unsigned long* m_lengths = nullptr;
     unsigned int m_columns = 0;
 };
+
+// `sql` with each of its named parameters (":name", found where Qt's driver
+// finds them when it prepares the query) replaced by its value as a literal
+// of the same type: a text escaped by the client library for `db`'s link
+// (its character set and its server's modes), a whole number, a double, a
+// DATE, NULL. Run unprepared, the query compares and returns exactly what it
+// would with the values bound, and its rows come as text (MysqlRows). False
+// when a placeholder has no value, a value is of another type, or the link
+// is not a MariaDB one: the query is then to run prepared.
+bool MysqlInlineParams(const QSqlDatabase& db, const QString& sql, const QVariantMap& params, QString* out);
 
 } // namespace tavo

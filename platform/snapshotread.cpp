@@ -182,18 +182,25 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
     // The server's plan: the first rows straight from an index, not after
     // a sort of all.
     QSqlQuery plan(db);
-    if (!ExecQuery(plan, QStringLiteral("EXPLAIN ") + sql + clause + QStringLiteral("\nLIMIT 500"), params)) {
+    if (!FirstRowsNeedNoSort(plan, sql + clause, params)) {
         // A column gone since the table was asked, say.
-        if (RefusedByServer(plan.lastError()))
+        if (plan.lastError().isValid() && RefusedByServer(plan.lastError()))
             forgetTableFacts(db, table);
         return failed(plan);
     }
+    return clause;
+}
+
+bool FirstRowsNeedNoSort(QSqlQuery& plan, const QString& orderedSql, const QVariantMap& params)
+{
+    if (!ExecQuery(plan, QStringLiteral("EXPLAIN ") + orderedSql + QStringLiteral("\nLIMIT 500"), params))
+        return false;
     const int extra = plan.record().indexOf(QStringLiteral("Extra"));
     while (plan.next())
         if (extra < 0 ||
             plan.value(extra).toString().contains(QLatin1String("filesort"), Qt::CaseInsensitive))
-            return {};
-    return clause;
+            return false;
+    return true;
 }
 
 bool SnapshotRead::Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,

@@ -29,7 +29,14 @@
 #include <thread>
 #include <vector>
 
+class QSqlQuery;
+
 namespace tavo {
+
+// Whether the server's plan for the first 500 rows of `orderedSql` takes
+// them straight from an index, without a sort of all rows. False also when
+// the EXPLAIN fails (`plan` holds its error).
+bool FirstRowsNeedNoSort(QSqlQuery& plan, const QString& orderedSql, const QVariantMap& params);
 
 // The ORDER BY that has the server give the rows of `sql` from an index, in
 // the order of `terms` (the columns of `record` with their direction), or ""

@@ -66,6 +66,14 @@ CREATE TABLE IF NOT EXISTS adres (
   PRIMARY KEY (idx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- adres_naam: the contacts in the order the programs list them (by company,
+-- then contact, as the server compares names), so that the first rows of
+-- all an office's contacts come straight from it instead of after a sort of
+-- them all. Every database gets it here, those made before it existed too,
+-- keeping every row.
+ALTER TABLE adres
+  ADD INDEX IF NOT EXISTS adres_naam (naam1, naam2);
+
 -- Incoming documents (stream "Ingekomen").
 CREATE TABLE IF NOT EXISTS i_nrs (
   nummer  VARCHAR(10)  NOT NULL,    -- an integer held as text

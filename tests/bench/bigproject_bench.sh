@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The first window on an office at full size: tavo on a project with 100,000
 # documents (50,000 in its grid, the other 50,000 outgoing) and 20,000
-# contacts, and tavocontact on those 20,000 contacts, each from process start
+# contacts, and tavocontact on those 20,000 contacts (the project's, and all
+# of them by name when started without a project), each from process start
 # to its window shown with its rows, beside the same program on the demo and
 # a bare Qt window with a filled grid (the floors). Whole processes, in
 # alternated runs, offscreen.
@@ -85,13 +86,15 @@ for w in demo big; do
     || { echo "bigproject_bench: tavocontact did not show its window ($w)" >&2; cat "$work/$w.contact.out" >&2; exit 1; }
 done
 
-for kind in bare tavo-demo tavo-big contact-demo contact-big; do : >"$work/$kind.ms"; : >"$work/$kind.shown"; done
+for kind in bare tavo-demo tavo-big contact-demo contact-big contact-all-demo contact-all-big; do : >"$work/$kind.ms"; : >"$work/$kind.shown"; done
 for _ in $(seq 1 "$runs"); do
   ms bare "$bare" >>"$work/bare.ms"
   world demo; ms tavo-demo "$tavo" >>"$work/tavo-demo.ms"
   world big; ms tavo-big "$tavo" >>"$work/tavo-big.ms"
   world demo; ms contact-demo "$contact" 1001 >>"$work/contact-demo.ms"
   world big; ms contact-big "$contact" 1001 >>"$work/contact-big.ms"
+  world demo; ms contact-all-demo "$contact" >>"$work/contact-all-demo.ms"
+  world big; ms contact-all-big "$contact" >>"$work/contact-all-big.ms"
 done
 
 echo "bigproject_bench: $runs alternated runs, offscreen, load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -104,12 +107,15 @@ line "bare window" bare "$(peak "$bare")"
 world demo
 line "tavo, demo" tavo-demo "$(peak "$tavo")"
 line "tavocontact 1001, demo" contact-demo "$(peak "$contact" 1001)"
+line "tavocontact, all contacts, demo" contact-all-demo "$(peak "$contact")"
 world big
 line "tavo, 100,000 documents, 20,000 contacts" tavo-big "$(peak "$tavo")"
 line "tavocontact 1001, 20,000 contacts" contact-big "$(peak "$contact" 1001)"
+line "tavocontact, all 20,000 contacts" contact-all-big "$(peak "$contact")"
 rows() { sed -n 's/.*register rows \([0-9-]*\).*/\1/p' "$work/$1.tavo.out"; }
 echo "  register rows in tavo's grid: demo $(rows demo), big $(rows big)"
 ratio() { awk -v a="$(median <"$work/$1")" -v b="$(median <"$work/$2")" 'BEGIN {printf "%.2fx", a / b}'; }
 both() { echo "$(ratio "$1.shown" "$2.shown") shown, $(ratio "$1.ms" "$2.ms") ended"; }
 echo "  tavo        big / demo $(both tavo-big tavo-demo) (goal: shown within 1.5x), demo / bare window $(both tavo-demo bare)"
 echo "  tavocontact big / demo $(both contact-big contact-demo) (goal: shown within 1.5x), demo / bare window $(both contact-demo bare)"
+echo "  tavocontact, all contacts, big / demo $(both contact-all-big contact-all-demo)"

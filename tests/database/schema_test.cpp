@@ -7,6 +7,7 @@
 #include "support/testservers.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -166,6 +167,57 @@ TEST_F(SchemaTest, AnOlderRegisterKeepsItsRowsAndGetsItsOrder)
     // Applied once more, nothing changes.
     ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
     EXPECT_EQ(rows(all.arg("i_nrs")), before[0]);
+}
+
+// A contact table made before it had its name order: applying the schema
+// keeps every contact and value, the programs see the same columns, and all
+// contacts listed by name come in the order of one whole read.
+TEST_F(SchemaTest, AnOlderContactTableKeepsItsContactsAndGetsItsNameOrder)
+{
+    QSqlQuery star(db());
+    ASSERT_TRUE(star.exec("SELECT * FROM adres LIMIT 0"));
+    QStringList columns;
+    for (int i = 0; i < star.record().count(); ++i)
+        columns << star.record().fieldName(i);
+    QSqlQuery create(db());
+    ASSERT_TRUE(create.exec("SHOW CREATE TABLE adres") && create.next());
+    QString older = create.value(1).toString();
+    older.remove(QRegularExpression(",\\s*KEY `adres_naam` \\([^)]*\\)"));
+    ASSERT_FALSE(older.contains("adres_naam")) << older.toStdString();
+    exec("DROP TABLE adres");
+    exec(older);
+    exec("SET SESSION max_recursive_iterations = 100000");
+    exec(QString::fromUtf8("INSERT INTO adres (naam1, naam2, plaats, projekt, memo) WITH RECURSIVE seq AS "
+                           "(SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < 1200) "
+                           "SELECT ELT(1 + n % 6, 'de Linde', 'De Linde', 'Caf\xC3\xA9 Ærø', NULL, '', "
+                           "CONCAT('Relatie ', n)), IF(n % 4, CONCAT('Jansen ', n % 9), NULL), "
+                           "'Utrecht', IF(n % 10, '', '1001'), CONCAT('\xF0\x9F\x98\x80 ', n) FROM seq"));
+    const QString all = "SELECT CONCAT_WS('|', idx, IFNULL(naam1, '-'), IFNULL(naam2, '-'), projekt, memo) "
+                        "FROM adres ORDER BY idx";
+    const QStringList before = rows(all);
+    QSqlDatabase d = db();
+    QString error;
+    ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
+    EXPECT_EQ(rows(all), before);
+    ASSERT_TRUE(star.exec("SELECT * FROM adres LIMIT 0"));
+    QStringList seen;
+    for (int i = 0; i < star.record().count(); ++i)
+        seen << star.record().fieldName(i);
+    EXPECT_EQ(seen, columns);
+    EXPECT_EQ(rows("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                   "DATABASE() AND TABLE_NAME = 'adres' AND INDEX_NAME = 'adres_naam'"),
+              QStringList({"adres_naam"}));
+    // All contacts as the contact manager lists them.
+    Dataset ds(db());
+    ds.SetFetchInChunks(true);
+    ASSERT_TRUE(ds.Open("SELECT * FROM adres  ORDER BY naam1,naam2")) << ds.LastError().toStdString();
+    EXPECT_EQ(ds.RecordCount(), 1200);
+    QStringList listed;
+    ds.ReadRows(false, [&](const tavo::RowValues& row) { listed << row.Text(*ds.FieldByName("idx")); });
+    EXPECT_EQ(listed, rows("SELECT idx FROM adres ORDER BY naam1, naam2, idx"));
+    // Applied once more, nothing changes.
+    ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
+    EXPECT_EQ(rows(all), before);
 }
 
 TEST_F(SchemaTest, ClosedConnectionGivesAMessage)

@@ -1,7 +1,8 @@
 // The contact panel of the running program on the demo data follows the
 // project: its contacts are asked of the server once when the program opens
 // its last project, and once at each switch, with the panel set to the
-// project's own contacts or to all of them.
+// project's own contacts or to all of them, after the project's owner is
+// known.
 
 #include "mainwindow/demoprogram.h"
 
@@ -51,6 +52,21 @@ void chooseProject(TFormPIndex& form, const QString& number)
     QApplication::processEvents();
 }
 
+// Whether the contacts were asked for after the project's row, which names
+// the project's owner (whose colleagues are among its contacts).
+bool contactsReadAfterTheOwner(const tavotest::ServerStatementLog& log)
+{
+    const QStringList ran = log.statements("select");
+    qsizetype owner = -1;
+    for (qsizetype i = 0; i < ran.size(); ++i) {
+        if (ran[i].startsWith("SELECT * FROM projstat WHERE prnr", Qt::CaseInsensitive))
+            owner = i;
+        else if (ran[i].startsWith("select * from adres", Qt::CaseInsensitive))
+            return owner >= 0;
+    }
+    return false;
+}
+
 } // namespace
 
 TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
@@ -81,6 +97,7 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
     ran = log.statements(contactsQuery);
     ASSERT_EQ(ran.size(), 1) << ran.join('\n').toStdString();
     EXPECT_TRUE(ran[0].contains("'%1002%'")) << ran[0].toStdString();
+    EXPECT_TRUE(contactsReadAfterTheOwner(log));
     tavotest::saveScreenshot(*form, "project-contacts-1002");
 
     // All contacts: the switch back reads them once more, all of them.
@@ -95,6 +112,7 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
     ran = log.statements("select * from adres");
     ASSERT_EQ(ran.size(), 1) << ran.join('\n').toStdString();
     EXPECT_FALSE(ran[0].contains("where", Qt::CaseInsensitive)) << ran[0].toStdString();
+    EXPECT_TRUE(contactsReadAfterTheOwner(log)) << log.statements("select").join('\n').toStdString();
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
     form->close();
 }
