@@ -75,7 +75,7 @@ TContactStartOutcome TTavoContactStartup::Run()
     m_window = std::make_unique<TFormAdr>(m_dm.get());
     m_dm->StartupCheckDatabase();
     if (ProgramSettings().Switches.EnvironmentFlags != 0) {
-        ShowEnvironmentErrors();
+        ShowEnvironmentErrors(ProgramSettings().Switches);
         return TContactStartOutcome::DatabaseMissing;
     }
     TFormAdr* window = m_window.get();

@@ -626,7 +626,9 @@ void TStreamQuery::fillFolderBox(FolderBoxSource source, const QString& prnr)
     if (hooks.StreamFolder) {
         folder = hooks.StreamFolder(source);
     } else {
-        const QString root = source == FolderBoxSource::Incoming ? GetRootIngekomen() : GetRootSearch();
+        const QString root = source == FolderBoxSource::Incoming
+                                 ? TPaths(m_services.settings, m_services.project).GetRootIngekomen()
+                                 : TPaths(m_services.settings, m_services.project).GetRootSearch();
         if (!root.isEmpty())
             folder = m_services.project.StreamPath(root, prnr);
     }

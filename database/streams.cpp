@@ -282,7 +282,9 @@ void TStreams::themePage(const QString& stream, const QString& field)
 void TStreams::ActionAdres(StreamKeys keys, const Project& prnr)
 {
     if (keys & skAlt) {
-        const QString folder = hooks.GetrootPubl ? hooks.GetrootPubl() : tavo::GetrootPubl();
+        const QString folder = hooks.GetrootPubl
+                                   ? hooks.GetrootPubl()
+                                   : TPaths(m_services.settings, m_services.project).GetrootPubl();
         if (folder.isEmpty())
             return;
         QString page = WithTrailingDelimiter(folder);
@@ -437,7 +439,9 @@ void TStreams::ActionKostenverloop()
 void TStreams::ActionWebsite(StreamKeys keys)
 {
     if (keys & skAlt) {
-        const QString root = hooks.HttpWWWRoot ? hooks.HttpWWWRoot() : GetHttpWWWRoot();
+        const QString root = hooks.HttpWWWRoot
+                                 ? hooks.HttpWWWRoot()
+                                 : TPaths(m_services.settings, m_services.project).GetHttpWWWRoot();
         QString url = m_services.browser.WebBrowserGetUrl();
         const int at = root.isEmpty() ? -1 : int(url.indexOf(root));
         if (at < 0)

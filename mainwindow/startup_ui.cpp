@@ -407,9 +407,9 @@ TStartupOutcome TTavoStartup::runSteps()
     m_splash->ShowBottomText(m_splashLine);
 
     // The environment.
-    CheckTavoDriveAppdata();
+    CheckTavoDriveAppdata(m_settings.Switches);
     if (ProgramSettings().Switches.EnvironmentFlags != 0) {
-        ShowEnvironmentErrors();
+        ShowEnvironmentErrors(m_settings.Switches);
         return TStartupOutcome::EnvironmentErrors;
     }
 
