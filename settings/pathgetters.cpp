@@ -479,11 +479,6 @@ QString GetrootPublOf(const QString& Aprnr)
     return runPaths().GetrootPublOf(Aprnr);
 }
 
-QString GetRootHistoryOf(const QString& Aprnr)
-{
-    return runPaths().GetRootHistoryOf(Aprnr);
-}
-
 QString GetPublRemoteIni()
 {
     return runPaths().GetPublRemoteIni();
@@ -494,19 +489,9 @@ QString GetWebDocsIndexIni()
     return runPaths().GetWebDocsIndexIni();
 }
 
-QString GetPublFile(const QString& AName)
-{
-    return runPaths().GetPublFile(AName);
-}
-
 QString GetRootScans()
 {
     return runPaths().GetRootScans();
-}
-
-QString GetrootIcons()
-{
-    return runPaths().GetrootIcons();
 }
 
 QString GetRootTemplates()
@@ -539,11 +524,6 @@ QString GetChartPublicDir()
     return runPaths().GetChartPublicDir();
 }
 
-QString GetChartProjectDir()
-{
-    return runPaths().GetChartProjectDir();
-}
-
 QString GetChartManagementDir()
 {
     return runPaths().GetChartManagementDir();
@@ -559,21 +539,6 @@ QString GetHttpWWWProject(const QString& Aprnr)
     return runPaths().GetHttpWWWProject(Aprnr);
 }
 
-QString GetFtpRoot()
-{
-    return runPaths().GetFtpRoot();
-}
-
-QString GetFtpRootUrl(const QString& APart)
-{
-    return runPaths().GetFtpRootUrl(APart);
-}
-
-QString GetFtpDocsUrl(const QString& Aprnr)
-{
-    return runPaths().GetFtpDocsUrl(Aprnr);
-}
-
 QString GetMyCompanyWebDocsLocation()
 {
     return runPaths().GetMyCompanyWebDocsLocation();
@@ -584,21 +549,6 @@ QString GetReferenceStr()
     return runPaths().GetReferenceStr();
 }
 
-QString GetMailPre()
-{
-    return runPaths().GetMailPre();
-}
-
-QString GetMailPost()
-{
-    return runPaths().GetMailPost();
-}
-
-QString GetPublPre()
-{
-    return runPaths().GetPublPre();
-}
-
 QString GetPublPost()
 {
     return runPaths().GetPublPost();
@@ -607,46 +557,6 @@ QString GetPublPost()
 bool PublishForwardEnabled()
 {
     return runPaths().PublishForwardEnabled();
-}
-
-QString GetMyFtpSite()
-{
-    return runPaths().GetMyFtpSite();
-}
-
-QString GetMyFtpDir()
-{
-    return runPaths().GetMyFtpDir();
-}
-
-QString GetMyFtpUser()
-{
-    return runPaths().GetMyFtpUser();
-}
-
-QString GetMyFtpPassword()
-{
-    return runPaths().GetMyFtpPassword();
-}
-
-QString GetMyFtpProjTemplDir()
-{
-    return runPaths().GetMyFtpProjTemplDir();
-}
-
-QString GetMySmsUser()
-{
-    return runPaths().GetMySmsUser();
-}
-
-QString GetMySmsFrom()
-{
-    return runPaths().GetMySmsFrom();
-}
-
-QString GetMySmsPassword()
-{
-    return runPaths().GetMySmsPassword();
 }
 
 QString GetContactManagerExe()
@@ -667,11 +577,6 @@ QString EnvironmentInfo()
 void ListProjectDirs(const QString& ARoot, QStringList& AStrings)
 {
     runPaths().ListProjectDirs(ARoot, AStrings);
-}
-
-void CheckDirectories(QStringList& AMemo)
-{
-    runPaths().CheckDirectories(AMemo);
 }
 
 } // namespace tavo
