@@ -244,8 +244,9 @@ void TContactPanel::ContactSmsSendClick()
         return;
     }
     SmsForm();
-    m_sms->SetAccount(GetMySmsUser(), TCrypt::decrypt(GetMySmsPassword()));
-    m_sms->EditFrom->setText(GetMySmsFrom());
+    const TTavoUser& user = m_user.Get();
+    m_sms->SetAccount(user.MySmsUser, TCrypt::decrypt(user.MySmsPassword));
+    m_sms->EditFrom->setText(user.MySmsFrom);
     m_sms->EditTo->setText(SmsRecipients(mobile));
     m_sms->show();
 }

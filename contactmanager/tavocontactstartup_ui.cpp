@@ -76,7 +76,7 @@ TContactStartOutcome TTavoContactStartup::Run()
     m_window = std::make_unique<TFormAdr>(m_dm.get(), m_settings);
     m_dm->StartupCheckDatabase();
     if (m_settings.Switches.EnvironmentFlags != 0) {
-        ShowEnvironmentErrors();
+        ShowEnvironmentErrors(m_settings.Switches);
         return TContactStartOutcome::DatabaseMissing;
     }
     TFormAdr* window = m_window.get();

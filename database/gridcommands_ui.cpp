@@ -536,7 +536,7 @@ void TGridCommands::ActionWriteStructureExecute()
 bool TGridCommands::Project1MaakMappen(const QString& prnr, const QString& name)
 {
     QString error;
-    const QString folder = ProjectFolderName(GetRootIndex(), prnr, name, &error);
+    const QString folder = ProjectFolderName(TPaths(m_settings).GetRootIndex(), prnr, name, &error);
     if (folder.isEmpty()) {
         ShowMessage(error);
         return false;
@@ -613,7 +613,7 @@ void TGridCommands::ActionProjectNewExecute()
     };
     // Only a number the project-number rule keeps as it is becomes a project.
     QString error;
-    if (ProjectFolderName(GetRootIndex(), prnr, name, &error).isEmpty()) {
+    if (ProjectFolderName(TPaths(m_settings).GetRootIndex(), prnr, name, &error).isEmpty()) {
         refuse(error);
         return;
     }

@@ -273,7 +273,9 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
     connect(ActionReportOpen, &QAction::triggered, this, [this] {
         FileDialogRequest request;
         request.caption = QStringLiteral("SQL rapport");
-        request.initialDir = ReportsFolder ? ReportsFolder() : GetRootTemplates();
+        request.initialDir = ReportsFolder
+                                 ? ReportsFolder()
+                                 : TPaths(m_services.settings, m_services.project).GetRootTemplates();
         request.filter = QStringLiteral("SQL rapport (*.sql *.sqlx)|*.sql;*.sqlx");
         const QString file = CurrentUserInteraction().OpenFileName(request);
         if (!file.isEmpty())
@@ -303,7 +305,9 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
         if (!IsSqlReportFileName(file)) {
             FileDialogRequest request;
             request.caption = QStringLiteral("SQLencrypt");
-            request.initialDir = ReportsFolder ? ReportsFolder() : GetRootTemplates();
+            request.initialDir = ReportsFolder
+                                     ? ReportsFolder()
+                                     : TPaths(m_services.settings, m_services.project).GetRootTemplates();
             request.filter = QStringLiteral("SQL rapport (*.sql *.sqlx)|*.sql;*.sqlx");
             file = CurrentUserInteraction().OpenFileName(request);
         }
@@ -410,7 +414,8 @@ QString TReportsUi::ExpandText(const QString& text) const
 
 QStringList TReportsUi::ReportFiles() const
 {
-    const QString folder = ReportsFolder ? ReportsFolder() : GetRootTemplates();
+    const QString folder =
+        ReportsFolder ? ReportsFolder() : TPaths(m_services.settings, m_services.project).GetRootTemplates();
     if (folder.trimmed().isEmpty())
         return {};
     QDir dir(LocalPath(folder));

@@ -327,11 +327,11 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         QString folder;
         if (cmd.command == ReportCommand::ChartSaveToProject) {
             save.argument.replace(QLatin1String("#PRNR#"), m_services.project.Prnr());
-            folder = GetChartProjectDir();
+            folder = TPaths(m_services.settings, m_services.project).GetChartProjectDir();
         } else if (cmd.command == ReportCommand::ChartSaveToPublic) {
-            folder = GetChartPublicDir();
+            folder = TPaths(m_services.settings, m_services.project).GetChartPublicDir();
         } else if (cmd.command == ReportCommand::ChartSaveToManagement) {
-            folder = GetChartManagementDir();
+            folder = TPaths(m_services.settings, m_services.project).GetChartManagementDir();
         } else {
             folder = GetUserAppdataDir();
         }

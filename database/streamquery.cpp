@@ -612,7 +612,9 @@ void TStreamQuery::fillFolderBox(FolderBoxSource source, const QString& prnr)
     }
     items << QString();
     QString folder;
-    const QString root = source == FolderBoxSource::Incoming ? GetRootIngekomen() : GetRootSearch();
+    const QString root = source == FolderBoxSource::Incoming
+                             ? TPaths(m_services.settings, m_services.project).GetRootIngekomen()
+                             : TPaths(m_services.settings, m_services.project).GetRootSearch();
     if (!root.isEmpty())
         folder = m_services.project.StreamPath(root, prnr);
     if (!folder.isEmpty()) {

@@ -282,7 +282,7 @@ void TStreams::themePage(const QString& stream, const QString& field)
 void TStreams::ActionAdres(StreamKeys keys, const Project& prnr)
 {
     if (keys & skAlt) {
-        const QString folder = GetrootPubl();
+        const QString folder = TPaths(m_services.settings, m_services.project).GetrootPubl();
         if (folder.isEmpty())
             return;
         QString page = WithTrailingDelimiter(folder);
@@ -431,7 +431,7 @@ void TStreams::ActionKostenverloop()
 void TStreams::ActionWebsite(StreamKeys keys)
 {
     if (keys & skAlt) {
-        const QString root = GetHttpWWWRoot();
+        const QString root = TPaths(m_services.settings, m_services.project).GetHttpWWWRoot();
         QString url = m_services.browser.WebBrowserGetUrl();
         const int at = root.isEmpty() ? -1 : int(url.indexOf(root));
         if (at < 0)

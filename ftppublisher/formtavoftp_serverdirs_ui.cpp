@@ -76,7 +76,7 @@ bool isProjectFolderName(const QString& name)
 
 QString TFormTavoFTP::ftpRoot() const
 {
-    return GetFtpRoot();
+    return TPaths(m_settings).GetFtpRoot();
 }
 
 QString TFormTavoFTP::ftpRootSlash() const
@@ -104,7 +104,7 @@ void TFormTavoFTP::FtpPrnrSet(const QString& Aprnr)
 
 void TFormTavoFTP::FTPPrnrSetDefault(const QString& Aprnr)
 {
-    EditFTPdir->setText(ftpRoot() + (Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr));
+    EditFTPdir->setText(ftpRoot() + (Aprnr.isEmpty() ? TPaths(m_settings).GetCurrentPrnr() : Aprnr));
 }
 
 // ---------------------------------------------------------------- project list
@@ -138,7 +138,7 @@ void TFormTavoFTP::ListboxPrnrsRead()
 
 QString TFormTavoFTP::ListboxPrnrsLocalFilename() const
 {
-    return PathJoin(GetRootIndex(), QStringLiteral("WebPrnrs.txt"));
+    return PathJoin(TPaths(m_settings).GetRootIndex(), QStringLiteral("WebPrnrs.txt"));
 }
 
 bool TFormTavoFTP::ListboxPrnrsLocalWrite()
@@ -192,7 +192,8 @@ bool TFormTavoFTP::ListboxPrnrsContains(const QString& Aprnr)
 
 QString TFormTavoFTP::ListboxSubdirsLocalFilename(const QString& Aprnr) const
 {
-    return PathJoin(Aprnr.isEmpty() ? GetrootPubl() : GetrootPublOf(Aprnr),
+    return PathJoin(Aprnr.isEmpty() ? TPaths(m_settings).GetrootPubl()
+                                    : TPaths(m_settings).GetrootPublOf(Aprnr),
                     QStringLiteral("webdirslist.txt"));
 }
 
@@ -263,7 +264,7 @@ void TFormTavoFTP::ListBoxSubDirsLocalwrite()
     const QString local = ListboxSubdirsLocalFilename(QString());
     const QString serverDir = ftpRootSlash() + project + QStringLiteral("/docs/");
     StatusLog(QStringLiteral("-->Alocalfilename:") + local);
-    if (GetrootPubl().isEmpty()) {
+    if (TPaths(m_settings).GetrootPubl().isEmpty()) {
         // no publication folder for this project: nowhere to keep the list
         StatusLog(QStringLiteral("Writing file (%1) failed").arg(local));
         return;
@@ -363,7 +364,7 @@ void TFormTavoFTP::FTPGetData()
     if (!IdFTP1.Connected())
         return;
     StatusLog(QStringLiteral("FTPGetDataSubdirs:") + IdFTP1.CurrentDir());
-    const QString project = GetCurrentPrnr();
+    const QString project = TPaths(m_settings).GetCurrentPrnr();
     QString rootBare = ftpRoot();
     while (rootBare.size() > 1 && rootBare.endsWith('/'))
         rootBare.chop(1);
@@ -404,7 +405,7 @@ bool TFormTavoFTP::FTPPrnrCreate(const QString& Aprnr)
     if (FtpClient::SafeName(Aprnr) && Tryconnect()) {
         tryMakedir(project);
         tryMakedir(project + QStringLiteral("/docs"));
-        const QString disclaimer = GetrootIcons() + QStringLiteral("disclaimer.html");
+        const QString disclaimer = TPaths(m_settings).GetrootIcons() + QStringLiteral("disclaimer.html");
         if (LocalFileExists(disclaimer)) {
             if (!IdFTP1.Upload(LocalPath(disclaimer), project + QStringLiteral("/docs/disclaimer.html")))
                 StatusLog(IdFTP1.LastError());
@@ -430,7 +431,7 @@ bool TFormTavoFTP::FTPPrnrCreate(const QString& Aprnr)
 
 bool TFormTavoFTP::FTPPrnrInit(const QString& Aprnr)
 {
-    const QString project = Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr;
+    const QString project = Aprnr.isEmpty() ? TPaths(m_settings).GetCurrentPrnr() : Aprnr;
     FTPPrnrSetDefault(project);
     ListBoxPrnrs->clear();
     ListBoxSubDirs->clear();
@@ -465,7 +466,7 @@ bool TFormTavoFTP::FtpForceDirs(const QString& Adir, QStringList& ADirChecklist)
         return false;
     }
     if (ADirChecklist.isEmpty()) {
-        ListBoxSubDirsRefill(GetCurrentPrnr(), false);
+        ListBoxSubDirsRefill(TPaths(m_settings).GetCurrentPrnr(), false);
         ADirChecklist = listLines(ListBoxSubDirs);
     }
     QString rootBare = ftpRoot();
@@ -497,9 +498,9 @@ void TFormTavoFTP::makeADirPath(const QString& Adir)
         return;
     }
     if (ListBoxSubDirs->count() == 0) {
-        ListBoxSubDirsread(GetCurrentPrnr(), true);
+        ListBoxSubDirsread(TPaths(m_settings).GetCurrentPrnr(), true);
         if (ListBoxSubDirs->count() == 0)
-            FTPPrnrCreate(GetCurrentPrnr());
+            FTPPrnrCreate(TPaths(m_settings).GetCurrentPrnr());
     }
     if (ListboxSubDirsContains(Adir))
         return;
@@ -535,7 +536,7 @@ void TFormTavoFTP::makeADirPath(const QString& Adir)
 void TFormTavoFTP::PublishDirlist(const QString& start, const QStringList& AnewDirlist)
 {
     Q_UNUSED(start);
-    const QString project = GetCurrentPrnr();
+    const QString project = TPaths(m_settings).GetCurrentPrnr();
     EditFTPdir->setText(ftpRoot() + project);
     ListBoxSubDirs->clear();
     if (Tryconnect()) {
@@ -577,7 +578,7 @@ void TFormTavoFTP::FTPReset()
     palette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     EditFTPdir->setPalette(palette);
     int documents = 0;
-    const QString project = GetCurrentPrnr();
+    const QString project = TPaths(m_settings).GetCurrentPrnr();
     if (Tryconnect()) {
         ListBoxPrnrs->clear();
         ListViewDocs->clear();
@@ -694,7 +695,7 @@ void TFormTavoFTP::EditFTPdirDblClick()
         if (NeedFtpRefresh)
             FTPReset();
         else
-            ListBoxSubDirsread(GetCurrentPrnr(), false);
+            ListBoxSubDirsread(TPaths(m_settings).GetCurrentPrnr(), false);
     }
 }
 

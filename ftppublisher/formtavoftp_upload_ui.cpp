@@ -189,7 +189,7 @@ void TFormTavoFTP::ValueListEditorDocsShow()
 
 bool TFormTavoFTP::ValueListEditorReadClick()
 {
-    if (!cache.LoadFromPubl(GetWebDocsIndexIni(), GetrootPubl()))
+    if (!cache.LoadFromPubl(TPaths(m_settings).GetWebDocsIndexIni(), TPaths(m_settings).GetrootPubl()))
         return false;
     ValueListEditorDocsShow();
     return true;
@@ -206,7 +206,8 @@ bool TFormTavoFTP::ValuelistWriteClick()
     }
     TWebDocsCache edited;
     edited.rows = rows;
-    if (!edited.SaveToPubl(GetWebDocsIndexIni(), GetrootPubl(), list.out))
+    if (!edited.SaveToPubl(TPaths(m_settings).GetWebDocsIndexIni(), TPaths(m_settings).GetrootPubl(),
+                           list.out))
         return false;
     cache.rows = rows;
     return true;
@@ -343,7 +344,7 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
 
     const QString page = m_settings.ThisSystem.Get().HttpWWWroot;
     if (!page.isEmpty())
-        ShellOpen(page + GetCurrentPrnr());
+        ShellOpen(page + TPaths(m_settings).GetCurrentPrnr());
     return true;
 }
 
@@ -422,10 +423,10 @@ bool TFormTavoFTP::uploadlock()
     Memo1->clear();
     bool ok = false;
     if (Tryconnect()) {
-        ok = IdFTP1.ChangeDir(FtpServerDir + GetCurrentPrnr());
+        ok = IdFTP1.ChangeDir(FtpServerDir + TPaths(m_settings).GetCurrentPrnr());
         if (!ok)
             uploadFailed(QStringLiteral("Serverdirectory %1: %2")
-                             .arg(FtpServerDir + GetCurrentPrnr(), IdFTP1.LastError()));
+                             .arg(FtpServerDir + TPaths(m_settings).GetCurrentPrnr(), IdFTP1.LastError()));
         if (ok)
             userinfo(QStringLiteral("Start upload"));
         for (int i = 0; ok && i < list.Count(); ++i) {
@@ -529,7 +530,7 @@ bool TFormTavoFTP::ActionRemoteSaveExecute()
 void TFormTavoFTP::ActionRemotePublishExecute()
 {
     QString root = location();
-    if (list.UploadListLoad(GetCurrentPrnr(), root))
+    if (list.UploadListLoad(TPaths(m_settings).GetCurrentPrnr(), root))
         EditFTPdir->setText(root);
     ListViewFilenamesSelectNewer();
 }

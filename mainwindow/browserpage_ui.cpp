@@ -439,7 +439,8 @@ void TBrowserPage::WebbrowserMainBrowseStream(const QString& stream)
 
 void TBrowserPage::WebbrowserMainBrowseLocalStream(const QString& stream)
 {
-    const QString folder = m_project.StreamPath(GetrootPubl(), m_project.Prnr());
+    const QString folder =
+        m_project.StreamPath(TPaths(m_settings, m_project).GetrootPubl(), m_project.Prnr());
     const QString file = PathJoin(folder, stream.toLower() + QStringLiteral("$index.html"));
     if (LocalFileExists(file))
         WebBrowserMainBrowseLocalPage(file);

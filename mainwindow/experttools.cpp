@@ -55,18 +55,18 @@ QStringList DateTestLines()
     return lines;
 }
 
-QStringList TestRootsLines()
+QStringList TestRootsLines(const TPaths& paths)
 {
-    return {QStringLiteral("GetRootApps:=") + GetAppsRoot(),
-            QStringLiteral("GetRootIndex:=") + GetRootIndex(),
-            QStringLiteral("GetRootSearch:=") + GetRootSearch(),
-            QStringLiteral("GetRootIngekomen:=") + GetRootIngekomen(),
-            QStringLiteral("GetrootPubl:=") + GetrootPubl(),
-            QStringLiteral("GetRootHistory:=") + GetRootHistory(),
-            QStringLiteral("GetRootIcons:=") + GetrootIcons(),
-            QStringLiteral("GetRootTempHtml:=") + GetTempHtmlRoot(),
-            QStringLiteral("GetRootTemplates:=") + GetRootTemplates(),
-            QStringLiteral("GetRootTemplatesWww:=") + GetRootTemplatesWww()};
+    return {QStringLiteral("GetRootApps:=") + paths.GetAppsRoot(),
+            QStringLiteral("GetRootIndex:=") + paths.GetRootIndex(),
+            QStringLiteral("GetRootSearch:=") + paths.GetRootSearch(),
+            QStringLiteral("GetRootIngekomen:=") + paths.GetRootIngekomen(),
+            QStringLiteral("GetrootPubl:=") + paths.GetrootPubl(),
+            QStringLiteral("GetRootHistory:=") + paths.GetRootHistory(),
+            QStringLiteral("GetRootIcons:=") + paths.GetrootIcons(),
+            QStringLiteral("GetRootTempHtml:=") + paths.GetTempHtmlRoot(),
+            QStringLiteral("GetRootTemplates:=") + paths.GetRootTemplates(),
+            QStringLiteral("GetRootTemplatesWww:=") + paths.GetRootTemplatesWww()};
 }
 
 } // namespace tavo

@@ -9,6 +9,8 @@
 
 namespace tavo {
 
+class TPaths;
+
 // Fills the period table with a row per month of the years `from` to `to`
 // (year, month, year * 100 + month); a period that is there already is left
 // as it is, so running it twice adds nothing. Returns the number of rows
@@ -20,6 +22,6 @@ int InitPeriodes(QSqlDatabase db, int from, int to, QString* error = nullptr);
 QStringList DateTestLines();
 
 // "GetRootApps:=..." and the other roots, one line each.
-QStringList TestRootsLines();
+QStringList TestRootsLines(const TPaths& paths);
 
 } // namespace tavo

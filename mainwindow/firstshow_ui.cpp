@@ -201,7 +201,7 @@ void TFormPIndex::ShowStartPages()
 void TFormPIndex::CheckDirectoriesIntoMemo()
 {
     QStringList lines;
-    CheckDirectories(lines);
+    Paths().CheckDirectories(lines);
     for (const QString& line : lines)
         Memo1->appendPlainText(line);
 }

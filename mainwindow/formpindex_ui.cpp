@@ -434,7 +434,7 @@ void TFormPIndex::connectMainGrid()
     services.ProjectSelectedOK = [this](const QString& line) { return ProjectSelectedOK(line); };
     services.ProjectList = [this] {
         if (MyProjectList.isEmpty())
-            ListProjectDirs(GetRootIndex(), MyProjectList);
+            ListProjectDirs(Paths().GetRootIndex(), MyProjectList);
         return MyProjectList;
     };
     services.SelectedRecordFiles = [this] { return GetDBGridSelectedfiles(); };
@@ -444,7 +444,7 @@ void TFormPIndex::connectMainGrid()
             m_preview.PreviewFilename(file);
     });
     connect(m_mainGrid, &TMainGrid::contactManagerRequested, this, [this](bool onlyThisProject) {
-        OpenContactManager(m_datamodule->QueryTavo, GetCurrentPrnr(), onlyThisProject, m_status);
+        OpenContactManager(m_datamodule->QueryTavo, Paths().GetCurrentPrnr(), onlyThisProject, m_status);
     });
     connect(m_mainGrid, &TMainGrid::statusFilterRequested, this, &TFormPIndex::showStatusFilter);
     // Choosing X, Y or Z in the record panel shows it too.
@@ -494,7 +494,7 @@ void TFormPIndex::connectMainGrid()
         TFormTavoFTP* ftp = PortalPublisher(*this);
         if (!ftp)
             return;
-        PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
+        PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), Paths().GetCurrentPrnr());
         if (ftp->CheckBoxCloseWhenReady->isChecked())
             ShowTimedMessage(QStringLiteral("Finished publishing"));
     });
@@ -607,7 +607,8 @@ public:
     }
     QString ProjectPublSubdir(const QString& Aprnr) override
     {
-        return withDelimiter(Aprnr.isEmpty() ? GetrootPubl() : GetrootPublOf(Aprnr));
+        return withDelimiter(Aprnr.isEmpty() ? m_form.Paths().GetrootPubl()
+                                             : m_form.Paths().GetrootPublOf(Aprnr));
     }
     QString PanelValue(int row) const override { return m_form.RecordPanel->Cell(row); }
     void SetPanelValue(int row, const QString& value) override { m_form.RecordPanel->SetCell(row, value); }
@@ -1550,7 +1551,7 @@ void TFormPIndex::FormCreate()
     // The program's version, for the status line below; the latest version
     // in the Tavodrive's apps folder is noted for the version window.
     const QString version = GetThisversion();
-    TSelfUpdate().GetlatestversionFromAppsRoot(GetAppsRoot());
+    TSelfUpdate().GetlatestversionFromAppsRoot(Paths().GetAppsRoot());
     // The caption shows the database.
     if (m_datamodule)
         m_baseCaption = QStringLiteral("TAVO  [%1]").arg(m_datamodule->DBInfostr());
@@ -1616,7 +1617,7 @@ void TFormPIndex::PanelNavigatorStyle()
 
 void TFormPIndex::reloadProjectList()
 {
-    ListProjectDirs(GetRootIndex(), MyProjectList);
+    ListProjectDirs(Paths().GetRootIndex(), MyProjectList);
     const QString text = ComboBoxListPrnr->currentText();
     ComboBoxListPrnr->SetAllItems(MyProjectList);
     ComboBoxListPrnr->Refill(true);
@@ -1627,7 +1628,7 @@ void TFormPIndex::UserChange()
 {
     LogLine(QStringLiteral("Userchange test"));
     UserChangeNotify();
-    const QString root = GetRootIndex();
+    const QString root = Paths().GetRootIndex();
     m_status.Userinfo(QStringLiteral("Get rootindex(%1)").arg(root));
     ComboBoxListPrnr->SetItemFilterSet(m_settings.ThisUser.Get().MyProjectsSet == QLatin1String("*")
                                            ? QString()
@@ -1656,20 +1657,20 @@ QString TFormPIndex::CheckGetfunctionsOK()
         return {};
     const QList<QPair<QString, QString>> values = {
         {QStringLiteral("CurrentPrnr"), prnr},
-        {QStringLiteral("\\Index"), GetRootIndex()},
-        {QStringLiteral("\\Tekst"), GetRootSearch()},
-        {QStringLiteral("\\Ingekomen"), GetRootIngekomen()},
-        {QStringLiteral("\\Publ"), GetrootPubl()},
-        {QStringLiteral("\\Scans"), GetRootScans()},
-        {QStringLiteral("RootHttp"), GetHttpWWWRoot()},
-        {QStringLiteral("RootHttpPrnr"), GetHttpWWWProject(prnr)},
-        {QStringLiteral("RootTemplates"), GetRootTemplates()},
-        {QStringLiteral("RootTemplatesWww"), GetRootTemplatesWww()},
-        {QStringLiteral("RootApps"), GetAppsRoot()},
-        {QStringLiteral("MyCompanyWebDocsLocation"), GetMyCompanyWebDocsLocation()},
-        {QStringLiteral("RootTempHtml"), GetTempHtmlRoot()},
+        {QStringLiteral("\\Index"), Paths().GetRootIndex()},
+        {QStringLiteral("\\Tekst"), Paths().GetRootSearch()},
+        {QStringLiteral("\\Ingekomen"), Paths().GetRootIngekomen()},
+        {QStringLiteral("\\Publ"), Paths().GetrootPubl()},
+        {QStringLiteral("\\Scans"), Paths().GetRootScans()},
+        {QStringLiteral("RootHttp"), Paths().GetHttpWWWRoot()},
+        {QStringLiteral("RootHttpPrnr"), Paths().GetHttpWWWProject(prnr)},
+        {QStringLiteral("RootTemplates"), Paths().GetRootTemplates()},
+        {QStringLiteral("RootTemplatesWww"), Paths().GetRootTemplatesWww()},
+        {QStringLiteral("RootApps"), Paths().GetAppsRoot()},
+        {QStringLiteral("MyCompanyWebDocsLocation"), Paths().GetMyCompanyWebDocsLocation()},
+        {QStringLiteral("RootTempHtml"), Paths().GetTempHtmlRoot()},
         {QStringLiteral("NetwTavoIni"), GetNetwTavoIni()},
-        {QStringLiteral("FtpRoot"), GetFtpRoot()},
+        {QStringLiteral("FtpRoot"), Paths().GetFtpRoot()},
     };
     QString list;
     int position = 0;
@@ -1703,7 +1704,7 @@ QString TFormPIndex::CheckFilesNeededOK()
             Memo1->appendPlainText(QStringLiteral("Bestand (%1) niet gevonden").arg(path) + grades.at(grade));
     };
     check(GetNetwTavoIni(), 1);
-    const QString www = GetRootTemplatesWww();
+    const QString www = Paths().GetRootTemplatesWww();
     for (const auto& [name, grade] : files)
         check(PathJoin(www, QString::fromUtf8(name)), grade);
     return Memo1->toPlainText();

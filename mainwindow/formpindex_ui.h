@@ -18,6 +18,7 @@
 #include "mainwindow/windowpanels_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 #include "settings/currentproject.h"
+#include "settings/pathgetters.h"
 #include "settings/settingsobjects.h"
 #include "webportal/treepanels_ui.h"
 
@@ -490,6 +491,8 @@ public:
     TCurrentProject& CurrentProject() { return m_project; }
     // The run's settings records.
     TProgramSettings& Settings() const { return m_settings; }
+    // The paths of the window's settings and current project.
+    TPaths Paths() const { return TPaths(m_settings, m_project); }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -85,7 +85,7 @@ void TFormPIndex::ActionContactsShowCorrespondentieExecute()
 
 void TFormPIndex::ActionProjectIndexShowCurrentlExecute()
 {
-    const QString root = WithTrailingDelimiter(GetRootIndex());
+    const QString root = WithTrailingDelimiter(Paths().GetRootIndex());
     QString page;
     for (TProjectsOverview kind : {TProjectsOverview::Current, TProjectsOverview::All}) {
         const QString file = root + ProjectsOverviewFileName(kind, m_settings.ThisUser.Get().Username);

@@ -271,7 +271,8 @@ QStringList TPublishActions::ActionWebVTnavCreateDirsExecute()
     QStringList folders;
     try {
         folders = WebIndexServerFolders(VTWebDirsList(m_form.Portal().WebIndex().tree),
-                                        m_form.Settings().ThisSystem.Get().HttpWWWroot, GetFtpRoot(), prnr);
+                                        m_form.Settings().ThisSystem.Get().HttpWWWroot,
+                                        m_form.Paths().GetFtpRoot(), prnr);
         ftp->FtpPrnrSet(prnr);
         showBeside(m_form, ftp);
         ftp->PublishDirlist(ftp->EditFTPdir->text(), folders);
@@ -288,7 +289,7 @@ QString TPublishActions::ActionFtpDirPrnr2Execute()
     const QString user = ftp ? ftp->FtpUser : QString();
     const QString host = ftp ? ftp->FtpHost : QString();
     // the folder the projects are published in
-    QString dir = GetFtpRoot();
+    QString dir = m_form.Paths().GetFtpRoot();
     if (dir.isEmpty() && ftp)
         dir = ftp->FtpServerDir;
     if (host.trimmed().isEmpty()) {
@@ -313,7 +314,7 @@ void TPublishActions::ActionFtpInfoExecute()
     auto* info = m_form.AuxiliaryForms().IsSet() ? m_form.AuxiliaryForms().Get<TFormInfo>() : FormInfo();
     if (info)
         info->show();
-    QString dir = ftp->FtpServerDir.isEmpty() ? GetFtpRoot() : ftp->FtpServerDir;
+    QString dir = ftp->FtpServerDir.isEmpty() ? m_form.Paths().GetFtpRoot() : ftp->FtpServerDir;
     if (!dir.endsWith(u'/'))
         dir += u'/';
     ftp->EditFTPdir->setText(dir + m_form.CurrentProject().Prnr());
@@ -332,7 +333,7 @@ int TPublishActions::ActionPublishCheckExecute()
     if (!grid)
         return -1;
     TRecordFileList& files = m_form.RecordFileList();
-    const int changed = grid->DBGridCheckPublished(GetWebDocsIndexIni(), [&files] {
+    const int changed = grid->DBGridCheckPublished(m_form.Paths().GetWebDocsIndexIni(), [&files] {
         return files.ActionSearchDoc() > 0 ? files.RecordFiles() : QStringList();
     });
     m_form.Status().Userinfo(changed < 0
@@ -373,14 +374,14 @@ QString TPublishActions::ActionPublishSiteMapExecute()
     const QString folder = TPortalPublishing::LocalWebFolder();
     QStandardItemModel menu;
     if (prnr.isEmpty() || folder.isEmpty() ||
-        !LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu) ||
+        !LoadWebmenu(JoinPath(m_form.Paths().GetRootSearch(), QStringLiteral("menuacces.txt")), menu) ||
         menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
     }
     m_form.Status().Userinfo(QStringLiteral("Creating Sitemap"));
     QString templateText;
-    QFile in(LocalPath(GetRootTemplatesWww() + QStringLiteral("#sitemap.html")));
+    QFile in(LocalPath(m_form.Paths().GetRootTemplatesWww() + QStringLiteral("#sitemap.html")));
     if (in.open(QIODevice::ReadOnly))
         templateText = QString::fromUtf8(in.readAll());
     const QString page =
@@ -511,7 +512,7 @@ QString TPublishActions::ExportBS4HtmlExecute()
     const QString navbar = BS4Navbar(tree, tree.firstNode());
     if (QPlainTextEdit* memo = m_form.Panels().Memo1())
         memo->setPlainText(navbar);
-    const QString test = GetTempHtmlRoot() + QStringLiteral("test.html");
+    const QString test = m_form.Paths().GetTempHtmlRoot() + QStringLiteral("test.html");
     if (QFileInfo::exists(LocalPath(test)))
         ShellOpen(test);
     return navbar;

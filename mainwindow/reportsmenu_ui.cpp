@@ -49,14 +49,15 @@ TReportsUi* InstallReports(TFormPIndex& form)
     // Table pages from the office's templates in the web templates folder;
     // a report in the free-SQL stream takes the one the publishing commands
     // use now.
-    reports->Reports().hooks.TableTemplateFilename = [](const QString& name) {
-        return TavoTableTemplateFilename(GetRootTemplatesWww(), name);
+    reports->Reports().hooks.TableTemplateFilename = [&form](const QString& name) {
+        return TavoTableTemplateFilename(form.Paths().GetRootTemplatesWww(), name);
     };
     reports->Reports().hooks.CurrentTableTemplate = [&form] {
         const TPortalPublishing* publishing = form.Publishing();
         if (publishing && !publishing->TableTemplateFile.isEmpty())
             return publishing->TableTemplateFile;
-        return TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+        return TavoTableTemplateFilename(form.Paths().GetRootTemplatesWww(),
+                                         QString::fromLatin1(kThemeTableTemplate));
     };
 
     // Print reports of the grid's rows: their actions at the end of the menu.

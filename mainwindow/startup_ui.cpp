@@ -416,9 +416,9 @@ TStartupOutcome TTavoStartup::runSteps()
     m_splash->ShowBottomText(m_splashLine);
 
     // The environment.
-    CheckTavoDriveAppdata();
+    CheckTavoDriveAppdata(m_settings.Switches);
     if (m_settings.Switches.EnvironmentFlags != 0) {
-        ShowEnvironmentErrors();
+        ShowEnvironmentErrors(m_settings.Switches);
         return TStartupOutcome::EnvironmentErrors;
     }
 

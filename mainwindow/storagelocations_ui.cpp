@@ -129,10 +129,11 @@ void TStorageLocations::tellCloud()
 {
     const TMyclouds& clouds = m_settings.MyClouds;
     const int index = clouds.CurrentCloudIndex;
-    m_services.Userinfo(QStringLiteral("Cloud(%1):(%2),%3,idxTAVODRIVE=%4")
-                            .arg(index)
-                            .arg(clouds.Mycloud[index].ToInivalue(), GetRootSearch())
-                            .arg(clouds.CurrentCloudIndex));
+    m_services.Userinfo(
+        QStringLiteral("Cloud(%1):(%2),%3,idxTAVODRIVE=%4")
+            .arg(index)
+            .arg(clouds.Mycloud[index].ToInivalue(), TPaths(m_settings, m_project).GetRootSearch())
+            .arg(clouds.CurrentCloudIndex));
 }
 
 void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)

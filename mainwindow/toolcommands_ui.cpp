@@ -168,7 +168,7 @@ void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMe
     QAction* roots = expert->addAction(QStringLiteral("Test Roots"));
     roots->setObjectName(QStringLiteral("ActionTestRoots"));
     connect(roots, &QAction::triggered, this, [this] {
-        for (const QString& line : TestRootsLines())
+        for (const QString& line : TestRootsLines(TPaths(*m_parts.settings)))
             m_parts.memo->appendPlainText(line);
     });
     QAction* speed = expert->addAction(QStringLiteral("Speedtest"));
@@ -263,7 +263,8 @@ void TToolCommands::ListViewPicturesShow(const QString& folder)
     for (const QFileInfo& info : pictures)
         files << info.absoluteFilePath();
     QString templateText;
-    QFile in(LocalPath(GetRootTemplatesWww() + QStringLiteral("#TAVOmediagallery.html")));
+    QFile in(LocalPath(TPaths(*m_parts.settings).GetRootTemplatesWww() +
+                       QStringLiteral("#TAVOmediagallery.html")));
     if (in.open(QIODevice::ReadOnly))
         templateText = QString::fromUtf8(in.readAll());
     const QString page = MediaGalleryFromList(files, templateText);
@@ -277,7 +278,7 @@ void TToolCommands::Button2Click()
     const QString user = m_parts.settings->ThisUser.Get().Username;
     for (TProjectsOverview kind :
          {TProjectsOverview::Mine, TProjectsOverview::Current, TProjectsOverview::All}) {
-        const QString file = GetRootIndex() + ProjectsOverviewFileName(kind, user);
+        const QString file = TPaths(*m_parts.settings).GetRootIndex() + ProjectsOverviewFileName(kind, user);
         if (LocalFileExists(file) && m_parts.browser->WebBrowserMainShowFilename(file))
             return;
     }
@@ -304,9 +305,9 @@ void TToolCommands::ActionQRdocExecute()
     if (!qr)
         return;
     const bool drawings = m_parts.panels->StreamLabel() == QLatin1String("Tekeningen");
-    qr->setWindowTitle(drawings ? ds.FieldText(QStringLiteral("tnr")) + u'-' +
-                                      ds.FieldText(QStringLiteral("onderw"))
-                                : GetCurrentPrnr() + u'-' + ds.FieldText(QStringLiteral("betr")));
+    qr->setWindowTitle(
+        drawings ? ds.FieldText(QStringLiteral("tnr")) + u'-' + ds.FieldText(QStringLiteral("onderw"))
+                 : TPaths(*m_parts.settings).GetCurrentPrnr() + u'-' + ds.FieldText(QStringLiteral("betr")));
     qr->PrepareForUrl(link);
     qr->show();
 }
@@ -445,7 +446,7 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
         if (entry == QLatin1String("speedtest"))
             ActionTestSpeedExecute();
         else if (entry == QLatin1String("test roots"))
-            for (const QString& line : TestRootsLines())
+            for (const QString& line : TestRootsLines(TPaths(*m_parts.settings)))
                 m_parts.memo->appendPlainText(line);
         else if (entry == QLatin1String("tell cachfile location"))
             TellCacheFileLocation();
@@ -562,23 +563,23 @@ void TToolCommands::BtnShowVarsClick()
     if (!StringGrid2->isVisible())
         return;
     const QList<QPair<QString, QString>> vars = {
-        {QStringLiteral("GetrootIcons"), GetrootIcons()},
-        {QStringLiteral("GetMailPreLocation"), GetMailPre()},
-        {QStringLiteral("GetMailPostLocation"), GetMailPost()},
-        {QStringLiteral("GetPublicationPreLocation"), GetPublPre()},
-        {QStringLiteral("GetPublicationPostLocation"), GetPublPost()},
-        {QStringLiteral("TempHtmlLocation"), GetTempHtmlRoot()},
+        {QStringLiteral("GetrootIcons"), TPaths(*m_parts.settings).GetrootIcons()},
+        {QStringLiteral("GetMailPreLocation"), TPaths(*m_parts.settings).GetMailPre()},
+        {QStringLiteral("GetMailPostLocation"), TPaths(*m_parts.settings).GetMailPost()},
+        {QStringLiteral("GetPublicationPreLocation"), TPaths(*m_parts.settings).GetPublPre()},
+        {QStringLiteral("GetPublicationPostLocation"), TPaths(*m_parts.settings).GetPublPost()},
+        {QStringLiteral("TempHtmlLocation"), TPaths(*m_parts.settings).GetTempHtmlRoot()},
         {QStringLiteral("NewsgroupExtension"), m_parts.settings->ThisCompany.Get().CompanyNewsgroupExt},
-        {QStringLiteral("RootApps"), GetAppsRoot()},
+        {QStringLiteral("RootApps"), TPaths(*m_parts.settings).GetAppsRoot()},
         {QStringLiteral("GetMyProjectsPath"), m_parts.settings->ThisUser.Get().MyProjects},
-        {QStringLiteral("Projectindex"), GetRootIndex()},
-        {QStringLiteral("GetRootSearch"), GetRootSearch()},
-        {QStringLiteral("GetRootIngekomen"), GetRootIngekomen()},
-        {QStringLiteral("GetRootScans"), GetRootScans()},
-        {QStringLiteral("GetrootPubl"), GetrootPubl()},
+        {QStringLiteral("Projectindex"), TPaths(*m_parts.settings).GetRootIndex()},
+        {QStringLiteral("GetRootSearch"), TPaths(*m_parts.settings).GetRootSearch()},
+        {QStringLiteral("GetRootIngekomen"), TPaths(*m_parts.settings).GetRootIngekomen()},
+        {QStringLiteral("GetRootScans"), TPaths(*m_parts.settings).GetRootScans()},
+        {QStringLiteral("GetrootPubl"), TPaths(*m_parts.settings).GetrootPubl()},
         {QStringLiteral("ThisUser.MyLastProject"), m_parts.settings->ThisUser.Get().MyLastProject},
         {QStringLiteral("GetProjectNewsmail"), m_parts.settings->ThisCompany.Get().CompanyProjectNewsMail},
-        {QStringLiteral("GetSmsfrom"), GetMySmsFrom()},
+        {QStringLiteral("GetSmsfrom"), TPaths(*m_parts.settings).GetMySmsFrom()},
         {QStringLiteral("GetRoamingUserAppDataPath"), GetHomeFolder()},
         {QStringLiteral("GetVekUserAppDataPath"), GetVekUserAppDataPath()},
         {QStringLiteral("GetAllUsersAppDataPath"), GetCommonAppDataFolder()},
@@ -609,7 +610,7 @@ void TToolCommands::BtnWindowsVarsClick()
     LogLine(QStringLiteral("ThisUserIniFilename=") + m_parts.settings->ThisUser.Get().UserIniFilename);
     LogLine(QStringLiteral("From:") + GetVekAllUserAppIni() + QStringLiteral("Location,Importpath=") +
             m_parts.settings->ThisUser.Get().MyTavoPort);
-    LogLine(EnvironmentInfo());
+    LogLine(TPaths(*m_parts.settings).EnvironmentInfo());
 }
 
 void TToolCommands::CmbBoxSelectIniToLoadChoose(const QString& entry)
@@ -697,12 +698,15 @@ void TToolCommands::ActionTestSpeedExecute()
     m_parts.recordFiles->TreeviewFilesReset();
     QElapsedTimer stopwatch;
     stopwatch.start();
-    LogLine(QStringLiteral("TreeviewFilesReread:") + GetRootIngekomen());
+    LogLine(QStringLiteral("TreeviewFilesReread:") + TPaths(*m_parts.settings).GetRootIngekomen());
     const bool project = m_parts.onlyThisPrnr && m_parts.onlyThisPrnr->isChecked();
-    const QString prnr = GetCurrentPrnr();
-    const QStringList folders =
-        project ? QStringList{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)}
-                : QStringList{GetRootIngekomen(), GetRootSearch(), GetrootPubl()};
+    const QString prnr = TPaths(*m_parts.settings).GetCurrentPrnr();
+    const QStringList folders = project ? QStringList{TPaths(*m_parts.settings).GetRootIngekomenOf(prnr),
+                                                      TPaths(*m_parts.settings).GetRootSearchOf(prnr),
+                                                      TPaths(*m_parts.settings).GetrootPublOf(prnr)}
+                                        : QStringList{TPaths(*m_parts.settings).GetRootIngekomen(),
+                                                      TPaths(*m_parts.settings).GetRootSearch(),
+                                                      TPaths(*m_parts.settings).GetrootPubl()};
     for (const QString& folder : folders)
         m_parts.recordFiles->Index().TreeviewFilesAddRoot(folder);
     const int nodes = m_parts.recordFiles->Index().Count();

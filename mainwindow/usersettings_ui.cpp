@@ -147,7 +147,7 @@ void TFormPIndex::AllUsersIniClose()
 QString TFormPIndex::BtnAllIniWriteClick()
 {
     TProgramSettings& g = m_settings;
-    const QString target = GetMyTempDir() + ApplicationNameIni + QStringLiteral(".ini");
+    const QString target = Paths().GetMyTempDir() + ApplicationNameIni + QStringLiteral(".ini");
     m_status.Userinfo(QStringLiteral("saving Allsettings to:") + target);
     // The file holds the account passwords: made empty and the user's own
     // before anything is written into it.
@@ -162,7 +162,7 @@ QString TFormPIndex::BtnAllIniWriteClick()
         }
     }
     AllUsersIniWrite(target);
-    ThisUserIniWrite(target);
+    UserIniWrite(m_settings.ThisUser.Get(), target);
     try {
         auto ini = openSettingsIni(target);
         m_layout->ExportVars(*ini);
@@ -239,7 +239,7 @@ void TFormPIndex::FileSaveIniAsAccept(const QString& chosenFile)
     const QString folder = WithTrailingDelimiter(QFileInfo(chosenFile).absolutePath(), u'/');
     const QString user = folder + QStringLiteral("Thisuser.ini");
     const QString allUsers = folder + QStringLiteral("Alluser.ini");
-    ThisUserIniWrite(user);
+    UserIniWrite(m_settings.ThisUser.Get(), user);
     ownerOnly(user);
     AllUsersIniWrite(allUsers);
     ownerOnly(allUsers);

@@ -216,7 +216,8 @@ QStringList TWebIndexServer::makeFolders(const QStandardItemModel& menu)
         return {};
     const QString prnr = m_form.CurrentProject().Prnr();
     ftp->FtpPrnrSet(prnr);
-    const QStringList folders = PublishCreateTreeDirs(withSlash(GetFtpRoot()) + prnr + u'/', menu);
+    const QStringList folders =
+        PublishCreateTreeDirs(withSlash(m_form.Paths().GetFtpRoot()) + prnr + u'/', menu);
     ftp->PublishDirlist(ftp->EditFTPdir->text(), folders);
     m_form.Status().Userinfo(QStringLiteral("Creating Webmenu finished: %1 mappen").arg(folders.size()));
     return folders;
@@ -321,7 +322,7 @@ QStringList TWebIndexServer::VTNavFtpDirsToMemoClick()
     ftp->FtpPrnrSet(prnr);
     QStringList web;
     VTAddFolders(m_form.Portal().WebIndex().tree, web);
-    const QString ftpRoot = GetFtpRoot();
+    const QString ftpRoot = m_form.Paths().GetFtpRoot();
     const QStringList folders = ServerFoldersOf(web, m_form.Settings().ThisSystem.Get().HttpWWWroot, ftpRoot);
     m_form.Status().SetMemo1(folders);
     if (!ftp->Tryconnect())

@@ -293,7 +293,7 @@ void TPublishingRun::FormCreate()
     }
     m_info->setWindowTitle(m_project.ProjectText());
     info(QStringLiteral("Thisuser.mylastproject=") + m_project.ProjectText());
-    info(QStringLiteral("FormCreate Getrootsearch=") + GetRootSearch());
+    info(QStringLiteral("FormCreate Getrootsearch=") + TPaths(m_settings, m_project).GetRootSearch());
 }
 
 bool TPublishingRun::StartShow()
@@ -360,7 +360,7 @@ QString TPublishingRun::logFilePath() const
     // Without the project's publication folder (no settings, no such
     // project) the log goes to the user's local program folder, where the
     // line on standard error says it is.
-    const QString folder = GetrootPubl();
+    const QString folder = TPaths(m_settings, m_project).GetrootPubl();
     if (!folder.isEmpty())
         return WithTrailingDelimiter(folder, u'\\', EmptyFolder::GetsDelimiter) +
                QStringLiteral("publlog.txt");

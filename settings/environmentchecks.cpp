@@ -42,20 +42,20 @@ bool TavoDriveAvailable()
     return LocalDirectoryExists(drive.endsWith(QLatin1Char('\\')) ? drive : drive + QLatin1Char('\\'));
 }
 
-void CheckTavoDriveAppdata()
+void CheckTavoDriveAppdata(TRunSwitches& switches)
 {
     try {
         if (!appdataExists(ConfiguredTavodrive()))
-            ProgramSettings().Switches.EnvironmentFlags |= EnvironmentTavodriveMissing;
+            switches.EnvironmentFlags |= EnvironmentTavodriveMissing;
     } catch (...) {
-        ProgramSettings().Switches.EnvironmentFlags |= EnvironmentTavodriveMissing;
+        switches.EnvironmentFlags |= EnvironmentTavodriveMissing;
     }
 }
 
-QString EnvironmentErrorsText()
+QString EnvironmentErrorsText(const TRunSwitches& switches)
 {
     QString text;
-    const quint8 flags = ProgramSettings().Switches.EnvironmentFlags;
+    const quint8 flags = switches.EnvironmentFlags;
     if (flags & EnvironmentTavodriveMissing) {
         QString drive;
         try {
@@ -69,11 +69,11 @@ QString EnvironmentErrorsText()
     return text;
 }
 
-void ShowEnvironmentErrors()
+void ShowEnvironmentErrors(const TRunSwitches& switches)
 {
     try {
         MessageRequest request;
-        request.text = EnvironmentErrorsText();
+        request.text = EnvironmentErrorsText(switches);
         request.type = MsgDlgType::mtInformation;
         request.buttons = mbCancel;
         CurrentUserInteraction().Message(request);

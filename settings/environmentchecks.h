@@ -8,6 +8,8 @@
 
 namespace tavo {
 
+struct TRunSwitches;
+
 // Raised when the Appdata folder of the Tavodrive cannot be reached.
 class ETavodriveNotReachable : public std::runtime_error
 {
@@ -35,15 +37,15 @@ QString getTAVODRIVE();
 // True when the Tavodrive's root folder exists; raises as getTAVODRIVE does.
 bool TavoDriveAvailable();
 
-// Sets the Tavodrive bit of EnvironmentFlags when the Tavodrive's Appdata
+// Sets the Tavodrive bit of the switches' EnvironmentFlags when the Tavodrive's Appdata
 // folder does not exist. Never raises.
-void CheckTavoDriveAppdata();
+void CheckTavoDriveAppdata(TRunSwitches& switches);
 
-// The text that ShowEnvironmentErrors shows for the current EnvironmentFlags.
-QString EnvironmentErrorsText();
+// The text that ShowEnvironmentErrors shows for the switches' EnvironmentFlags.
+QString EnvironmentErrorsText(const TRunSwitches& switches);
 
 // Shows the start-up problems in one information box with a Cancel button.
 // Never raises.
-void ShowEnvironmentErrors();
+void ShowEnvironmentErrors(const TRunSwitches& switches);
 
 } // namespace tavo

@@ -381,7 +381,7 @@ bool TPagesDlg::CreateProjectFolders(const QString& folder)
     ActionDirsCreateExecute();
     bool made = !ReportText.contains(QStringLiteral("Niet gemaakt"));
     if (!made && ReportText.contains(QStringLiteral("Error Creating:<"))) {
-        const QString error = CreateDirTree(GetRootIndex() + folder);
+        const QString error = CreateDirTree(TPaths(m_settings).GetRootIndex() + folder);
         made = error.isEmpty();
         if (!made)
             ShowMessage(error);

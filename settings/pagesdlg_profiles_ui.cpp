@@ -537,7 +537,7 @@ void TPagesDlg::ActionCloudsReadExecute()
     g.MyClouds.CurrentCloudIndex = 0;
     // The grid shows the clouds as read, in the layout its save takes back.
     showClouds();
-    Memo1->setPlainText(ListCloudFormulas(g.MyClouds, GetCurrentPrnr()).join(QLatin1Char('\n')));
+    Memo1->setPlainText(ListCloudFormulas(g.MyClouds, TPaths(g).GetCurrentPrnr()).join(QLatin1Char('\n')));
 }
 
 void TPagesDlg::ActionCloudsWriteExecute()

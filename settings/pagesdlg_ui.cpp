@@ -825,9 +825,10 @@ int ActionMaintananceExecute(QWidget* mainWindow, TProgramSettings& settings, co
     TProgramSettings& g = settings;
     TPagesDlg* dialog = PagesDlgOf(mainWindow, settings);
     // The project field: the current project's index folder name, else its number.
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = TPaths(settings).GetCurrentPrnr();
     const QString indexFolder =
-        prnr.isEmpty() ? QString() : FirstMatchInDir(GetRootIndex(), prnr + QLatin1Char('*'));
+        prnr.isEmpty() ? QString()
+                       : FirstMatchInDir(TPaths(settings).GetRootIndex(), prnr + QLatin1Char('*'));
     dialog->EditPrnr->setText(indexFolder.isEmpty() ? prnr : QFileInfo(LocalPath(indexFolder)).fileName());
     dialog->PageControl1->setCurrentIndex(0);
     LogLine(QStringLiteral("Opening PagesDlg"));
@@ -851,7 +852,7 @@ int ActionMaintananceExecute(QWidget* mainWindow, TProgramSettings& settings, co
     if (!options.isEmpty())
         settings.ThisUser.Edit()->MenuOptions = options;
     // The clouds may have changed: their state for the current project anew.
-    g.MyClouds.CloudsStreamsEvaluate(GetCurrentPrnr());
+    g.MyClouds.CloudsStreamsEvaluate(TPaths(settings).GetCurrentPrnr());
     LogLine(QStringLiteral("Usertype (%1)=%2")
                 .arg(g.Files.UserProfileIndex)
                 .arg(settings.ThisUser.Get().MenuOptions));

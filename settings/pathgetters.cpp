@@ -1,5 +1,7 @@
 #include "settings/pathgetters.h"
 
+#include "settings/currentproject.h"
+
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/projectfolders.h"
@@ -41,11 +43,6 @@ QString expandedWithDelimiter(const QString& pathTemplate)
     return withDelimiter(expandSettingsPath(pathTemplate));
 }
 
-QString streamFolderOf(const QString& Aprnr, const QString& Astream)
-{
-    return ProgramSettings().MyClouds.CurrentCloud().findbestDrivePrnrStream(Aprnr, Astream);
-}
-
 // The characters that no Windows path may hold: the wildcards, the quote, the
 // redirection and pipe signs and the control characters.
 bool hasInvalidPathChars(const QString& name)
@@ -68,14 +65,36 @@ bool hasInvalidPathChars(const QString& name)
     return false;
 }
 
-} // namespace
-
-QString GetCurrentPrnr()
+// The callers that hold no settings yet read the run's.
+TPaths runPaths()
 {
-    return PrnrOfProjectText(ProgramSettings().ThisUser.Get().MyLastProject);
+    return TPaths(ProgramSettings());
 }
 
-QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, const QString& ASubPath)
+} // namespace
+
+const TTavoSystem& TPaths::system() const
+{
+    return m_settings.ThisSystem.Get();
+}
+
+const TTavoUser& TPaths::user() const
+{
+    return m_settings.ThisUser.Get();
+}
+
+QString TPaths::streamFolderOf(const QString& Aprnr, const QString& Astream) const
+{
+    return m_settings.MyClouds.CurrentCloud().findbestDrivePrnrStream(Aprnr, Astream);
+}
+
+QString TPaths::GetCurrentPrnr() const
+{
+    return m_project ? m_project->Prnr() : PrnrOfProjectText(user().MyLastProject);
+}
+
+QString TPaths::GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr,
+                                 const QString& ASubPath) const
 {
     const QString prnr = Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr;
     const QString folder = GetProjectDirectory(ARootFormula, prnr);
@@ -84,112 +103,112 @@ QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, cons
     return withDelimiter(folder) + ASubPath;
 }
 
-void ListProjectDirs(const QString& ARoot, QStringList& AStrings)
+void TPaths::ListProjectDirs(const QString& ARoot, QStringList& AStrings) const
 {
     ListSubdirectories(ARoot, AStrings);
-    KeepProjectDirNames(AStrings);
+    KeepProjectDirNames(AStrings, system().Def_prnrbr);
 }
 
-QString GetRootIndex()
+QString TPaths::GetRootIndex() const
 {
-    return expandedWithDelimiter(ProgramSettings().ThisSystem.Get().IndexRoot);
+    return expandedWithDelimiter(system().IndexRoot);
 }
 
-QString GetRootSearch()
+QString TPaths::GetRootSearch() const
 {
     return GetRootSearchOf(GetCurrentPrnr());
 }
 
-QString GetRootIngekomen()
+QString TPaths::GetRootIngekomen() const
 {
     return GetRootIngekomenOf(GetCurrentPrnr());
 }
 
-QString GetrootPubl()
+QString TPaths::GetrootPubl() const
 {
     return GetrootPublOf(GetCurrentPrnr());
 }
 
-QString GetRootHistory()
+QString TPaths::GetRootHistory() const
 {
     return GetRootHistoryOf(GetCurrentPrnr());
 }
 
-QString GetRootSearchOf(const QString& Aprnr)
+QString TPaths::GetRootSearchOf(const QString& Aprnr) const
 {
     return streamFolderOf(Aprnr, kStreamTekst);
 }
 
-QString GetRootIngekomenOf(const QString& Aprnr)
+QString TPaths::GetRootIngekomenOf(const QString& Aprnr) const
 {
     return streamFolderOf(Aprnr, QString::fromLatin1(kStreamIngekomen));
 }
 
-QString GetrootPublOf(const QString& Aprnr)
+QString TPaths::GetrootPublOf(const QString& Aprnr) const
 {
     return streamFolderOf(Aprnr, kStreamPubl);
 }
 
-QString GetRootHistoryOf(const QString& Aprnr)
+QString TPaths::GetRootHistoryOf(const QString& Aprnr) const
 {
     return streamFolderOf(Aprnr, kStreamHistorie);
 }
 
-QString GetPublRemoteIni()
+QString TPaths::GetPublRemoteIni() const
 {
     return withDelimiter(GetrootPubl()) + QStringLiteral("PublRemote.ini");
 }
 
-QString GetWebDocsIndexIni()
+QString TPaths::GetWebDocsIndexIni() const
 {
     return withDelimiter(GetrootPubl()) + QStringLiteral("webdocsindex.ini");
 }
 
-QString GetPublFile(const QString& AName)
+QString TPaths::GetPublFile(const QString& AName) const
 {
     if (hasInvalidPathChars(AName))
         throw EInvalidPathError(QStringLiteral("Ongeldige tekens in pad: %1").arg(AName));
     return PathJoin(GetrootPubl(), AName);
 }
 
-QString GetRootScans()
+QString TPaths::GetRootScans() const
 {
-    return expandedWithDelimiter(ProgramSettings().ThisSystem.Get().ScansRoot);
+    return expandedWithDelimiter(system().ScansRoot);
 }
 
-QString GetrootIcons()
+QString TPaths::GetrootIcons() const
 {
-    return expandedWithDelimiter(ProgramSettings().ThisSystem.Get().IconsRoot);
+    return expandedWithDelimiter(system().IconsRoot);
 }
 
-QString GetRootTemplates()
+QString TPaths::GetRootTemplates() const
 {
     // Kept as stored (with or without its delimiter), but a root written
     // with variables ("%Tavodrive%\\Templates") must not be taken as a folder
     // relative to the working folder.
-    return expandSettingsPath(ProgramSettings().ThisSystem.Get().TemplatesRoot);
+    return expandSettingsPath(system().TemplatesRoot);
 }
 
-QString GetRootTemplatesWww()
+QString TPaths::GetRootTemplatesWww() const
 {
     // A root stored without its trailing delimiter must not run into "www".
     const QString root = GetRootTemplates();
     return (root.isEmpty() ? root : withDelimiter(root)) + QStringLiteral("www\\");
 }
 
-QString GetAppsRoot()
+QString TPaths::GetAppsRoot() const
 {
-    return expandSettingsPath(ProgramSettings().ThisSystem.Get().AppsRoot);
+    return expandSettingsPath(system().AppsRoot);
 }
 
-QString GetTempHtmlRoot()
+QString TPaths::GetTempHtmlRoot() const
 {
-    return expandedWithDelimiter(ProgramSettings().ThisSystem.Get().TempHtmlRoot);
+    return expandedWithDelimiter(system().TempHtmlRoot);
 }
 
-QString GetMyTempDir()
+QString TPaths::GetMyTempDir() const
 {
-    return expandedWithDelimiter(ProgramSettings().ThisUser.Get().MyTempDir);
+    return expandedWithDelimiter(user().MyTempDir);
 }
 
 QString GetUserAppdataDir()
@@ -197,19 +216,19 @@ QString GetUserAppdataDir()
     return QStringLiteral("k:\\Appdata\\users\\%1\\").arg(GetEnvVar(QStringLiteral("USERNAME")));
 }
 
-QString GetChartPublicDir()
+QString TPaths::GetChartPublicDir() const
 {
-    return ProgramSettings().ThisSystem.Get().ChartPublicDir;
+    return system().ChartPublicDir;
 }
 
-QString GetChartProjectDir()
+QString TPaths::GetChartProjectDir() const
 {
-    return ProgramSettings().ThisSystem.Get().ChartProjectDir;
+    return system().ChartProjectDir;
 }
 
-QString GetChartManagementDir()
+QString TPaths::GetChartManagementDir() const
 {
-    return ProgramSettings().ThisSystem.Get().ChartManagementDir;
+    return system().ChartManagementDir;
 }
 
 QString GetNetwTavoIni()
@@ -219,114 +238,114 @@ QString GetNetwTavoIni()
     return path;
 }
 
-QString GetHttpWWWRoot()
+QString TPaths::GetHttpWWWRoot() const
 {
-    return withSlash(ProgramSettings().ThisSystem.Get().HttpWWWroot);
+    return withSlash(system().HttpWWWroot);
 }
 
-QString GetHttpWWWProject(const QString& Aprnr)
+QString TPaths::GetHttpWWWProject(const QString& Aprnr) const
 {
     return GetHttpWWWRoot() + Aprnr + QLatin1Char('/');
 }
 
-QString GetFtpRoot()
+QString TPaths::GetFtpRoot() const
 {
-    return ProgramSettings().ThisSystem.Get().FtpRoot;
+    return system().FtpRoot;
 }
 
-QString GetFtpRootUrl(const QString& APart)
+QString TPaths::GetFtpRootUrl(const QString& APart) const
 {
     return withSlash(GetFtpRoot()) + APart;
 }
 
-QString GetFtpDocsUrl(const QString& Aprnr)
+QString TPaths::GetFtpDocsUrl(const QString& Aprnr) const
 {
     return withSlash(GetFtpRoot()) + Aprnr + QStringLiteral("/docs");
 }
 
-QString GetMyCompanyWebDocsLocation()
+QString TPaths::GetMyCompanyWebDocsLocation() const
 {
-    return ProgramSettings().ThisSystem.Get().MyCompanyWebDocsLocation;
+    return system().MyCompanyWebDocsLocation;
 }
 
-QString GetReferenceStr()
+QString TPaths::GetReferenceStr() const
 {
-    return ProgramSettings().ThisSystem.Get().ReferenceStr;
+    return system().ReferenceStr;
 }
 
-QString GetMailPre()
+QString TPaths::GetMailPre() const
 {
-    return ProgramSettings().ThisSystem.Get().MailPre;
+    return system().MailPre;
 }
 
-QString GetMailPost()
+QString TPaths::GetMailPost() const
 {
-    return ProgramSettings().ThisSystem.Get().MailPost;
+    return system().MailPost;
 }
 
-QString GetPublPre()
+QString TPaths::GetPublPre() const
 {
-    return ProgramSettings().ThisSystem.Get().PublPre;
+    return system().PublPre;
 }
 
-QString GetPublPost()
+QString TPaths::GetPublPost() const
 {
-    return ProgramSettings().ThisSystem.Get().PublPost;
+    return system().PublPost;
 }
 
-bool PublishForwardEnabled()
+bool TPaths::PublishForwardEnabled() const
 {
-    return ProgramSettings().ThisSystem.Get().Publishforward == QLatin1String("1");
+    return system().Publishforward == QLatin1String("1");
 }
 
-QString GetMyFtpSite()
+QString TPaths::GetMyFtpSite() const
 {
-    return ProgramSettings().ThisUser.Get().MyFtpSite;
+    return user().MyFtpSite;
 }
 
-QString GetMyFtpDir()
+QString TPaths::GetMyFtpDir() const
 {
-    return withSlash(ProgramSettings().ThisUser.Get().MyFtpDir);
+    return withSlash(user().MyFtpDir);
 }
 
-QString GetMyFtpUser()
+QString TPaths::GetMyFtpUser() const
 {
-    return ProgramSettings().ThisUser.Get().MyFtpUser;
+    return user().MyFtpUser;
 }
 
-QString GetMyFtpPassword()
+QString TPaths::GetMyFtpPassword() const
 {
-    return ProgramSettings().ThisUser.Get().MyFtpPassword;
+    return user().MyFtpPassword;
 }
 
-QString GetMyFtpProjTemplDir()
+QString TPaths::GetMyFtpProjTemplDir() const
 {
-    return ProgramSettings().ThisUser.Get().MyFtpProjTemplDir;
+    return user().MyFtpProjTemplDir;
 }
 
-QString GetMySmsUser()
+QString TPaths::GetMySmsUser() const
 {
-    return ProgramSettings().ThisUser.Get().MySmsUser;
+    return user().MySmsUser;
 }
 
-QString GetMySmsFrom()
+QString TPaths::GetMySmsFrom() const
 {
-    return ProgramSettings().ThisUser.Get().MySmsFrom;
+    return user().MySmsFrom;
 }
 
-QString GetMySmsPassword()
+QString TPaths::GetMySmsPassword() const
 {
-    return ProgramSettings().ThisUser.Get().MySmsPassword;
+    return user().MySmsPassword;
 }
 
-QString GetContactManagerExe()
+QString TPaths::GetContactManagerExe() const
 {
-    return ProgramSettings().Files.ProgramsFolder + QStringLiteral("TAVOcontact.exe");
+    return m_settings.Files.ProgramsFolder + QStringLiteral("TAVOcontact.exe");
 }
 
-QString GetDrawingRegisterExe()
+QString TPaths::GetDrawingRegisterExe() const
 {
-    return ProgramSettings().Files.ProgramsFolder + QStringLiteral("TAVOversie.exe");
+    return m_settings.Files.ProgramsFolder + QStringLiteral("TAVOversie.exe");
 }
 
 QString SuiteProgramFile(const QString& configuredExe, const QString& plainName)
@@ -351,10 +370,10 @@ QString PathJoin(const QString& AFolder, const QString& AName)
     return withDelimiter(AFolder) + AName;
 }
 
-QString EnvironmentInfo()
+QString TPaths::EnvironmentInfo() const
 {
     QStringList lines;
-    lines << QStringLiteral("ThisCompanyDataPath=") + ProgramSettings().Files.ThisCompanyDataPath;
+    lines << QStringLiteral("ThisCompanyDataPath=") + m_settings.Files.ThisCompanyDataPath;
     const struct
     {
         const char* label;
@@ -375,21 +394,21 @@ QString EnvironmentInfo()
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void CheckDirectories(QStringList& AMemo)
+void TPaths::CheckDirectories(QStringList& AMemo) const
 {
-    const TProgramSettings& g = ProgramSettings();
+    const TProgramSettings& g = m_settings;
     AMemo << QStringLiteral("Check directories----");
     // Each folder is asked for only when its turn comes, so a check that
     // fails early does not resolve the folders after it.
     const QList<std::pair<QString, std::function<QString()>>> checks = {
-        {QStringLiteral("GetRootIndex"), GetRootIndex},
-        {QStringLiteral("GetRootSearch"), GetRootSearch},
-        {QStringLiteral("GetRootIngekomen"), GetRootIngekomen},
-        {QStringLiteral("GetrootPubl"), GetrootPubl},
-        {QStringLiteral("GetRootHistory"), GetRootHistory},
+        {QStringLiteral("GetRootIndex"), [this] { return GetRootIndex(); }},
+        {QStringLiteral("GetRootSearch"), [this] { return GetRootSearch(); }},
+        {QStringLiteral("GetRootIngekomen"), [this] { return GetRootIngekomen(); }},
+        {QStringLiteral("GetrootPubl"), [this] { return GetrootPubl(); }},
+        {QStringLiteral("GetRootHistory"), [this] { return GetRootHistory(); }},
         {QStringLiteral("PublicationPreLocation"), [&g] { return g.Publication.PublicationPreLocation; }},
         {QStringLiteral("PublicationPostLocation"), [&g] { return g.Publication.PublicationPostLocation; }},
-        {QStringLiteral("GetrootIcons"), GetrootIcons},
+        {QStringLiteral("GetrootIcons"), [this] { return GetrootIcons(); }},
         {QStringLiteral("Ctemp"), GetTempDir},
         // The user's roaming folder of the programs' settings.
         {QStringLiteral("Roaming"),
@@ -408,6 +427,156 @@ void CheckDirectories(QStringList& AMemo)
     }
     AMemo << (allPassed ? QStringLiteral("Check directories====OK")
                         : QStringLiteral("Check directories===="));
+}
+
+QString GetCurrentPrnr()
+{
+    return runPaths().GetCurrentPrnr();
+}
+
+QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, const QString& ASubPath)
+{
+    return runPaths().GetProjectSubdir(ARootFormula, Aprnr, ASubPath);
+}
+
+QString GetRootIndex()
+{
+    return runPaths().GetRootIndex();
+}
+
+QString GetRootSearch()
+{
+    return runPaths().GetRootSearch();
+}
+
+QString GetRootIngekomen()
+{
+    return runPaths().GetRootIngekomen();
+}
+
+QString GetrootPubl()
+{
+    return runPaths().GetrootPubl();
+}
+
+QString GetRootHistory()
+{
+    return runPaths().GetRootHistory();
+}
+
+QString GetRootSearchOf(const QString& Aprnr)
+{
+    return runPaths().GetRootSearchOf(Aprnr);
+}
+
+QString GetRootIngekomenOf(const QString& Aprnr)
+{
+    return runPaths().GetRootIngekomenOf(Aprnr);
+}
+
+QString GetrootPublOf(const QString& Aprnr)
+{
+    return runPaths().GetrootPublOf(Aprnr);
+}
+
+QString GetPublRemoteIni()
+{
+    return runPaths().GetPublRemoteIni();
+}
+
+QString GetWebDocsIndexIni()
+{
+    return runPaths().GetWebDocsIndexIni();
+}
+
+QString GetRootScans()
+{
+    return runPaths().GetRootScans();
+}
+
+QString GetRootTemplates()
+{
+    return runPaths().GetRootTemplates();
+}
+
+QString GetRootTemplatesWww()
+{
+    return runPaths().GetRootTemplatesWww();
+}
+
+QString GetAppsRoot()
+{
+    return runPaths().GetAppsRoot();
+}
+
+QString GetTempHtmlRoot()
+{
+    return runPaths().GetTempHtmlRoot();
+}
+
+QString GetMyTempDir()
+{
+    return runPaths().GetMyTempDir();
+}
+
+QString GetChartPublicDir()
+{
+    return runPaths().GetChartPublicDir();
+}
+
+QString GetChartManagementDir()
+{
+    return runPaths().GetChartManagementDir();
+}
+
+QString GetHttpWWWRoot()
+{
+    return runPaths().GetHttpWWWRoot();
+}
+
+QString GetHttpWWWProject(const QString& Aprnr)
+{
+    return runPaths().GetHttpWWWProject(Aprnr);
+}
+
+QString GetMyCompanyWebDocsLocation()
+{
+    return runPaths().GetMyCompanyWebDocsLocation();
+}
+
+QString GetReferenceStr()
+{
+    return runPaths().GetReferenceStr();
+}
+
+QString GetPublPost()
+{
+    return runPaths().GetPublPost();
+}
+
+bool PublishForwardEnabled()
+{
+    return runPaths().PublishForwardEnabled();
+}
+
+QString GetContactManagerExe()
+{
+    return runPaths().GetContactManagerExe();
+}
+
+QString GetDrawingRegisterExe()
+{
+    return runPaths().GetDrawingRegisterExe();
+}
+
+QString EnvironmentInfo()
+{
+    return runPaths().EnvironmentInfo();
+}
+
+void ListProjectDirs(const QString& ARoot, QStringList& AStrings)
+{
+    runPaths().ListProjectDirs(ARoot, AStrings);
 }
 
 } // namespace tavo

@@ -72,6 +72,7 @@ QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const 
 bool IsProjectDirName(const QString& AName, int width);
 bool IsProjectDirName(const QString& AName);
 // Removes every entry that is not a project folder name.
+void KeepProjectDirNames(QStringList& AList, int width);
 void KeepProjectDirNames(QStringList& AList);
 
 } // namespace tavo

@@ -199,9 +199,9 @@ bool ReadDecryptedSettings(const QString& AFilename, QString* error)
     // From the first reader on, the run's settings may hold the package's.
     g.Files.SettingsPackageRead = true;
     QString why;
-    const bool ok = ProgramSettings().ThisSystem.Edit()->IniEncryptedRead(AFilename, &why) &&
-                    ProgramSettings().ThisUser.Edit()->IniEncryptedRead(AFilename, &why) &&
-                    ProgramSettings().ThisCompany.Edit()->IniEncryptedRead(AFilename, &why);
+    const bool ok = g.ThisSystem.Edit()->IniEncryptedRead(AFilename, &why) &&
+                    g.ThisUser.Edit()->IniEncryptedRead(AFilename, &why) &&
+                    g.ThisCompany.Edit()->IniEncryptedRead(AFilename, &why);
     if (!ok) {
         LogLine(why);
         ShowTimedMessage(QStringLiteral("Error Reading Decrypted Settings"));
@@ -522,7 +522,7 @@ bool AllUsersIniWrite(const QString& AFilename)
         QDir().mkpath(folder);
     }
     const TProgramSettings& g = ProgramSettings();
-    const TTavoSystem& s = ProgramSettings().ThisSystem.Get();
+    const TTavoSystem& s = g.ThisSystem.Get();
     const QString location = QStringLiteral("Location");
     try {
         TMemIniFile ini(AFilename);
@@ -544,15 +544,15 @@ bool AllUsersIniWrite(const QString& AFilename)
         put(location, "IconsRoot", s.IconsRoot);
         put(location, "Appsroot", s.AppsRoot);
         put(location, "Scansroot", s.ScansRoot);
-        put(location, "HttpWWW", GetHttpWWWRoot());
+        put(location, "HttpWWW", TPaths(g).GetHttpWWWRoot());
         put(location, "TempHtmlLocation", s.TempHtmlRoot);
         put(location, "MailPre", s.MailPre);
         put(location, "MailPost", s.MailPost);
-        putBool(location, "PublishForward", PublishForwardEnabled());
+        putBool(location, "PublishForward", TPaths(g).PublishForwardEnabled());
         put(QStringLiteral("Application"), "AppAdres", s.AppAdres);
         put(QStringLiteral("Application"), "AppLodra", s.AppVersie);
         putBool(QStringLiteral("Setting"), "WitDescr", g.Documents.SaveWithDescription);
-        put(QStringLiteral("Adres"), "MyGoogleLocation", ProgramSettings().ThisUser.Get().MyGoogleLocation);
+        put(QStringLiteral("Adres"), "MyGoogleLocation", g.ThisUser.Get().MyGoogleLocation);
         put(location, "Newsgroupext", g.Legacy.NewsgroupExtLegacy);
         putBool(location, "SendCopyToNewsGroup", g.Legacy.SendCopyToNewsGroupSwitch);
         const QString letters = QStringLiteral("Letters");

@@ -409,7 +409,8 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
     run.tableFootEnabled = TableFootEnabled;
     run.tableTemplateFile =
         TableTemplateFile.isEmpty()
-            ? TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate))
+            ? TavoTableTemplateFilename(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
+                                        QString::fromLatin1(kThemeTableTemplate))
             : TableTemplateFile;
     // The run fills the list later, inside the edit its command holds.
     run.upload = m_parts.publisher.EditUploadList().get();
@@ -522,7 +523,8 @@ void TPortalPublishing::PublishCurrentThemeHtml()
 {
     ResetCounterAndStopwatch();
     TableTemplateFile =
-        TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+        TavoTableTemplateFilename(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
+                                  QString::fromLatin1(kThemeTableTemplate));
     if (auto list = m_parts.publisher.EditUploadList())
         list->UploadlistClear();
     Dataset* query = m_parts.Query();
@@ -598,7 +600,8 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
 QString TPortalPublishing::PublishAsTheme()
 {
     TableTemplateFile =
-        TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+        TavoTableTemplateFilename(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
+                                  QString::fromLatin1(kThemeTableTemplate));
     LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
     ResetCounterAndStopwatch();
     TThemePageRun run;
@@ -656,7 +659,8 @@ QString TPortalPublishing::VTnavPublishAsTheme()
         return {};
     }
     TableTemplateFile =
-        TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+        TavoTableTemplateFilename(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
+                                  QString::fromLatin1(kThemeTableTemplate));
     LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
     ResetCounterAndStopwatch();
     QString bar = WebIndexBreadcrumbHtml(*tree, node);
@@ -687,7 +691,7 @@ QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publish
         return {};
     LogLine(QStringLiteral("TAVOTABLESJABLOON:%1").arg(run.tableTemplateFile));
     LogLine(QStringLiteral("PutFilesAndIndexInFTP"));
-    const QString temp = GetMyTempDir();
+    const QString temp = TPaths(m_parts.settings, m_parts.project).GetMyTempDir();
     const bool publishing = (publishFiles || publishByFtp) && !breadcrumb.isEmpty();
     TFormDBHtml* picker = columnPicker();
     if (picker && picker->isVisible())
@@ -762,7 +766,8 @@ QString TPortalPublishing::PublishAndMail()
         ShowTimedMessage(QStringLiteral("Mail links:\rgeen records geselecteerd"));
         return {};
     }
-    const QString file = GetTempHtmlRoot() + QStringLiteral("temp.html");
+    const QString file =
+        TPaths(m_parts.settings, m_parts.project).GetTempHtmlRoot() + QStringLiteral("temp.html");
     TFormInfo* info = m_parts.publisher.ProgressWindow();
     if (info) {
         info->resize(info->width(), 300);
@@ -787,7 +792,8 @@ QString TPortalPublishing::PublishAndMail()
         }
     } restore{this, template_, foot};
     TableFootEnabled = false;
-    TableTemplateFile = TavoTableTemplateFilename(GetRootTemplatesWww(), QStringLiteral("#tavotable0.html"));
+    TableTemplateFile = TavoTableTemplateFilename(
+        TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(), QStringLiteral("#tavotable0.html"));
     if (info)
         info->MessageAdd(QStringLiteral("Bestanden verzamelen, indexeren..."));
     QString text;
@@ -829,7 +835,8 @@ QString TPortalPublishing::PublishSelectionHtml()
     if (picker->exec() != QDialog::Accepted)
         return {};
     const QString tab = m_parts.Tab();
-    const QString file = (GetMyTempDir() + tab + QStringLiteral(".html")).toLower();
+    const QString file =
+        (TPaths(m_parts.settings, m_parts.project).GetMyTempDir() + tab + QStringLiteral(".html")).toLower();
     const QString title = (m_parts.projectBar.LabelZoek()) + QStringLiteral(" : ") + tab;
     QStringList page;
     DatasetToHtmlPage(title, QStringLiteral("/css/tavomain.css"), grid, picker->CheckListBoxHtml,
@@ -857,7 +864,9 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
     }
     QString file = given;
     if (file.isEmpty()) {
-        file = (GetMyTempDir() + QStringLiteral("rss") + tab + QStringLiteral(".xml")).toLower();
+        file = (TPaths(m_parts.settings, m_parts.project).GetMyTempDir() + QStringLiteral("rss") + tab +
+                QStringLiteral(".xml"))
+                   .toLower();
         if (!InputQuery(QStringLiteral("Selectie publiceren als RSS-feed"), QStringLiteral("Bestand"),
                         file) ||
             file.trimmed().isEmpty())
@@ -925,7 +934,11 @@ QString TPortalPublishing::PublishSelectionXml(const QString& given)
     // Named after the stream, in the user's temporary folder: the program's
     // current folder may be anywhere, and is no place for a user's file.
     const QString tab = m_parts.Tab();
-    const QString file = given.isEmpty() ? (GetMyTempDir() + tab + QStringLiteral(".xml")).toLower() : given;
+    const QString file =
+        given.isEmpty()
+            ? (TPaths(m_parts.settings, m_parts.project).GetMyTempDir() + tab + QStringLiteral(".xml"))
+                  .toLower()
+            : given;
     QDir().mkpath(QFileInfo(LocalPath(file)).absolutePath());
     try {
         DBGridSelectionToXML(grid, file);
@@ -948,7 +961,8 @@ QString TPortalPublishing::SortedRSS2Files()
     context.recordFiles = [this] { return m_parts.window.CurrentRecordFiles(); };
     const QString aan = query->FieldText(QStringLiteral("aan"));
     QString error;
-    const QString file = tavo::SortedRSS2Files(*query, context, GetMyTempDir(), &error);
+    const QString file = tavo::SortedRSS2Files(
+        *query, context, TPaths(m_parts.settings, m_parts.project).GetMyTempDir(), &error);
     if (file.isEmpty()) {
         say(error.isEmpty() ? QStringLiteral("Alleen op Ingekomen en Uitgegaan, met een geadresseerde")
                             : error);
@@ -972,7 +986,7 @@ TNavPagesRun TPortalPublishing::navRun()
     TNavPagesRun run;
     run.tree = &m_parts.portal.WebIndex().tree;
     run.localWebFolder = LocalWebFolder();
-    run.templatesFolder = GetRootTemplatesWww();
+    run.templatesFolder = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
     run.publFolder = run.localWebFolder;
     const TPublProjectTexts project = PublProjectTexts();
     run.prnr = project.prnr;
@@ -1152,7 +1166,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
             return -1;
         run.passwordList = ReadPasswordList(ProjectHtpasswdFile());
         run.lockSettings = LockSettingsOfThisRun();
-        run.lockFolder = GetMyTempDir();
+        run.lockFolder = TPaths(m_parts.settings, m_parts.project).GetMyTempDir();
     }
     // The list keeps what earlier commands put on it.
     say(QStringLiteral("Verwerken publicatie ..."));
@@ -1296,7 +1310,8 @@ QString TPortalPublishing::PublishHomepageEdit()
     }
     const QString logo = JoinPath(folder, QStringLiteral("projectlogo.jpg"));
     if (!QFileInfo::exists(LocalPath(logo))) {
-        const QString source = JoinPath(GetRootTemplatesWww(), QStringLiteral("projectlogo.jpg"));
+        const QString source = JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
+                                        QStringLiteral("projectlogo.jpg"));
         if (QFile::copy(LocalPath(source), LocalPath(logo)))
             say(QStringLiteral("copied defaultprojectlogo ") + source + QStringLiteral(" to ") + logo);
     }
@@ -1543,19 +1558,21 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
 {
     const auto kind = static_cast<TProjectsOverview>(kindValue);
     const QString user = GetWindowsUserName();
-    const QString file = JoinPath(
-        GetRootIndex(), ProjectsOverviewFileName(kind, m_parts.settings.ThisUser.Get().Username.isEmpty()
-                                                           ? user
-                                                           : m_parts.settings.ThisUser.Get().Username));
+    const QString file =
+        JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootIndex(),
+                 ProjectsOverviewFileName(kind, m_parts.settings.ThisUser.Get().Username.isEmpty()
+                                                    ? user
+                                                    : m_parts.settings.ThisUser.Get().Username));
     entries.sort();
     say(QStringLiteral("Geselecteerde projecten: %1").arg(entries.size()));
     // A project folder without a logo gets the default logo and panorama.
-    const QString templates = GetRootTemplatesWww();
+    const QString templates = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
     for (const QString& entry : entries) {
-        const QString folder = GetrootPublOf(FirstWord(entry));
+        const QString folder = TPaths(m_parts.settings, m_parts.project).GetrootPublOf(FirstWord(entry));
         if (!folder.isEmpty() && QFileInfo(LocalPath(folder)).isDir() &&
             !QFileInfo::exists(LocalPath(JoinPath(folder, QStringLiteral("projectlogo.jpg")))))
-            ProjectLogoCopy(entry.section(u' ', 1), folder, GetrootPubl(), templates);
+            ProjectLogoCopy(entry.section(u' ', 1), folder,
+                            TPaths(m_parts.settings, m_parts.project).GetrootPubl(), templates);
     }
     const QString css =
         QStringLiteral("file:///") +
@@ -1566,8 +1583,8 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     QStringList missing;
     const QStringList page = MakeProjectsIndexHtml(
         title, css, ProjectsOverviewBar(kind, m_parts.settings.ThisUser.Get().MyInitials), entries,
-        [](const QString& p) {
-            const QString folder = GetrootPublOf(p);
+        [this](const QString& p) {
+            const QString folder = TPaths(m_parts.settings, m_parts.project).GetrootPublOf(p);
             return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
         },
         &missing);
@@ -1580,7 +1597,8 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     }
     if (!missing.isEmpty())
         ShowMessage(QStringLiteral("Paden (%1) niet gevonden:\r\n%2")
-                        .arg(GetrootPubl(), missing.join(QStringLiteral("\r\n"))));
+                        .arg(TPaths(m_parts.settings, m_parts.project).GetrootPubl(),
+                             missing.join(QStringLiteral("\r\n"))));
     const QString count = QStringLiteral("%1 projecten in %2").arg(entries.size()).arg(file);
     say(count);
     emit logLine(count);
@@ -1668,8 +1686,8 @@ QString TPortalPublishing::MakeProjectsAll()
     Dataset* query = projectsQuery();
     if (!query)
         return {};
-    const QString file =
-        JoinPath(GetRootIndex(), ProjectsOverviewFileName(TProjectsOverview::All, QString()));
+    const QString file = JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootIndex(),
+                                  ProjectsOverviewFileName(TProjectsOverview::All, QString()));
     emit logLine(file);
     return projectsOverview(int(TProjectsOverview::All),
                             filterOverview(*query, ProjectsOverviewFilter(TProjectsOverview::All)));
@@ -1778,12 +1796,12 @@ int TPortalPublishing::MyProjectsWeb()
     if (!list)
         return 0;
     list->UploadlistClear();
-    const QString templates = GetRootTemplatesWww();
+    const QString templates = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
     QStringList entries;
     for (const QString& entry : selectedProjects()) {
         entries << entry;
         const QString prnr = FirstWord(entry);
-        const QString folder = GetrootPublOf(prnr);
+        const QString folder = TPaths(m_parts.settings, m_parts.project).GetrootPublOf(prnr);
         if (folder.isEmpty() || !QFileInfo(LocalPath(folder)).isDir()) {
             say(QStringLiteral("Geen publicatiemap: ") + entry);
             continue;
@@ -1793,18 +1811,22 @@ int TPortalPublishing::MyProjectsWeb()
             QFile::copy(LocalPath(JoinPath(templates, QStringLiteral("projectlogo.jpg"))), LocalPath(logo));
         list->UploadlistAdd(logo, prnr + QStringLiteral(".jpg"));
         const QString page = JoinPath(folder, QStringLiteral("logolink.html"));
-        if (SaveLinesToFile(page, ProjectLogoLinkPage(prnr, entry.section(u' ', 1), GetHttpWWWRoot() + prnr,
-                                                      PortalStyleSheets().BaseCss)))
+        if (SaveLinesToFile(
+                page, ProjectLogoLinkPage(prnr, entry.section(u' ', 1),
+                                          TPaths(m_parts.settings, m_parts.project).GetHttpWWWRoot() + prnr,
+                                          PortalStyleSheets().BaseCss)))
             list->UploadlistAdd(page, prnr + QStringLiteral(".html"));
     }
     const QStringList overview = MyProjectsWebPage(entries, QStringLiteral("/css/tavomyprojects.css"));
-    const QString file = JoinPath(GetTempHtmlRoot(), owner + QStringLiteral(".html"));
+    const QString file = JoinPath(TPaths(m_parts.settings, m_parts.project).GetTempHtmlRoot(),
+                                  owner + QStringLiteral(".html"));
     if (SaveLinesToFile(file, overview))
         list->UploadlistAdd(file, owner + QStringLiteral(".html"));
     showPage(file);
     const int queued = list->Count();
     if (m_parts.publisher.PublishToFolder(QStringLiteral("projectlogos")))
-        showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner + QStringLiteral(".html"));
+        showPage(TPaths(m_parts.settings, m_parts.project).GetHttpWWWRoot() +
+                 QStringLiteral("projectlogos/") + owner + QStringLiteral(".html"));
     return queued;
 }
 
@@ -1835,7 +1857,8 @@ bool TPortalPublishing::showOverview(int kindValue, const QString& logName, cons
     const QString user = m_parts.settings.ThisUser.Get().Username.isEmpty()
                              ? GetWindowsUserName()
                              : m_parts.settings.ThisUser.Get().Username;
-    const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, user));
+    const QString file = JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootIndex(),
+                                  ProjectsOverviewFileName(kind, user));
     emit logLine(logName + file);
     if (!QFileInfo::exists(LocalPath(file))) {
         say(tip);
@@ -1915,8 +1938,8 @@ int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
         ShowTimedMessage(QStringLiteral("Geen collectie"));
         return 0;
     }
-    const TLinkDownloadResult result =
-        tavo::VTDownloadNodeLinkAll(*tree, given.isEmpty() ? GetMyTempDir() : given);
+    const TLinkDownloadResult result = tavo::VTDownloadNodeLinkAll(
+        *tree, given.isEmpty() ? TPaths(m_parts.settings, m_parts.project).GetMyTempDir() : given);
     for (const QString& link : result.refused)
         say(link + QStringLiteral(": alleen http en https worden opgehaald"));
     ShowMessage(result.Summary());
@@ -2004,7 +2027,7 @@ TMenuFrameSiteRun TPortalPublishing::menuRun()
     TMenuFrameSiteRun run;
     run.localWebFolder = LocalWebFolder();
     run.webmenuFile = getmenuaccesfilename();
-    run.templatesFolder = GetRootTemplatesWww();
+    run.templatesFolder = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
     run.prnr = m_parts.project.Prnr();
     run.projectText = m_parts.settings.ThisUser.Get().MyLastProject;
     run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
@@ -2093,7 +2116,7 @@ QString TPortalPublishing::TemplateVideo(bool large)
     const QString templateName =
         large ? QStringLiteral("#videointrolarge.html") : QStringLiteral("#videointrosmall.html");
     TNavPagesRun templates;
-    templates.templatesFolder = GetRootTemplatesWww();
+    templates.templatesFolder = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
     const QString templateFile = NavTemplatePath(templates, templateName);
     QFile in(LocalPath(templateFile));
     if (templateFile.isEmpty() || !in.open(QIODevice::ReadOnly)) {

@@ -363,7 +363,8 @@ bool TWebAccess::MailPasswordRequest()
     mail.to = to;
     const QString project = m_parts.settings.ThisUser.Get().MyLastProject;
     mail.subject = project + QStringLiteral(" : Request for WebAccess");
-    QString body = QStringLiteral("REQUEST TAVO-WEBACCESS:<br>") + HtmlEscape(GetHttpWWWRoot() + project);
+    QString body = QStringLiteral("REQUEST TAVO-WEBACCESS:<br>") +
+                   HtmlEscape(TPaths(m_parts.settings, m_parts.project).GetHttpWWWRoot() + project);
     for (const QString& line : lines)
         body += QStringLiteral("<br>") + HtmlEscape(line);
     mail.body = body;
@@ -406,7 +407,8 @@ bool TWebAccess::WebmenuEdit()
         return false;
     const QString file = getmenuaccesfilename();
     // The default web menu of the templates, else the one beside the program.
-    const QStringList defaults = {JoinPath(GetRootTemplates(), QStringLiteral("menuacces.txt")),
+    const QStringList defaults = {JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootTemplates(),
+                                           QStringLiteral("menuacces.txt")),
                                   QCoreApplication::applicationDirPath() + QStringLiteral("/menuacces.txt")};
     QString message;
     if (!CheckWebmenumenuexists(file, defaults, &message)) {

@@ -528,12 +528,12 @@ TEST_F(ReportRunDb, ChartLinesReachTheChartWithTheirFolders)
     auto line = [](ReportCommand c, const QString& argument, int stacked, const QString& folder) {
         return QStringLiteral("%1|%2|%3|%4").arg(static_cast<int>(c)).arg(argument).arg(stacked).arg(folder);
     };
-    EXPECT_EQ(seen,
-              (QStringList{line(ReportCommand::ChartStacked, "", 2, ""),
-                           line(ReportCommand::ChartSaveAs, "", 0, GetUserAppdataDir()),
-                           line(ReportCommand::ChartSaveToProject, "omzet 1010", 0, GetChartProjectDir()),
-                           line(ReportCommand::ChartSaveToPublic, ReportFileFirstName("../buiten"), 0,
-                                GetChartPublicDir())}));
+    EXPECT_EQ(seen, (QStringList{line(ReportCommand::ChartStacked, "", 2, ""),
+                                 line(ReportCommand::ChartSaveAs, "", 0, GetUserAppdataDir()),
+                                 line(ReportCommand::ChartSaveToProject, "omzet 1010", 0,
+                                      TPaths(ProgramSettings()).GetChartProjectDir()),
+                                 line(ReportCommand::ChartSaveToPublic, ReportFileFirstName("../buiten"), 0,
+                                      GetChartPublicDir())}));
     EXPECT_FALSE(ReportFileFirstName("../buiten").contains('/'));
 }
 

@@ -78,7 +78,7 @@ TEST_F(EnvironmentChecksTest, TavodriveFromDriveKWhenItHasAppdata)
 {
     EXPECT_EQ(getTAVODRIVE(), "k:");
     EXPECT_TRUE(TavoDriveAvailable());
-    CheckTavoDriveAppdata();
+    CheckTavoDriveAppdata(ProgramSettings().Switches);
     EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags, 0);
 }
 
@@ -89,7 +89,7 @@ TEST_F(EnvironmentChecksTest, TavodriveVariableWinsAndMustHaveAppdata)
     QDir().mkpath(other + "/appdata");
     qputenv("tavodrive", other.toLocal8Bit());
     EXPECT_EQ(getTAVODRIVE(), other);
-    CheckTavoDriveAppdata();
+    CheckTavoDriveAppdata(ProgramSettings().Switches);
     EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags, 0);
 
     // A drive without one.
@@ -102,7 +102,7 @@ TEST_F(EnvironmentChecksTest, TavodriveVariableWinsAndMustHaveAppdata)
     }
     EXPECT_THROW(TavoDriveAvailable(), ETavodriveNotReachable);
     ProgramSettings().Switches.EnvironmentFlags = EnvironmentDatabaseNotConnected;
-    EXPECT_NO_THROW(CheckTavoDriveAppdata());
+    EXPECT_NO_THROW(CheckTavoDriveAppdata(ProgramSettings().Switches));
     EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags,
               EnvironmentTavodriveMissing | EnvironmentDatabaseNotConnected);
 }
@@ -112,9 +112,9 @@ TEST_F(EnvironmentChecksTest, WithoutAppdataOnKTheTemplateDriveIsNamed)
     QDir(sandbox.tavodrive() + "/Appdata").removeRecursively();
     EXPECT_EQ(ConfiguredTavodrive(), "K:");
     EXPECT_THROW(getTAVODRIVE(), ETavodriveNotReachable);
-    CheckTavoDriveAppdata();
+    CheckTavoDriveAppdata(ProgramSettings().Switches);
     EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags, EnvironmentTavodriveMissing);
-    EXPECT_EQ(EnvironmentErrorsText(), "Tavodrive(K:) niet gevonden");
+    EXPECT_EQ(EnvironmentErrorsText(ProgramSettings().Switches), "Tavodrive(K:) niet gevonden");
 }
 
 TEST_F(EnvironmentChecksTest, EnvironmentErrorsTextAndBox)
@@ -132,10 +132,10 @@ TEST_F(EnvironmentChecksTest, EnvironmentErrorsTextAndBox)
     };
     for (const auto& c : cases) {
         ProgramSettings().Switches.EnvironmentFlags = c.flags;
-        EXPECT_EQ(EnvironmentErrorsText(), c.text) << int(c.flags);
+        EXPECT_EQ(EnvironmentErrorsText(ProgramSettings().Switches), c.text) << int(c.flags);
     }
     ui.AnswerMessage(mrCancel);
-    ShowEnvironmentErrors();
+    ShowEnvironmentErrors(ProgramSettings().Switches);
     ASSERT_EQ(ui.Prompts().size(), 1);
     EXPECT_EQ(ui.Prompts()[0].text, "Tavodrive(T:) niet gevondenDatabase niet verbonden");
     EXPECT_EQ(ui.Prompts()[0].type, MsgDlgType::mtInformation);
