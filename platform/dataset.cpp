@@ -1158,7 +1158,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     const auto run = [&](const QString& text) {
         QString withValues;
         inlined = !params.isEmpty() && MysqlInlineParams(db, text, params, &withValues);
-        return inlined ? ExecQuery(q, withValues, {}) : ExecQuery(q, text, params);
+        return inlined ? ExecQuery(q, withValues, QVariantMap()) : ExecQuery(q, text, params);
     };
     if (!ran)
         ran = run(sql + order);
