@@ -1101,6 +1101,7 @@ void TFormPIndex::buildTopBars()
     // wide screen with every stream switched on.
     auto* moreMenu = new QMenu(this);
     moreMenu->setObjectName(QStringLiteral("MenuMoreStreams"));
+    moreMenu->setToolTipsVisible(true);
     auto* moreButton = new QToolButton(ToolBarProject);
     moreButton->setObjectName(QStringLiteral("BtnMoreStreams"));
     moreButton->setText(QStringLiteral("Meer"));

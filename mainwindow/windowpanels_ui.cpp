@@ -63,6 +63,23 @@ void TWindowPanels::SetStreamLabel(const QString& text)
     // The stream the user works in is the one the next start opens.
     if (!text.isEmpty())
         m_w.Settings().ThisUser.Edit()->MyLastTabStr = text;
+    FollowHoursReportAction(text);
+}
+
+void TWindowPanels::FollowHoursReportAction(const QString& stream)
+{
+    // A second click on the hours stream would open the hours report of the
+    // project web server, but no setting names that report's address: the
+    // button says so instead of doing nothing.
+    const bool onHours = stream == QLatin1String(kStreamUrenregistratie);
+    for (QAction* action : m_w.m_streamActions)
+        if (action->objectName() == QLatin1String("ActionUrenopgave")) {
+            action->setEnabled(!onHours);
+            action->setToolTip(
+                onHours ? QStringLiteral("Het urenrapport kan niet geopend worden: er is geen adres "
+                                         "van het urenrapport op de projectwebserver ingesteld.")
+                        : QString());
+        }
 }
 
 QString TWindowPanels::ActivePageCaption() const

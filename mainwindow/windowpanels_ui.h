@@ -132,6 +132,9 @@ public:
     QComboBox* TextSearchBox() const;          // ComboboxTextSearch
 
 private:
+    // "Urenopgave" on its own stream: disabled, with the reason as tooltip.
+    void FollowHoursReportAction(const QString& stream);
+
     TFormPIndex& m_w;
 };
 

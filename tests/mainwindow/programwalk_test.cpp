@@ -441,4 +441,41 @@ TEST_F(ProgramWalkTest, PortalDialogsOpenFromTheExtraMenuForTheCurrentProject)
     EXPECT_TRUE(shown);
 }
 
+// "Urenopgave" opens the hours stream; on that stream a second click has
+// nothing to open (no setting names the hours report's address), so the
+// command is disabled there with the reason, and usable again on another
+// stream.
+TEST_F(ProgramWalkTest, UrenopgaveOnTheHoursStreamIsDisabledAndSaysWhy)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* hours = form->findChild<QAction*>("ActionUrenopgave");
+    ASSERT_NE(hours, nullptr);
+    EXPECT_TRUE(hours->isEnabled());
+    EXPECT_EQ(hours->toolTip(), "Urenopgave");
+
+    hours->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Urenregistratie");
+    EXPECT_TRUE(hours->isChecked());
+    EXPECT_FALSE(hours->isEnabled());
+    EXPECT_TRUE(hours->toolTip().contains("urenrapport kan niet geopend worden"))
+        << hours->toolTip().toStdString();
+    auto* more = form->findChild<QMenu*>("MenuMoreStreams");
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->toolTipsVisible());
+    more->popup(form->mapToGlobal(QPoint(400, 120)));
+    QApplication::processEvents();
+    saveScreenshot(*more, "main-meer-urenopgave");
+    more->close();
+
+    form->findChild<QAction*>("ActionOpdrachten")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Opdrachten");
+    EXPECT_TRUE(hours->isEnabled());
+    EXPECT_EQ(hours->toolTip(), "Urenopgave");
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+}
+
 } // namespace
