@@ -457,7 +457,7 @@ void TDocumentList::addFileRow(const QString& file, const TDocRoots& r, const QS
     auto item = std::make_unique<QTreeWidgetItem>();
     if (!setFileRow(item.get(), file))
         return;
-    const int docIndex = GetDocIndex(ProgramSettings().MyClouds, r, file);
+    const int docIndex = GetDocIndex(m_files.Project().Clouds(), r, file);
     item->setData(0, kRoleDocIndex, docIndex);
     item->setIcon(0, locationIcon(docIndex));
     item->setToolTip(0, file + QStringLiteral("\n") + QString::number(item->data(0, kRoleSize).toLongLong()) +
@@ -799,7 +799,7 @@ bool TDocumentList::DocSwap()
 
 bool TDocumentList::DocMoveToCurrentCLoud(const QString& source)
 {
-    const TMyclouds& clouds = ProgramSettings().MyClouds;
+    const TMyclouds& clouds = m_files.Project().Clouds();
     const Tcloud& cloud = clouds.CurrentCloud();
     const QString folder = cloud.findbestDrivePrnrStream(m_files.Project().Prnr(), m_files.Stream());
     const QString target = DocMoveToFolderTarget(source, folder);

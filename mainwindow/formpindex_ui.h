@@ -650,7 +650,7 @@ private:
     TDatamoduleTavo* m_datamodule;
     TProgramSettings& m_settings;
     TCurrentProject m_project;
-    TWindowStatus m_status{this};
+    TWindowStatus m_status{this, m_settings.MyClouds};
     TRecordFileList m_recordFiles{m_datamodule, m_status, m_project, m_settings};
     TBrowserPage m_browser{m_project, m_settings};
     TPreviewBrowser m_preview{m_browser, m_status};

@@ -13,7 +13,7 @@
 
 namespace tavo {
 
-TWindowStatus::TWindowStatus(QWidget* window) : m_window(window) {}
+TWindowStatus::TWindowStatus(QWidget* window, const TMyclouds& clouds) : m_window(window), m_clouds(clouds) {}
 
 TWindowStatus::~TWindowStatus() = default;
 
@@ -118,7 +118,7 @@ void TWindowStatus::SetMemo1(const QStringList& lines)
 
 QString TWindowStatus::TavodrivesAvail() const
 {
-    return ProgramSettings().MyClouds.TavodrivesAvail();
+    return m_clouds.TavodrivesAvail();
 }
 
 } // namespace tavo

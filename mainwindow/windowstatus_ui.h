@@ -16,12 +16,15 @@ class QWidget;
 
 namespace tavo {
 
+class TMyclouds;
+
 class TWindowStatus : public StatusServices
 {
 public:
     // `window` carries the caption; the widgets are attached once the
-    // window has built them (see Attach).
-    explicit TWindowStatus(QWidget* window);
+    // window has built them (see Attach). `clouds`: the file-server roots
+    // whose availability the status tells.
+    TWindowStatus(QWidget* window, const TMyclouds& clouds);
     ~TWindowStatus() override;
     TWindowStatus(const TWindowStatus&) = delete;
     TWindowStatus& operator=(const TWindowStatus&) = delete;
@@ -60,6 +63,7 @@ public:
 
 private:
     QPointer<QWidget> m_window;
+    const TMyclouds& m_clouds;
     QPointer<QLabel> m_statusLine;
     QPointer<QPlainTextEdit> m_memo1;
     QPointer<QPlainTextEdit> m_memoSql;

@@ -37,6 +37,8 @@ public:
     QString Stream() const { return m_stream; }
     // The index of the cloud in use.
     int Storage() const;
+    // The clouds the project's folders are on.
+    TMyclouds& Clouds() const { return m_clouds; }
 
     // Makes the text the project (and the user's last project).
     void SetProject(const QString& projectText);

@@ -205,7 +205,7 @@ protected:
     QWidget window;
     QTabWidget* tabs = nullptr;
     QLabel* statusLine = nullptr;
-    TWindowStatus status{&window};
+    TWindowStatus status{&window, ProgramSettings().MyClouds};
     TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
     TBrowserPage page{project, ProgramSettings()};
     QString completed;
@@ -484,7 +484,7 @@ protected:
     QToolBox* nav = nullptr;
     QWidget* pane = nullptr;
     QTabWidget* tabs = nullptr;
-    TWindowStatus status{&window};
+    TWindowStatus status{&window, ProgramSettings().MyClouds};
     TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
     TBrowserPage page{project, ProgramSettings()};
     TPreviewBrowser preview{page, status};
