@@ -54,6 +54,28 @@ void ensureGlobalInit()
 
 constexpr long kLoginResponseSecs = 30;
 
+// The TLS 1.2 ciphers offered, or null for the library's own offer. Many FTP
+// servers (pure-ftpd's defaults among them) pick ChaCha20 whenever the client
+// offers it, yet on a processor with AES instructions AES-GCM costs far less
+// time on both ends: a big upload then runs at the pace of the line rather
+// than of the cipher. The offer is OpenSSL's (the syntax is the backend's
+// own); a server that speaks nothing else gets the library's full offer
+// again together with the newer versions (login).
+const char* tls12Ciphers()
+{
+    static const char* const ciphers = []() -> const char* {
+#if defined(__x86_64__) || defined(__i386__)
+        const bool aesInstructions = __builtin_cpu_supports("aes");
+#else
+        const bool aesInstructions = false;
+#endif
+        const curl_version_info_data* info = libcurl::version_info(CURLVERSION_NOW);
+        const bool openSsl = info && info->ssl_version && qstrncmp(info->ssl_version, "OpenSSL/", 8) == 0;
+        return aesInstructions && openSsl ? "DEFAULT:!CHACHA20" : nullptr;
+    }();
+    return ciphers;
+}
+
 // How long the transfer loop may wait for the library's sockets. After a
 // passive-mode reply the library has the data connection still to open but
 // waits on no socket (only on its reply timer): a wait then would cost every
@@ -353,6 +375,8 @@ bool FtpClient::perform(Request& request)
                                  ? long(CURL_SSLVERSION_TLSv1_2)
                                  : long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         libcurl::easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 1L);
+        if (!m_tlsAboveOneTwo && tls12Ciphers())
+            libcurl::easy_setopt(curl, CURLOPT_SSL_CIPHER_LIST, tls12Ciphers());
     } else {
         libcurl::easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
     }
@@ -512,7 +536,8 @@ bool FtpClient::login()
     };
     bool loggedIn = login();
     if (!loggedIn && code == CURLE_SSL_CONNECT_ERROR && m_account.useTls && !m_tlsAboveOneTwo) {
-        // a server that speaks only the newer TLS versions
+        // a server that speaks only the newer TLS versions, or none of the
+        // ciphers offered first
         Disconnect();
         m_tlsAboveOneTwo = true;
         loggedIn = login();

@@ -157,7 +157,7 @@ private:
     void* m_multi = nullptr; // holds the open connection between requests
     bool m_connected = false;
     bool m_hasMlsd = true;
-    bool m_tlsAboveOneTwo = false; // the server refused TLS 1.2: newer versions
+    bool m_tlsAboveOneTwo = false; // the server refused the first offer: newer versions, all ciphers
     QString m_currentDir = QStringLiteral("/");
     QString m_lastError;
     QString m_lastReply;

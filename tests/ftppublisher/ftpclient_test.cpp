@@ -316,34 +316,51 @@ TEST(FtpListParsing, MachineListingFacts)
 // A run sends each file over a data connection of its own. On a server that
 // speaks TLS 1.2 those take up the login's session again; a server that
 // speaks only TLS 1.3 (it refuses the session the client offers first) gets
-// the newer version. Either way every file arrives whole.
+// the newer version, and one that refuses the ciphers offered first (only
+// ChaCha20 in TLS 1.2, with or without TLS 1.3 beside it) gets the library's
+// full offer. Either way every file arrives whole.
 TEST_F(FtpClientTest, EveryFileArrivesOverTheSessionsEachServerSpeaks)
 {
     TAVO_REQUIRE_FTP();
-    const QString config = sandbox.writeFile("tls13.cnf", "openssl_conf = init\n"
-                                                          "[init]\n"
-                                                          "ssl_conf = ssl\n"
-                                                          "[ssl]\n"
-                                                          "system_default = tls\n"
-                                                          "[tls]\n"
-                                                          "MinProtocol = TLSv1.3\n");
-    QProcessEnvironment onlyTls13;
-    onlyTls13.insert("OPENSSL_CONF", config);
-    const tavotest::OwnFtpServer own(QStringLiteral(TAVO_SOURCE_DIR), onlyTls13);
-    ASSERT_TRUE(own.Started());
-    FtpAccount newer = testAccount(true);
-    newer.host = own.Server().host;
-    newer.port = own.Server().port;
-    newer.user = own.Server().user;
-    newer.password = own.Server().password;
-    newer.caFile = own.Server().caFile;
+    const auto opensslConfig = [this](const QString& name, const QByteArray& lines) {
+        QProcessEnvironment env;
+        env.insert("OPENSSL_CONF", sandbox.writeFile(name, "openssl_conf = init\n"
+                                                           "[init]\n"
+                                                           "ssl_conf = ssl\n"
+                                                           "[ssl]\n"
+                                                           "system_default = tls\n"
+                                                           "[tls]\n" +
+                                                               lines));
+        return env;
+    };
+    QProcessEnvironment onlyTls13 = opensslConfig("tls13.cnf", "MinProtocol = TLSv1.3\n");
+    QProcessEnvironment onlyChaCha;
+    onlyChaCha.insert("TAVO_TEST_FTP_CIPHERS", "ECDHE-RSA-CHACHA20-POLY1305");
+    QProcessEnvironment onlyChaChaTls12 = opensslConfig("tls12.cnf", "MaxProtocol = TLSv1.2\n");
+    onlyChaChaTls12.insert(onlyChaCha);
+    const tavotest::OwnFtpServer tls13(QStringLiteral(TAVO_SOURCE_DIR), onlyTls13);
+    const tavotest::OwnFtpServer chaCha(QStringLiteral(TAVO_SOURCE_DIR), onlyChaCha);
+    const tavotest::OwnFtpServer chaChaTls12(QStringLiteral(TAVO_SOURCE_DIR), onlyChaChaTls12);
+    const auto accountOf = [](const tavotest::OwnFtpServer& own) {
+        EXPECT_TRUE(own.Started());
+        FtpAccount account = testAccount(true);
+        account.host = own.Server().host;
+        account.port = own.Server().port;
+        account.user = own.Server().user;
+        account.password = own.Server().password;
+        account.caFile = own.Server().caFile;
+        return account;
+    };
 
     struct Case
     {
         const char* server;
         FtpAccount account;
     };
-    const Case cases[] = {{"TLS 1.2 and newer", testAccount(true)}, {"only TLS 1.3", newer}};
+    const Case cases[] = {{"TLS 1.2 and newer", testAccount(true)},
+                          {"only TLS 1.3", accountOf(tls13)},
+                          {"only ChaCha20 in TLS 1.2, and TLS 1.3", accountOf(chaCha)},
+                          {"only ChaCha20, only TLS 1.2", accountOf(chaChaTls12)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);
         FtpClient ftp;
