@@ -115,6 +115,9 @@ TEST_F(PortalPagesTest, ThemePageOfTheCurrentRowFromThePortalMenu)
     QAction* action = form->findChild<QAction*>("ActionPublishCurrentTheme");
     ASSERT_NE(action, nullptr);
     EXPECT_NE(form->menuBar()->findChild<QMenu*>("MenuPortal"), nullptr);
+    // The stamp is the day of the publish, which may turn at midnight while
+    // the page is written.
+    const QDate dayBefore = QDate::currentDate();
     action->trigger();
     QApplication::processEvents();
 
@@ -133,7 +136,9 @@ TEST_F(PortalPagesTest, ThemePageOfTheCurrentRowFromThePortalMenu)
     const QStringList after = rows();
     ASSERT_EQ(after.size(), before.size());
     const QStringList first = after[0].split('|');
-    EXPECT_EQ(first[6], QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(first[6] == dayBefore.toString(Qt::ISODate) ||
+                first[6] == QDate::currentDate().toString(Qt::ISODate))
+        << first[6].toStdString();
     EXPECT_NE(first[7], "-");
     EXPECT_EQ(after.mid(1), before.mid(1));
 
