@@ -445,8 +445,9 @@ private:
     QAction* m_actionDivideScreen = nullptr;
     QAction* m_actionPreviewLabel = nullptr;
     QString m_lastHtml;
-    std::unique_ptr<TLodraVersions> m_versions;
+    // The dialogs first: the versions ask them until they go.
     std::unique_ptr<class TVersionDialogsUi> m_versionDialogs;
+    std::unique_ptr<TLodraVersions> m_versions;
     TFormDBEdit* m_formDBEdit = nullptr;
     TFormDlgListbox* m_formDlgListbox = nullptr;
     TFormFPick* m_formFPick = nullptr;

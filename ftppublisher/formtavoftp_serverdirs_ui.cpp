@@ -74,9 +74,14 @@ bool isProjectFolderName(const QString& name)
 
 } // namespace
 
+TPaths TFormTavoFTP::paths() const
+{
+    return TPaths(m_settings);
+}
+
 QString TFormTavoFTP::ftpRoot() const
 {
-    return TPaths(m_settings).GetFtpRoot();
+    return paths().GetFtpRoot();
 }
 
 QString TFormTavoFTP::ftpRootSlash() const
@@ -104,7 +109,7 @@ void TFormTavoFTP::FtpPrnrSet(const QString& Aprnr)
 
 void TFormTavoFTP::FTPPrnrSetDefault(const QString& Aprnr)
 {
-    EditFTPdir->setText(ftpRoot() + (Aprnr.isEmpty() ? TPaths(m_settings).GetCurrentPrnr() : Aprnr));
+    EditFTPdir->setText(ftpRoot() + (Aprnr.isEmpty() ? paths().GetCurrentPrnr() : Aprnr));
 }
 
 // ---------------------------------------------------------------- project list
@@ -138,7 +143,7 @@ void TFormTavoFTP::ListboxPrnrsRead()
 
 QString TFormTavoFTP::ListboxPrnrsLocalFilename() const
 {
-    return PathJoin(TPaths(m_settings).GetRootIndex(), QStringLiteral("WebPrnrs.txt"));
+    return PathJoin(paths().GetRootIndex(), QStringLiteral("WebPrnrs.txt"));
 }
 
 bool TFormTavoFTP::ListboxPrnrsLocalWrite()
@@ -192,8 +197,7 @@ bool TFormTavoFTP::ListboxPrnrsContains(const QString& Aprnr)
 
 QString TFormTavoFTP::ListboxSubdirsLocalFilename(const QString& Aprnr) const
 {
-    return PathJoin(Aprnr.isEmpty() ? TPaths(m_settings).GetrootPubl()
-                                    : TPaths(m_settings).GetrootPublOf(Aprnr),
+    return PathJoin(Aprnr.isEmpty() ? paths().GetrootPubl() : paths().GetrootPublOf(Aprnr),
                     QStringLiteral("webdirslist.txt"));
 }
 
@@ -264,7 +268,7 @@ void TFormTavoFTP::ListBoxSubDirsLocalwrite()
     const QString local = ListboxSubdirsLocalFilename(QString());
     const QString serverDir = ftpRootSlash() + project + QStringLiteral("/docs/");
     StatusLog(QStringLiteral("-->Alocalfilename:") + local);
-    if (TPaths(m_settings).GetrootPubl().isEmpty()) {
+    if (paths().GetrootPubl().isEmpty()) {
         // no publication folder for this project: nowhere to keep the list
         StatusLog(QStringLiteral("Writing file (%1) failed").arg(local));
         return;
@@ -364,7 +368,7 @@ void TFormTavoFTP::FTPGetData()
     if (!IdFTP1.Connected())
         return;
     StatusLog(QStringLiteral("FTPGetDataSubdirs:") + IdFTP1.CurrentDir());
-    const QString project = TPaths(m_settings).GetCurrentPrnr();
+    const QString project = paths().GetCurrentPrnr();
     QString rootBare = ftpRoot();
     while (rootBare.size() > 1 && rootBare.endsWith('/'))
         rootBare.chop(1);
@@ -405,7 +409,7 @@ bool TFormTavoFTP::FTPPrnrCreate(const QString& Aprnr)
     if (FtpClient::SafeName(Aprnr) && Tryconnect()) {
         tryMakedir(project);
         tryMakedir(project + QStringLiteral("/docs"));
-        const QString disclaimer = TPaths(m_settings).GetrootIcons() + QStringLiteral("disclaimer.html");
+        const QString disclaimer = paths().GetrootIcons() + QStringLiteral("disclaimer.html");
         if (LocalFileExists(disclaimer)) {
             if (!IdFTP1.Upload(LocalPath(disclaimer), project + QStringLiteral("/docs/disclaimer.html")))
                 StatusLog(IdFTP1.LastError());
@@ -431,7 +435,7 @@ bool TFormTavoFTP::FTPPrnrCreate(const QString& Aprnr)
 
 bool TFormTavoFTP::FTPPrnrInit(const QString& Aprnr)
 {
-    const QString project = Aprnr.isEmpty() ? TPaths(m_settings).GetCurrentPrnr() : Aprnr;
+    const QString project = Aprnr.isEmpty() ? paths().GetCurrentPrnr() : Aprnr;
     FTPPrnrSetDefault(project);
     ListBoxPrnrs->clear();
     ListBoxSubDirs->clear();
@@ -466,7 +470,7 @@ bool TFormTavoFTP::FtpForceDirs(const QString& Adir, QStringList& ADirChecklist)
         return false;
     }
     if (ADirChecklist.isEmpty()) {
-        ListBoxSubDirsRefill(TPaths(m_settings).GetCurrentPrnr(), false);
+        ListBoxSubDirsRefill(paths().GetCurrentPrnr(), false);
         ADirChecklist = listLines(ListBoxSubDirs);
     }
     QString rootBare = ftpRoot();
@@ -498,9 +502,9 @@ void TFormTavoFTP::makeADirPath(const QString& Adir)
         return;
     }
     if (ListBoxSubDirs->count() == 0) {
-        ListBoxSubDirsread(TPaths(m_settings).GetCurrentPrnr(), true);
+        ListBoxSubDirsread(paths().GetCurrentPrnr(), true);
         if (ListBoxSubDirs->count() == 0)
-            FTPPrnrCreate(TPaths(m_settings).GetCurrentPrnr());
+            FTPPrnrCreate(paths().GetCurrentPrnr());
     }
     if (ListboxSubDirsContains(Adir))
         return;
@@ -536,7 +540,7 @@ void TFormTavoFTP::makeADirPath(const QString& Adir)
 void TFormTavoFTP::PublishDirlist(const QString& start, const QStringList& AnewDirlist)
 {
     Q_UNUSED(start);
-    const QString project = TPaths(m_settings).GetCurrentPrnr();
+    const QString project = paths().GetCurrentPrnr();
     EditFTPdir->setText(ftpRoot() + project);
     ListBoxSubDirs->clear();
     if (Tryconnect()) {
@@ -578,7 +582,7 @@ void TFormTavoFTP::FTPReset()
     palette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     EditFTPdir->setPalette(palette);
     int documents = 0;
-    const QString project = TPaths(m_settings).GetCurrentPrnr();
+    const QString project = paths().GetCurrentPrnr();
     if (Tryconnect()) {
         ListBoxPrnrs->clear();
         ListViewDocs->clear();
@@ -695,7 +699,7 @@ void TFormTavoFTP::EditFTPdirDblClick()
         if (NeedFtpRefresh)
             FTPReset();
         else
-            ListBoxSubDirsread(TPaths(m_settings).GetCurrentPrnr(), false);
+            ListBoxSubDirsread(paths().GetCurrentPrnr(), false);
     }
 }
 

@@ -262,7 +262,7 @@ void TFormTavoFTP::ListViewDocsColumnClick(int column)
 
 void TFormTavoFTP::ListviewDocsRefill(const QString& Adir)
 {
-    const QString docs = ftpRootSlash() + TPaths(m_settings).GetCurrentPrnr() + QStringLiteral("/docs");
+    const QString docs = ftpRootSlash() + paths().GetCurrentPrnr() + QStringLiteral("/docs");
     // The documents folder of the project is the folder this reading is
     // for; any other argument brings the session back there.
     if (Adir != docs || IdFTP1.CurrentDir() != docs)
@@ -473,7 +473,7 @@ void TFormTavoFTP::FtpDisplay()
 void TFormTavoFTP::ComboBoxSpeedTestRun(const QString& entry)
 {
     const TDateTime start = TDateTime::now();
-    const QString project = TPaths(m_settings).GetCurrentPrnr();
+    const QString project = paths().GetCurrentPrnr();
     const int index = int(std::find(std::begin(kSpeedTestEntries), std::end(kSpeedTestEntries), entry) -
                           std::begin(kSpeedTestEntries));
     switch (index) {

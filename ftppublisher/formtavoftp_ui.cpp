@@ -143,10 +143,10 @@ TFormTavoFTP::TFormTavoFTP(TProgramSettings& settings, QWidget* parent)
         const QString typed = EditFTPdir->text();
         if (typed == m_acceptedFtpDir)
             return;
-        const QString problem = ServerFolderProblem(
-            QStringLiteral("Serverlocatie"), typed, ServerFolderKind::Folder,
-            ftpRootSlash().startsWith(u'/') ? ftpRootSlash() + TPaths(m_settings).GetCurrentPrnr()
-                                            : QStringLiteral("/httpdocs/1001"));
+        const QString problem =
+            ServerFolderProblem(QStringLiteral("Serverlocatie"), typed, ServerFolderKind::Folder,
+                                ftpRootSlash().startsWith(u'/') ? ftpRootSlash() + paths().GetCurrentPrnr()
+                                                                : QStringLiteral("/httpdocs/1001"));
         if (problem.isEmpty()) {
             m_acceptedFtpDir = typed;
             return;
@@ -288,7 +288,7 @@ void TFormTavoFTP::buildComponents()
     // The page shows the cache of the project as it is on disk.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this, pageLast](int index) {
         if (PageControl1->widget(index) == pageLast) {
-            cache.ValueListEditorDocsread(TPaths(m_settings).GetWebDocsIndexIni());
+            cache.ValueListEditorDocsread(paths().GetWebDocsIndexIni());
             ValueListEditorDocsShow();
         }
     });
@@ -385,7 +385,7 @@ void TFormTavoFTP::SetFtpSettings(const QString& AFtpHost, const QString& AFtpUs
     SplitFtpHostPort(FtpHost, account.host, account.port);
     account.user = FtpUser;
     // the client always takes the password of the user settings
-    account.password = TCrypt::decrypt(TPaths(m_settings).GetMyFtpPassword());
+    account.password = TCrypt::decrypt(paths().GetMyFtpPassword());
     account.useTls = FtpUseTls;
     account.caFile = FtpCaFile;
     if (IdFTP1.Connected() && account.host == IdFTP1.Account().host &&
@@ -415,7 +415,7 @@ void TFormTavoFTP::PublishToFTP(const QString& AHost, const QString& AUsername, 
     EditFTPdir->setText(AServerdir);
     if (!IdFTP1.Connected())
         Tryconnect(EditFTPdir->text());
-    ListBoxSubDirsread(TPaths(m_settings).GetCurrentPrnr(), NeedFtpRefresh);
+    ListBoxSubDirsread(paths().GetCurrentPrnr(), NeedFtpRefresh);
     if (!IsPublishingProgram())
         Memo1->clear();
     Memo1->appendPlainText(QStringLiteral("Klik op publiceer.."));
@@ -569,8 +569,7 @@ void TFormTavoFTP::logWindow(const QString& text)
 
 void TFormTavoFTP::ShowNotification(const QString& Amsg, const QString& status)
 {
-    LastNotificationTitle =
-        QStringLiteral("publiceren (Prnr %1) %2").arg(TPaths(m_settings).GetCurrentPrnr(), status);
+    LastNotificationTitle = QStringLiteral("publiceren (Prnr %1) %2").arg(paths().GetCurrentPrnr(), status);
     LastNotificationBody = Amsg;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         static QSystemTrayIcon* tray = nullptr;
@@ -642,9 +641,8 @@ void TFormTavoFTP::showEvent(QShowEvent* event)
                                      ? QStringLiteral("Opslaan voor remote publicatie")
                                      : QStringLiteral("Tavopubl staat niet in de map van dit programma"));
     raise();
-    setWindowTitle(
-        QStringLiteral("Publiceren:%1 (UTCtime=%2)")
-            .arg(TPaths(m_settings).GetCurrentPrnr(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+    setWindowTitle(QStringLiteral("Publiceren:%1 (UTCtime=%2)")
+                       .arg(paths().GetCurrentPrnr(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
     Uploadinit();
 }
 
@@ -667,7 +665,7 @@ void TFormTavoFTP::Uploadinit()
     ComboBoxSpeedTest->setVisible(expert);
     const QDateTime now = QDateTime::currentDateTime();
     setWindowTitle(QStringLiteral("%1 - Publiceren: %2 files %3 kB     (Localtime=%4  -  UTCtime=%5)")
-                       .arg(TPaths(m_settings).GetCurrentPrnr())
+                       .arg(paths().GetCurrentPrnr())
                        .arg(count)
                        .arg(TotalKBytesToUpload)
                        .arg(QLocale().toString(now, QLocale::ShortFormat),

@@ -37,6 +37,7 @@ class QTreeWidget;
 namespace tavo {
 
 class TLogMemoLines;
+class TPaths;
 class TProgramSettings;
 
 // One entry of the server document view ListViewDocs.
@@ -279,6 +280,7 @@ private:
     void setLed(bool connected);
     void logWindow(const QString& text);
     void memoPlain(const QString& text);
+    TPaths paths() const;         // over the window's settings
     QString ftpRoot() const;      // FtpRoot as stored
     QString ftpRootSlash() const; // with "/"
     QString location() const;

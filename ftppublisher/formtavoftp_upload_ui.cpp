@@ -189,7 +189,7 @@ void TFormTavoFTP::ValueListEditorDocsShow()
 
 bool TFormTavoFTP::ValueListEditorReadClick()
 {
-    if (!cache.LoadFromPubl(TPaths(m_settings).GetWebDocsIndexIni(), TPaths(m_settings).GetrootPubl()))
+    if (!cache.LoadFromPubl(paths().GetWebDocsIndexIni(), paths().GetrootPubl()))
         return false;
     ValueListEditorDocsShow();
     return true;
@@ -206,8 +206,7 @@ bool TFormTavoFTP::ValuelistWriteClick()
     }
     TWebDocsCache edited;
     edited.rows = rows;
-    if (!edited.SaveToPubl(TPaths(m_settings).GetWebDocsIndexIni(), TPaths(m_settings).GetrootPubl(),
-                           list.out))
+    if (!edited.SaveToPubl(paths().GetWebDocsIndexIni(), paths().GetrootPubl(), list.out))
         return false;
     cache.rows = rows;
     return true;
@@ -344,7 +343,7 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
 
     const QString page = m_settings.ThisSystem.Get().HttpWWWroot;
     if (!page.isEmpty())
-        ShellOpen(page + TPaths(m_settings).GetCurrentPrnr());
+        ShellOpen(page + paths().GetCurrentPrnr());
     return true;
 }
 
@@ -423,10 +422,10 @@ bool TFormTavoFTP::uploadlock()
     Memo1->clear();
     bool ok = false;
     if (Tryconnect()) {
-        ok = IdFTP1.ChangeDir(FtpServerDir + TPaths(m_settings).GetCurrentPrnr());
+        ok = IdFTP1.ChangeDir(FtpServerDir + paths().GetCurrentPrnr());
         if (!ok)
             uploadFailed(QStringLiteral("Serverdirectory %1: %2")
-                             .arg(FtpServerDir + TPaths(m_settings).GetCurrentPrnr(), IdFTP1.LastError()));
+                             .arg(FtpServerDir + paths().GetCurrentPrnr(), IdFTP1.LastError()));
         if (ok)
             userinfo(QStringLiteral("Start upload"));
         for (int i = 0; ok && i < list.Count(); ++i) {
@@ -530,7 +529,7 @@ bool TFormTavoFTP::ActionRemoteSaveExecute()
 void TFormTavoFTP::ActionRemotePublishExecute()
 {
     QString root = location();
-    if (list.UploadListLoad(TPaths(m_settings).GetCurrentPrnr(), root))
+    if (list.UploadListLoad(paths().GetCurrentPrnr(), root))
         EditFTPdir->setText(root);
     ListViewFilenamesSelectNewer();
 }

@@ -652,11 +652,12 @@ private:
     TCurrentProject m_project;
     TWindowStatus m_status{this, m_settings.MyClouds};
     TRecordFileList m_recordFiles{m_datamodule, m_status, m_project, m_settings};
+    // Made before the parts that are handed it.
+    TWindowPanels m_panels{*this};
     TBrowserPage m_browser{m_project, m_settings};
     TPreviewBrowser m_preview{m_browser, m_status};
     TTreePanels m_portal{m_settings.ThisUser, m_panels, AuxiliaryFormsOfTheWindow()};
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none
-    TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;
     std::unique_ptr<TDatasetCallbacks> m_callbacks;

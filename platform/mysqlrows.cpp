@@ -129,7 +129,10 @@ bool MysqlInlineParams(const QSqlDatabase& db, const QString& sql, const QVarian
             QString literal;
             if (value == params.constEnd() || !literalOf(link, *value, &literal))
                 return false;
-            text += literal;
+            // Set apart, as the "?" of a prepared run stands apart: a
+            // placeholder written against a word ("LIMIT:n") or a sign
+            // ("-:n") must not run into it.
+            text += QLatin1Char(' ') + literal + QLatin1Char(' ');
             i = end;
         } else {
             if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
