@@ -133,19 +133,19 @@ TFormBrowser::TFormBrowser(const TUserSettings& user, QWidget* parent) : QWidget
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(StatusBar1);
 
-    AdvWebBrowser1->OnBeforeNavigate = [this](const QString& url, bool&) {
+    connect(AdvWebBrowser1, &TWebBrowser::beforeNavigate, this, [this](const QString& url, bool&) {
         HistoryUpdate = true;
         HistoryAdd(url);
         WebBrowserBeforeNavigate(WebBrowserUrlCmbBox->currentText());
-    };
-    AdvWebBrowser1->OnNavigateComplete = [this](const QString& url) {
+    });
+    connect(AdvWebBrowser1, &TWebBrowser::navigateComplete, this, [this](const QString& url) {
         WebBrowserUrlCmbBox->setEditText(url);
         AdvWebBrowser1->ExecuteJavaScript(
             QStringLiteral("function GetHTML(){return document.title;} GetHTML();"),
             [this](const QVariant& title) { PageTitle = title.toString(); });
         Userinfo(QStringLiteral("Download Titel:%1 (%2)").arg(PageTitle, WebBrowserUrlCmbBox->currentText()));
         updateActions();
-    };
+    });
 
     const auto reload = [this] { WebBrowserReload(); };
     connect(ActionWBStopOrRefresh, &QAction::triggered, this, reload);

@@ -12,9 +12,10 @@
 
 namespace tavo {
 
-TLazyPage::TLazyPage(std::function<void(QWidget* page)> build, QWidget* parent)
-    : QWidget(parent), m_build(std::move(build))
+TLazyPage::TLazyPage(std::function<void(QWidget* page)> build, QWidget* parent) : QWidget(parent)
 {
+    if (build)
+        connect(this, &TLazyPage::building, this, std::move(build), Qt::SingleShotConnection);
 }
 
 void TLazyPage::Ensure()
@@ -23,14 +24,10 @@ void TLazyPage::Ensure()
         return;
     // Marked first: a builder that asks for its own page finds it made.
     m_built = true;
-    const auto build = std::move(m_build);
-    m_build = nullptr;
     m_building = true;
-    if (build)
-        build(this);
+    emit building(this);
     m_building = false;
-    for (const auto& then : std::exchange(m_whenBuilt, {}))
-        then(this);
+    emit built(this);
     // Made while the page shows: its new widgets show with it, laid out at
     // once, as they would had they been there when it was shown.
     if (!isVisible())
@@ -47,7 +44,7 @@ void TLazyPage::WhenBuilt(std::function<void(QWidget* page)> then)
     if (m_built && !m_building)
         then(this);
     else
-        m_whenBuilt.push_back(std::move(then));
+        connect(this, &TLazyPage::built, this, std::move(then), Qt::SingleShotConnection);
 }
 
 void TLazyPage::showEvent(QShowEvent* event)

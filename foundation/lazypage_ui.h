@@ -7,10 +7,9 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
-
 #include <functional>
-#include <vector>
+
+class QPlainTextEdit;
 
 namespace tavo {
 
@@ -28,12 +27,16 @@ public:
     // are, else right after the build (other parts adding to the page).
     void WhenBuilt(std::function<void(QWidget* page)> then);
 
+signals:
+    // Once: the page is to be filled now (the constructor's `build`).
+    void building(QWidget* page);
+    // Once: the contents are made (WhenBuilt's parts, in the order asked).
+    void built(QWidget* page);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::function<void(QWidget* page)> m_build;
-    std::vector<std::function<void(QWidget* page)>> m_whenBuilt; // until the build has run
     bool m_built = false;
     bool m_building = false;
 };

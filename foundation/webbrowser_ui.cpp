@@ -63,6 +63,38 @@ QString schemeOf(const QString& text)
 
 } // namespace
 
+class TWebBrowser::EngineEvents final : public WebEngineEvents
+{
+public:
+    explicit EngineEvents(TWebBrowser& browser) : m_browser(browser) {}
+
+    bool acceptNavigation(const QUrl& url, WebNavigationKind kind, bool mainFrame) override
+    {
+        return m_browser.acceptNavigation(url, kind, mainFrame);
+    }
+    // A navigation cancelled before it began ends as a failed load of the
+    // page still shown: only finished pages count.
+    void loadFinished(const QUrl& url, bool ok) override
+    {
+        m_browser.m_requestedUrl.clear();
+        if (ok)
+            emit m_browser.navigateComplete(url.toString());
+    }
+    void titleChanged(const QString& title) override { emit m_browser.titleChanged(title); }
+    void downloadStarted(const QUrl& url, const QString& file) override
+    {
+        emit m_browser.downloadStarted(url.toString(), file);
+    }
+    void downloadStateChanged(const QUrl& url, const QString& file, WebDownloadState state) override
+    {
+        emit m_browser.downloadStateChanged(url.toString(), file, state);
+    }
+    void printRequested() override { m_browser.PrintPage(); }
+
+private:
+    TWebBrowser& m_browser;
+};
+
 TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent)
 {
     m_layout = new QVBoxLayout(this);
@@ -126,31 +158,8 @@ bool TWebBrowser::StartEngine()
         m_layout->addWidget(m_failure);
         return false;
     }
-    WebEngineEvents events;
-    events.acceptNavigation = [this](const QUrl& url, WebNavigationKind kind, bool mainFrame) {
-        return acceptNavigation(url, kind, mainFrame);
-    };
-    // A navigation cancelled before it began ends as a failed load of the
-    // page still shown: only finished pages count.
-    events.loadFinished = [this](const QUrl& url, bool ok) {
-        m_requestedUrl.clear();
-        if (ok && OnNavigateComplete)
-            OnNavigateComplete(url.toString());
-    };
-    events.titleChanged = [this](const QString& title) {
-        if (OnTitleChanged)
-            OnTitleChanged(title);
-    };
-    events.downloadStarted = [this](const QUrl& url, const QString& file) {
-        if (OnDownloadStarted)
-            OnDownloadStarted(url.toString(), file);
-    };
-    events.downloadStateChanged = [this](const QUrl& url, const QString& file, WebDownloadState state) {
-        if (OnDownloadStateChanged)
-            OnDownloadStateChanged(url.toString(), file, state);
-    };
-    events.printRequested = [this] { PrintPage(); };
-    m_engine = create(this, events);
+    m_events = std::make_unique<EngineEvents>(*this);
+    m_engine = create(this, *m_events);
     m_engine->widget()->setObjectName(objectName() + QStringLiteral("View"));
     m_layout->addWidget(m_engine->widget());
     setFocusProxy(m_engine->widget());
@@ -187,8 +196,7 @@ bool TWebBrowser::acceptNavigation(const QUrl& url, WebNavigationKind kind, bool
     static const QStringList pages = {"http", "https", "file", "about", "qrc"};
     if (pages.contains(scheme)) {
         bool cancel = false;
-        if (OnBeforeNavigate)
-            OnBeforeNavigate(url.toString(), cancel);
+        emit beforeNavigate(url.toString(), cancel);
         if (cancel)
             m_requestedUrl.clear();
         return !cancel;
@@ -199,11 +207,7 @@ bool TWebBrowser::acceptNavigation(const QUrl& url, WebNavigationKind kind, bool
     if (scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
         return kind != WebNavigationKind::LinkClicked;
     if (scheme == QLatin1String("mailto") || scheme == QLatin1String("bimvision")) {
-        const QString text = url.toString();
-        if (OpenExternal)
-            OpenExternal(text);
-        else
-            ShellOpen(text);
+        ShellOpen(url.toString());
     }
     return false;
 }

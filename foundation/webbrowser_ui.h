@@ -7,8 +7,8 @@
 // for the engine.
 //
 // Before every navigation of the page itself the browser applies the
-// address rules every window shares: web, file and "about:" addresses go to
-// OnBeforeNavigate, which may cancel them; "mailto:" and "bimvision:" are
+// address rules every window shares: web, file and "about:" addresses are
+// told as beforeNavigate, whose receivers may cancel them; "mailto:" and "bimvision:" are
 // handed to the desktop and open nothing here; a "data:" link, a
 // "javascript:" link and any other scheme open nothing.
 
@@ -76,28 +76,28 @@ public:
     // The text for a navigation's address: a path becomes a file address.
     static QUrl AddressToUrl(const QString& text);
 
-    // ---- events ----
+signals:
     // Before each navigation of the page with a web, file or "about:" address;
-    // setting `cancel` stops it.
-    std::function<void(const QString& url, bool& cancel)> OnBeforeNavigate;
-    std::function<void(const QString& url)> OnNavigateComplete;
-    std::function<void(const QString& title)> OnTitleChanged;
+    // a receiver that sets `cancel` stops it (connect directly).
+    void beforeNavigate(const QString& url, bool& cancel);
+    // A page finished loading.
+    void navigateComplete(const QString& url);
+    void titleChanged(const QString& title);
     // Downloads go to the engine's folder without a window of the engine's.
-    std::function<void(const QString& uri, const QString& file)> OnDownloadStarted;
-    std::function<void(const QString& uri, const QString& file, WebDownloadState state)>
-        OnDownloadStateChanged;
-    // Addresses the desktop opens ("mailto:", "bimvision:"); ShellOpen unless set.
-    std::function<bool(const QString& url)> OpenExternal;
+    void downloadStarted(const QString& uri, const QString& file);
+    void downloadStateChanged(const QString& uri, const QString& file, WebDownloadState state);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    class EngineEvents;
     bool acceptNavigation(const QUrl& url, WebNavigationKind kind, bool mainFrame);
     void applyPending();
 
     QVBoxLayout* m_layout = nullptr;
-    TWebEngineView* m_engine = nullptr; // a child widget
+    std::unique_ptr<EngineEvents> m_events; // what the engine tells this browser
+    TWebEngineView* m_engine = nullptr;     // a child widget
     QPointer<QLabel> m_failure;
     // What waits for the engine: an address, or an HTML text.
     QString m_pendingUrl;

@@ -25,17 +25,20 @@ enum class WebNavigationKind { LinkClicked, Typed, FormSubmitted, BackForward, R
 enum class WebDownloadState { InProgress, Interrupted, Completed, Cancelled };
 
 // What the engine reports to its owner; every call comes on the GUI thread.
-struct WebEngineEvents
+// The owner outlives the view it is handed to.
+class WebEngineEvents
 {
+public:
+    virtual ~WebEngineEvents() = default;
     // Before every navigation: false cancels it.
-    std::function<bool(const QUrl& url, WebNavigationKind kind, bool mainFrame)> acceptNavigation;
-    std::function<void(const QUrl& url, bool ok)> loadFinished;
-    std::function<void(const QString& title)> titleChanged;
+    virtual bool acceptNavigation(const QUrl& url, WebNavigationKind kind, bool mainFrame) = 0;
+    virtual void loadFinished(const QUrl& url, bool ok) = 0;
+    virtual void titleChanged(const QString& title) = 0;
     // A download of this view began (the engine's own folder) or changed state.
-    std::function<void(const QUrl& url, const QString& file)> downloadStarted;
-    std::function<void(const QUrl& url, const QString& file, WebDownloadState state)> downloadStateChanged;
+    virtual void downloadStarted(const QUrl& url, const QString& file) = 0;
+    virtual void downloadStateChanged(const QUrl& url, const QString& file, WebDownloadState state) = 0;
     // The page asked to be printed (window.print()).
-    std::function<void()> printRequested;
+    virtual void printRequested() = 0;
 };
 
 class TWebEngineView
@@ -69,7 +72,7 @@ public:
 };
 
 // The module's one entry point, found by name.
-using CreateWebEngineViewFn = TWebEngineView* (*)(QWidget* parent, const WebEngineEvents& events);
+using CreateWebEngineViewFn = TWebEngineView* (*)(QWidget* parent, WebEngineEvents& events);
 inline constexpr const char* kCreateWebEngineViewSymbol = "tavoCreateWebEngineView";
 
 } // namespace tavo

@@ -210,16 +210,20 @@ void TBrowserPage::makePage(QWidget* page)
 
     m_view = new TWebBrowser(page);
     m_view->setObjectName(QStringLiteral("AdvWebBrowser1"));
-    m_view->OnBeforeNavigate = [this](const QString& url, bool& cancel) { beforeNavigate(url, cancel); };
-    m_view->OnNavigateComplete = [this](const QString& url) { navigateComplete(url); };
-    m_view->OnTitleChanged = [this](const QString& title) { LastPageTitle = title; };
-    m_view->OnDownloadStarted = [this](const QString& uri, const QString&) {
+    QObject::connect(m_view, &TWebBrowser::beforeNavigate, this,
+                     [this](const QString& url, bool& cancel) { beforeNavigate(url, cancel); });
+    QObject::connect(m_view, &TWebBrowser::navigateComplete, this,
+                     [this](const QString& url) { navigateComplete(url); });
+    QObject::connect(m_view, &TWebBrowser::titleChanged, this,
+                     [this](const QString& title) { LastPageTitle = title; });
+    QObject::connect(m_view, &TWebBrowser::downloadStarted, this, [this](const QString& uri, const QString&) {
         DownloadInfo(QStringLiteral("Downloading:%1...").arg(uri));
-    };
-    m_view->OnDownloadStateChanged = [this](const QString& uri, const QString&, WebDownloadState state) {
-        if (state == WebDownloadState::Completed)
-            DownloadInfo(QStringLiteral("%1:Download completed").arg(uri));
-    };
+    });
+    QObject::connect(m_view, &TWebBrowser::downloadStateChanged, this,
+                     [this](const QString& uri, const QString&, WebDownloadState state) {
+                         if (state == WebDownloadState::Completed)
+                             DownloadInfo(QStringLiteral("%1:Download completed").arg(uri));
+                     });
     // The start page, shown when the page first comes to the front.
     m_view->SetURL(QStringLiteral("_blank"));
     layout->addWidget(m_view, 1);
@@ -466,7 +470,7 @@ void TBrowserPage::WebbrowserMainBrowseStreamTheme(const QString& stream, const 
 
 void TBrowserPage::ReadLinks()
 {
-    m_links = WebLinks ? WebLinks() : WebLinkLines();
+    m_links = WebLinkLines();
     fillFavorites();
 }
 

@@ -63,8 +63,6 @@ public:
     // A text of the page (its HTML, a table of it, an editor's content) for
     // the scratch memo: told as memoText.
     void TellMemo(const QString& text) { emit memoText(text); }
-    // The web-links list (name=address lines); WebLinkLines() unless set.
-    std::function<QStringList()> WebLinks;
 
     // More commands on the page's tool bar.
     void AddToolActions(const QList<QAction*>& actions);

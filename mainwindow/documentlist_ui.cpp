@@ -17,6 +17,7 @@
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
 #include "settings/pathgetters.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavorows.h"
 
 #include <QAction>
@@ -183,9 +184,9 @@ private:
     TDocumentList& m_owner;
 };
 
-TDocumentList::TDocumentList(TRecordFileList& files, TWindowStatus& status, TUserSettings& user,
-                             QWidget* parent)
-    : QObject(parent), m_files(files), m_status(status), m_user(user)
+TDocumentList::TDocumentList(TRecordFileList& files, TWindowStatus& status, TProgramSettings& settings,
+                             DocumentListWindow& window, QWidget* parent)
+    : QObject(parent), m_files(files), m_status(status), m_settings(settings), m_window(window)
 {
     setObjectName(QStringLiteral("DocumentList"));
     buildDocumentList(parent);
@@ -270,20 +271,16 @@ void TDocumentList::buildDocumentList(QWidget* parent)
            QStringLiteral("Maak Kopie van document|Het werkdocument wordt gekopieerd"),
            [this] { ActionDocumentCopyExecute(); });
     action(m_popupDocs, "DocsCopyToTavoPort", QStringLiteral("Kopieer bestanden naar Tavoport"),
-           QStringLiteral("Kopieer de geselecteerde bestanden om opnieuw te importeren"), [this] {
-               if (CopyToTavoport)
-                   CopyToTavoport(SelectedFiles());
-           });
+           QStringLiteral("Kopieer de geselecteerde bestanden om opnieuw te importeren"),
+           [this] { emit copyToTavoportRequested(SelectedFiles()); });
     action(m_popupDocs, "DocsCopyToClipboard", QStringLiteral("Kopieer bestanden naar klembord"),
            QStringLiteral("Om in een map of mail te plakken"), [this] { DocsCopyToClipboardClick(); });
     action(m_popupDocs, "CopyFilenameToClipboard", QStringLiteral("Kopieer Bestandsnaam naar klembord"),
            QStringLiteral("Kopieer de naam van het geselecteerde bestand"),
            [this] { CopyFilenameToClipboardClick(); });
     action(m_popupDocs, "ActionDocumentFwd", QStringLiteral("Doorsturen"),
-           QStringLiteral("Document Doorsturen (Forwarding)|Kopie van dit document"), [this] {
-               if (Forward)
-                   Forward(Files());
-           });
+           QStringLiteral("Document Doorsturen (Forwarding)|Kopie van dit document"),
+           [this] { emit forwardRequested(Files()); });
     action(m_popupDocs, "ActionFilesMove", QStringLiteral("Bestanden verplaatsen"),
            QStringLiteral("Bestanden van de geselecteerde regels naar de map van hun correspondent"),
            [this] { ActionFilesMoveExecute(); });
@@ -386,7 +383,8 @@ void TDocumentList::status(const QString& text)
 
 TDocRoots TDocumentList::roots() const
 {
-    return {GetRootIngekomen(), GetRootSearch(), GetrootPubl()};
+    const TPaths paths(m_settings, m_files.Project());
+    return {paths.GetRootIngekomen(), paths.GetRootSearch(), paths.GetrootPubl()};
 }
 
 QString TDocumentList::recordP() const
@@ -616,8 +614,8 @@ void TDocumentList::listViewOpenClick(QTreeWidgetItem* item, int part)
     stopwatch.start();
     const QString tab = m_files.Tab();
     if (!TabIsDocuments(tab)) {
-        if (TabIsDrawings(tab) && PreviewFile && QApplication::keyboardModifiers() & Qt::AltModifier)
-            PreviewFile(item->data(0, kRoleFile).toString());
+        if (TabIsDrawings(tab) && QApplication::keyboardModifiers() & Qt::AltModifier)
+            emit previewRequested(item->data(0, kRoleFile).toString());
         return;
     }
     if (part == static_cast<int>(HitPart::Check) && itemState(item) != kStateNone) {
@@ -637,8 +635,8 @@ void TDocumentList::listViewOpenClick(QTreeWidgetItem* item, int part)
         m_popupServer->popup(QCursor::pos());
         return;
     }
-    if (PreviewFile && QApplication::keyboardModifiers() & Qt::AltModifier)
-        PreviewFile(item->data(0, kRoleFile).toString());
+    if (QApplication::keyboardModifiers() & Qt::AltModifier)
+        emit previewRequested(item->data(0, kRoleFile).toString());
 }
 
 void TDocumentList::ListViewOpenDblClick()
@@ -648,10 +646,7 @@ void TDocumentList::ListViewOpenDblClick()
     if (file.isEmpty())
         return;
     if (FileExtPart(file).compare(QLatin1String(".sqlx"), Qt::CaseInsensitive) == 0) {
-        if (PreviewFile)
-            PreviewFile(file);
-        else
-            status(QStringLiteral("Cancelled open:") + file);
+        emit previewRequested(file);
         return;
     }
     OpenFilename(file);
@@ -667,16 +662,13 @@ void TDocumentList::OpenFilename(const QString& file)
     }
     const QString ext = FileExtPart(file);
     status(m_status.StatusText() + QStringLiteral(" Open:") + GetAssociatedProgram(ext));
+    // A collection file is not taken as the collection from here.
     if (ext.compare(QLatin1String(".dat"), Qt::CaseInsensitive) == 0) {
-        if (!OpenCollectionFile || !OpenCollectionFile(file))
-            status(QStringLiteral("Cancelled open:") + file);
+        status(QStringLiteral("Cancelled open:") + file);
         return;
     }
     if (ext.compare(QLatin1String(".sql"), Qt::CaseInsensitive) == 0) {
-        if (PreviewFile)
-            PreviewFile(file);
-        else
-            status(QStringLiteral("Cancelled open:") + file);
+        emit previewRequested(file);
         return;
     }
     if (ShellOpenMaximized(m_list->window(), file)) {
@@ -825,9 +817,9 @@ bool TDocumentList::DocMoveToCurrentCLoud(const QString& source)
 
 void TDocumentList::ActionFilesMoveExecute()
 {
-    if (!TabIsDocuments(m_files.Tab()) || !SelectedRecordFiles)
+    if (!TabIsDocuments(m_files.Tab()))
         return;
-    const QList<QPair<QString, QString>> files = SelectedRecordFiles();
+    const QList<QPair<QString, QString>> files = m_window.SelectedRecordFiles();
     const TFilesMoveReport report = MoveIntoCorrespondentFolders(files);
     for (const QString& file : report.failed)
         MessageDlg(QStringLiteral("Moving file:<") + file + QStringLiteral("> to <") + report.lastFolder +
@@ -845,10 +837,7 @@ void TDocumentList::ActionFilesMoveExecute()
 void TDocumentList::ThisUserSetCloud(int index)
 {
     QTreeWidgetItem* item = selectedItem();
-    if (SetCloud)
-        SetCloud(index);
-    else
-        m_files.Project().SetStorage(index);
+    m_window.ThisUserSetCloud(index);
     if (!item)
         return;
     const QString file = item->data(0, kRoleFile).toString();
@@ -867,7 +856,8 @@ void TDocumentList::ActionDocumentCopyExecute()
         status(QStringLiteral("Kopie: alleen bij Ingekomen en Uitgegaan"));
         return;
     }
-    const QString port = m_user.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(m_user);
+    TUserSettings& user = m_settings.ThisUser;
+    const QString port = user.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(user);
     if (port.isEmpty() || !LocalDirectoryExists(port)) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;
@@ -875,13 +865,9 @@ void TDocumentList::ActionDocumentCopyExecute()
     // The files of every selected grid row, not only the listed ones of the
     // current row; without a selection the current row's.
     QStringList files;
-    if (SelectedRecordFiles) {
-        for (const auto& [file, aan] : SelectedRecordFiles())
-            if (!files.contains(file, Qt::CaseInsensitive))
-                files << file;
-    } else {
-        files = Files();
-    }
+    for (const auto& [file, aan] : m_window.SelectedRecordFiles())
+        if (!files.contains(file, Qt::CaseInsensitive))
+            files << file;
     int copied = 0;
     for (const QString& file : files) {
         const QString ext = FileExtPart(file);
@@ -898,8 +884,7 @@ void TDocumentList::ActionDocumentCopyExecute()
             continue;
         }
         ++copied;
-        if (CopiedForImport)
-            CopiedForImport(target);
+        emit copiedForImport(target);
     }
     if (copied == 0 && m_status.StatusText().startsWith(QLatin1String("Copy: ")))
         status(QStringLiteral("Geen bestanden gekopieerd"));

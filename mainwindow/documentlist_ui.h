@@ -29,41 +29,37 @@ class QWidget;
 namespace tavo {
 
 class TRecordFileList;
-class TUserSettings;
+class TProgramSettings;
 class TWindowStatus;
 class TDocListView;
+
+// What the document list asks of the window around it.
+class DocumentListWindow
+{
+public:
+    // Makes the storage location the user's current one.
+    virtual void ThisUserSetCloud(int index) = 0;
+    // The files of the grid's selected records (the current one when none is
+    // selected), each with its record's correspondent (`aan`).
+    virtual QList<QPair<QString, QString>> SelectedRecordFiles() const = 0;
+
+protected:
+    ~DocumentListWindow() = default;
+};
 
 class TDocumentList : public QObject
 {
     Q_OBJECT
 public:
     // Builds both lists as children of `parent` (the caller lays them out).
-    // `user`: the user's Tavoport, where "Kopie" copies to.
-    TDocumentList(TRecordFileList& files, TWindowStatus& status, TUserSettings& user, QWidget* parent);
+    // `settings`: the project folders the files are marked by, and the
+    // user's Tavoport, where "Kopie" copies to.
+    TDocumentList(TRecordFileList& files, TWindowStatus& status, TProgramSettings& settings,
+                  DocumentListWindow& window, QWidget* parent);
     ~TDocumentList() override;
 
     QTreeWidget* ListView() const;
     QWidget* TrashPanel() const { return m_panelTrash; }
-
-    // Where files of the system's own kinds go; unset: not opened here.
-    // A collection file (.dat): true when it was taken as the collection.
-    std::function<bool(const QString&)> OpenCollectionFile;
-    // A report query (.sql, and .sqlx from the list's double click).
-    std::function<void(const QString&)> PreviewFile;
-    // Makes the storage location the user's current one; unset: only the
-    // index in use changes.
-    std::function<void(int)> SetCloud;
-    // A copy for re-use was made in the Tavoport folder (for the import list).
-    std::function<void(const QString&)> CopiedForImport;
-    // "Kopieer bestanden naar Tavoport": the selected files copied for a
-    // new import (the import list does it, never over a file there).
-    std::function<void(const QStringList&)> CopyToTavoport;
-    // "Doorsturen": the record's files filed as a new record of the other
-    // document stream; unset: the command is off.
-    std::function<void(const QStringList&)> Forward;
-    // The files of the grid's selected records (the current one when none is
-    // selected), each with its record's correspondent (`aan`).
-    std::function<QList<QPair<QString, QString>>()> SelectedRecordFiles;
 
     // ---- the document list ----
     // The rows replaced by the items, marked, fitted; the newest (last) file
@@ -136,6 +132,17 @@ signals:
     // The files of the document list changed (filled, emptied, one added,
     // removed, renamed or moved).
     void filesChanged();
+    // A file for the preview: Alt-click, a report query (.sql, and .sqlx
+    // from the list's double click).
+    void previewRequested(const QString& file);
+    // A copy for re-use was made in the Tavoport folder (for the import list).
+    void copiedForImport(const QString& file);
+    // "Kopieer bestanden naar Tavoport": the selected files copied for a
+    // new import (the import list does it, never over a file there).
+    void copyToTavoportRequested(const QStringList& files);
+    // "Doorsturen": the record's files filed as a new record of the other
+    // document stream.
+    void forwardRequested(const QStringList& files);
 
 private:
     friend class TDocListView;
@@ -159,7 +166,8 @@ private:
 
     TRecordFileList& m_files;
     TWindowStatus& m_status;
-    TUserSettings& m_user;
+    TProgramSettings& m_settings;
+    DocumentListWindow& m_window;
     TDocListView* m_list = nullptr;
     QWidget* m_panelTrash = nullptr;
     QTreeWidget* m_trash = nullptr; // made when the first file is put on it

@@ -367,7 +367,7 @@ void TFileIndex::noteNode(const TFileIndexNode* node)
 void TFileIndex::Reset()
 {
     m_search = SearchText{};
-    report(LogProcedure, QStringLiteral("TreeviewFilesReset (dropping %1 items)").arg(m_count));
+    emit logLine(QStringLiteral("TreeviewFilesReset (dropping %1 items)").arg(m_count));
     m_roots.clear();
     m_count = 0;
     IndexedAt = TDateTime();
@@ -378,8 +378,8 @@ void TFileIndex::Reset()
 QString TFileIndex::Reread(TMyclouds& clouds, const QString& stream, const QString& prnr)
 {
     if (ExpertMode)
-        report(Status, QStringLiteral("Indexeren..."));
-    report(LogProcedure, QStringLiteral("---TreeviewFilesReread + stopwatchreset"));
+        emit statusText(QStringLiteral("Indexeren..."));
+    emit logLine(QStringLiteral("---TreeviewFilesReread + stopwatchreset"));
     MustReread = false;
     QElapsedTimer stopwatch;
     stopwatch.start();
@@ -388,7 +388,7 @@ QString TFileIndex::Reread(TMyclouds& clouds, const QString& stream, const QStri
     int contributing = 0;
 
     if (!stream.isEmpty() && prnr.isEmpty()) {
-        report(TimedMessage, QString::fromLatin1(kIndexNoPrnr));
+        emit timedMessage(QString::fromLatin1(kIndexNoPrnr));
     } else if (!stream.isEmpty()) {
         IndexedPrnr = prnr;
         IndexedStream = stream;
@@ -423,7 +423,7 @@ QString TFileIndex::Reread(TMyclouds& clouds, const QString& stream, const QStri
                 if (m_count > before)
                     ++contributing;
             } catch (const std::exception&) {
-                report(ProgramLog, QString::fromLatin1(kIndexCloudError).arg(i));
+                emit programLogLine(QString::fromLatin1(kIndexCloudError).arg(i));
             }
         }
     }
@@ -437,10 +437,10 @@ QString TFileIndex::Reread(TMyclouds& clouds, const QString& stream, const QStri
                              .arg(clouds.IndexedCloudCount)
                              .arg(QString::number(seconds, 'f', 3))
                              .arg(perSecond);
-    report(Trace, line);
+    emit traceLine(line);
     if (ExpertMode)
-        report(ProgramLog, line);
-    report(Status, line);
+        emit programLogLine(line);
+    emit statusText(line);
     clouds.IndexedCloudCount = contributing;
     return line;
 }
@@ -458,9 +458,9 @@ TFileIndexNode* TFileIndex::newRoot(const QString& text)
 TFileIndexNode* TFileIndex::TreeviewFilesAddRoot(const QString& folder)
 {
     const QString expanded = WithoutTrailingDelimiter(ExpandVariables(folder));
-    report(Trace, QStringLiteral(" Searched:") + expanded);
+    emit traceLine(QStringLiteral(" Searched:") + expanded);
     TFileIndexNode* root = newRoot(expanded);
-    report(Status, QStringLiteral("Zoeken op: %1").arg(expanded + QStringLiteral("\\*.*")));
+    emit statusText(QStringLiteral("Zoeken op: %1").arg(expanded + QStringLiteral("\\*.*")));
     QStringList stack;
     readFolder(root, expanded, QString(), stack);
     return root;
@@ -491,8 +491,8 @@ void TFileIndex::readFolder(TFileIndexNode* node, const QString& folder, const Q
         return;
     stack.append(canonical);
     if (ExpertMode)
-        report(Status, QStringLiteral("%1 (%2)").arg(
-                           QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), folder));
+        emit statusText(
+            QStringLiteral("%1 (%2)").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), folder));
     if (nameFilter.isEmpty()) {
         readEntries(node, folder, local, stack);
         stack.removeLast();
@@ -570,8 +570,8 @@ void TFileIndex::readEntries(TFileIndexNode* node, const QString& folder, const 
             stack.append(canonical);
             const QString childFolder = folder + u'\\' + entry.name;
             if (ExpertMode)
-                report(Status, QStringLiteral("%1 (%2)").arg(
-                                   QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), childFolder));
+                emit statusText(QStringLiteral("%1 (%2)").arg(
+                    QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), childFolder));
             readEntries(added, childFolder, childLocal, stack);
             stack.removeLast();
         }
@@ -636,11 +636,10 @@ QStringList TFileIndex::FindInTreeviewfiles(const QString& prnr, const QString& 
         return list;
     const TFileIndexNode* first = FirstRoot();
     if (first) {
-        report(LogProcedure, QStringLiteral("started at :") + first->Text);
+        emit logLine(QStringLiteral("started at :") + first->Text);
     } else {
-        report(LogProcedure, QStringLiteral("started at :NIL: not good"));
-        report(LogProcedure,
-               QStringLiteral("Started with Adir(%1),Prnr(%2),Adocnr(%3)").arg(QString(), prnr, docnr));
+        emit logLine(QStringLiteral("started at :NIL: not good"));
+        emit logLine(QStringLiteral("Started with Adir(%1),Prnr(%2),Adocnr(%3)").arg(QString(), prnr, docnr));
     }
     FindWildcardInTreeViewSiblings(first, DocumentPattern(prnr, docnr), list);
     return list;
@@ -688,10 +687,9 @@ TFileIndexNode* TFileIndex::TreeNodeFindPath(const QString& path) const
 void TFileIndex::TreeviewFilesRereadHistory(const QString& historyFolder)
 {
     Reset();
-    report(Status, QStringLiteral("TreeviewFilesReread:") + historyFolder);
+    emit statusText(QStringLiteral("TreeviewFilesReread:") + historyFolder);
     TreeviewFilesAddRoot(historyFolder);
-    report(LogProcedure,
-           QStringLiteral("RereadHistory (%1):TreeviewFilesitems:%2").arg(historyFolder).arg(m_count));
+    emit logLine(QStringLiteral("RereadHistory (%1):TreeviewFilesitems:%2").arg(historyFolder).arg(m_count));
 }
 
 // The author's folder is looked for below the history folder's root: the
@@ -712,20 +710,19 @@ bool TFileIndex::FindHistoryInTreeviewfiles(const QString& historyFolder, const 
     const QString pattern = guid + QStringLiteral(".*");
     if (!guid.isEmpty())
         FindWildcardInTreeViewSiblings(start, pattern, list);
-    report(Status, QStringLiteral("tested ") + pattern + u':' + QString::number(m_count));
-    report(LogProcedure,
-           start->Text + QStringLiteral(" in FindHistory ") + pattern + u':' + QString::number(m_count));
+    emit statusText(QStringLiteral("tested ") + pattern + u':' + QString::number(m_count));
+    emit logLine(start->Text + QStringLiteral(" in FindHistory ") + pattern + u':' +
+                 QString::number(m_count));
     return true;
 }
 
 bool TFileIndex::AddFile(const QString& fullName)
 {
     if (IsEmpty()) {
-        if (Rebuild)
-            Rebuild();
+        emit rebuildRequested();
         return false;
     }
-    report(LogProcedure, QString::number(m_count) + QStringLiteral(" items, Adding ") + fullName);
+    emit logLine(QString::number(m_count) + QStringLiteral(" items, Adding ") + fullName);
     const QString name = backslashed(fullName);
     const qsizetype cut = name.lastIndexOf(u'\\');
     const QString fileName = cut < 0 ? name : name.mid(cut + 1);
@@ -733,7 +730,7 @@ bool TFileIndex::AddFile(const QString& fullName)
     if (folder) {
         for (const auto& child : folder->Children)
             if (child->Text == fileName) {
-                report(Trace, fileName + QStringLiteral(" al geindexeerd"));
+                emit traceLine(fileName + QStringLiteral(" al geindexeerd"));
                 return false;
             }
         auto child = std::make_unique<TFileIndexNode>();
@@ -744,30 +741,29 @@ bool TFileIndex::AddFile(const QString& fullName)
         changed();
     } else {
         if (TreeNodeFindPath(name)) {
-            report(Trace, fileName + QStringLiteral(" al geindexeerd"));
+            emit traceLine(fileName + QStringLiteral(" al geindexeerd"));
             return false;
         }
         newRoot(WithoutTrailingDelimiter(fullName));
     }
-    report(Trace, QStringLiteral("%1 toegevoegd aan index").arg(fullName));
+    emit traceLine(QStringLiteral("%1 toegevoegd aan index").arg(fullName));
     return true;
 }
 
 bool TFileIndex::DeleteFile(const QString& fullName)
 {
-    if (IsEmpty() && Rebuild)
-        Rebuild();
+    if (IsEmpty())
+        emit rebuildRequested();
     TFileIndexNode* node = TreeNodeFindPath(fullName);
     if (!node)
         return false;
-    report(Status, QStringLiteral("deleting ") + fullName);
+    emit statusText(QStringLiteral("deleting ") + fullName);
     m_count -= countNodes(node);
     changed();
     TFileIndexNodes& level = node->Parent ? node->Parent->Children : m_roots;
     level.erase(level.begin() + qsizetype(indexIn(level, node)));
-    if (Rebuild)
-        Rebuild();
-    report(Status, QStringLiteral("ok"));
+    emit rebuildRequested();
+    emit statusText(QStringLiteral("ok"));
     return true;
 }
 

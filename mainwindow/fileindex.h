@@ -14,11 +14,11 @@
 #include "foundation/datetime.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,20 +40,10 @@ using TFileIndexNodes = std::vector<std::unique_ptr<TFileIndexNode>>;
 inline constexpr const char* kIndexNoPrnr = "TreeviewFilesReread: Getcurrentprnr=empty";
 inline constexpr const char* kIndexCloudError = "error in TreeviewFilesReadCloud2:clouds bij %1";
 
-class TFileIndex
+class TFileIndex : public QObject
 {
+    Q_OBJECT
 public:
-    // Where the index reports: the procedure log, the status line, the
-    // trace sink, the program log and timed messages. Unset: not reported.
-    std::function<void(const QString&)> LogProcedure;
-    std::function<void(const QString&)> Status;
-    std::function<void(const QString&)> Trace;
-    std::function<void(const QString&)> ProgramLog;
-    std::function<void(const QString&)> TimedMessage;
-    // How the owner rebuilds the index for its current project and stream;
-    // used when a file is added to or deleted from an empty index and after
-    // a deletion.
-    std::function<void()> Rebuild;
     bool ExpertMode = false;
 
     // Start of the last rebuild; 0 after a reset.
@@ -137,6 +127,19 @@ public:
     // not indexed.
     bool DeleteFile(const QString& fullName);
 
+signals:
+    // What the index reports: the procedure log, the status line, the trace
+    // sink, the program log and timed messages.
+    void logLine(const QString& text) const; // also from the searches
+    void statusText(const QString& text);
+    void traceLine(const QString& text);
+    void programLogLine(const QString& text);
+    void timedMessage(const QString& text);
+    // The owner rebuilds the index for its current project and stream, now
+    // (connect directly): when a file is added to or deleted from an empty
+    // index and after a deletion.
+    void rebuildRequested();
+
 private:
     // Every node's name through the ANSI code page, one byte a character, in
     // index order, each ended by a NUL: the whole-index searches scan this
@@ -160,11 +163,6 @@ private:
     void readFolder(TFileIndexNode* node, const QString& folder, const QString& nameFilter,
                     QStringList& stack);
     void readEntries(TFileIndexNode* node, const QString& folder, const QString& local, QStringList& stack);
-    void report(const std::function<void(const QString&)>& sink, const QString& text) const
-    {
-        if (sink)
-            sink(text);
-    }
 
     TFileIndexNodes m_roots;
     int m_count = 0;

@@ -221,7 +221,6 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
     buildLayout();
     m_status.Attach(StatusLine, Memo1, MemoSql, MemoLog);
     m_recordFiles.Attach(m_documentList);
-    m_documentList->SetCloud = [this](int index) { m_panels.ThisUserSetCloud(index); };
     // No register to show files of: the manual's demo videos instead.
     m_recordFiles.ShowDemoVideos = [this] {
         if (!m_settings.Addresses.DemoVideosUrl.isEmpty()) {
@@ -256,20 +255,17 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
             [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); });
     // The preview: the record's files, the grid's focus, its documents' web addresses.
     if (m_documentList) {
-        m_preview.WatchFileList(m_documentList->ListView(), m_documentList->PopupMenuDocs(),
-                                [this] { return m_recordFiles.CurrentFile(); });
+        m_preview.WatchFileList(m_documentList->ListView(), m_documentList->PopupMenuDocs(), m_panels);
         // Alt-click and report files of the list go to the preview.
-        m_documentList->PreviewFile = [this](const QString& file) { m_preview.PreviewFilename(file); };
+        connect(m_documentList, &TDocumentList::previewRequested, &m_preview,
+                &TPreviewBrowser::PreviewFilename);
     }
-    m_preview.RefreshRecordFiles = [this] { m_recordFiles.ShowRecordFiles(false); };
-    m_preview.FocusGrid = [this] {
+    connect(&m_preview, &TPreviewBrowser::recordFilesRequested, this,
+            [this] { m_recordFiles.ShowRecordFiles(false); });
+    connect(&m_preview, &TPreviewBrowser::gridFocusRequested, this, [this] {
         if (GridPage->DBGrid1->isVisible())
             GridPage->DBGrid1->setFocus();
-    };
-    m_preview.AltPreviews = [this] { return TabIsDocuments(m_panels.StreamLabel()); };
-    m_preview.WebDocLink = [this](const QString& file) {
-        return m_datamodule ? CurrentWebDocLink(file, m_datamodule->QueryTavo) : QString();
-    };
+    });
     m_reports = InstallReports(*this);
     m_publisher = new TPortalPublisher(AuxiliaryFormsOfTheWindow(), this);
     m_publisher->setObjectName(QStringLiteral("PortalPublisher"));
@@ -664,10 +660,10 @@ void TFormPIndex::createImportList()
             m_callbacks->DropTargetText.clear();
     };
     m_gridDragDrop = new TGridDragDrop(GridPage->DBGrid1, std::move(dragDrop), this);
-    m_documentList->Forward = [this](const QStringList& files) {
-        m_importList->ActionDocumentFwdExecute(files);
-    };
-    m_documentList->CopiedForImport = [this](const QString& file) { m_importList->Import1file(file); };
+    connect(m_documentList, &TDocumentList::forwardRequested, this,
+            [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); });
+    connect(m_documentList, &TDocumentList::copiedForImport, this,
+            [this](const QString& file) { m_importList->Import1file(file); });
     // The import menu's entries that hand over to other parts of the window.
     QMenu* more = m_importList->PopupMenuDragDrop()->addMenu(QStringLiteral("Meer"));
     more->setObjectName(QStringLiteral("MenuImportMore"));
@@ -712,18 +708,14 @@ void TFormPIndex::createImportList()
             [this] { ShowPublicationSettings(this); });
     if (m_windowCommands)
         more->addActions({m_windowCommands->ActionFormInfoshow, m_windowCommands->ActionCreateExtraFolders});
-    m_documentList->CopyToTavoport = [this](const QStringList& files) {
-        m_importList->CopyToTavoport(files);
-    };
+    connect(m_documentList, &TDocumentList::copyToTavoportRequested, this,
+            [this](const QStringList& files) { m_importList->CopyToTavoport(files); });
     // What was put into the Tavoport folder while the user was away.
     ImportDroppedFiles = [this](TDateTime since) {
         QString port = m_settings.ThisUser.Get().MyTavoPort;
         EnvironmentVariablesExpand(port);
         if (!port.isEmpty())
             m_importList->DropFilesSince(port, since);
-    };
-    m_documentList->SelectedRecordFiles = [this] {
-        return m_docExport ? m_docExport->SelectedRowFiles() : QList<QPair<QString, QString>>();
     };
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_importList->ImportButton());
@@ -1320,7 +1312,7 @@ QWidget* TFormPIndex::buildDatabasePage()
     auto* filesLayout = new QVBoxLayout(files);
     filesLayout->setContentsMargins(0, 0, 0, 0);
     filesLayout->setSpacing(2);
-    m_documentList = new TDocumentList(m_recordFiles, m_status, m_settings.ThisUser, files);
+    m_documentList = new TDocumentList(m_recordFiles, m_status, m_settings, m_panels, files);
     filesLayout->addWidget(GridPage, 1);
     filesLayout->addWidget(m_documentList->ListView());
     filesLayout->addWidget(m_documentList->TrashPanel());
@@ -1856,37 +1848,27 @@ void TFormPIndex::InstallContactColumnHook(QWidget* form)
 // disabled with a hint, not as an empty pane that can be opened.
 void TFormPIndex::createHtmlTools()
 {
-    auto* tools = m_htmlTools = new THtmlTools(m_browser, m_settings.ThisUser, this);
+    auto* tools = m_htmlTools = new THtmlTools(m_browser, m_settings.ThisUser, m_panels, this);
     tools->setObjectName(QStringLiteral("HtmlTools"));
-    tools->SelectedFile = [this] { return m_recordFiles.CurrentFile(); };
-    tools->Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    tools->ShowMemo1 = [this] {
+    connect(tools, &THtmlTools::userInfo, this, [this](const QString& text) { m_status.Userinfo(text); });
+    connect(tools, &THtmlTools::memoShowRequested, this, [this] {
         for (QWidget* w = Memo1; w; w = w->parentWidget())
             if (PageControlMain->indexOf(w) >= 0) {
                 PageControlMain->setCurrentWidget(w);
                 return;
             }
-    };
+    });
     m_menuHelp->insertActions(m_menuHelp->actions().value(0),
                               {tools->ActionWWWhelp, tools->ActionHelpOnline, tools->ActionHelpOnFocused,
                                tools->ActionWWWhelpPubliceren});
     m_menuHelp->insertSeparator(m_menuHelp->actions().value(4));
-    // The page shown now, in a browser window of its own.
-    tools->BrowserWindow = [this]() -> TFormBrowser* {
-        auto* form = m_auxiliaryForms.Get<TFormBrowser>();
-        if (!form) {
-            if (!m_ownBrowserWindow)
-                m_ownBrowserWindow = new TFormBrowser(m_settings.ThisUser, this);
-            form = m_ownBrowserWindow;
-        }
-        return form;
-    };
     auto* window =
         new QAction(DeferredThemeIcon(QStringLiteral("window-new")), QStringLiteral("Venster"), this);
     window->setObjectName(QStringLiteral("ActionWBNewWindow"));
     window->setToolTip(QStringLiteral("Deze pagina in een apart browservenster"));
-    connect(window, &QAction::triggered, this, [this, tools] {
-        TFormBrowser* form = tools->BrowserWindow();
+    // The page shown now, in a browser window of its own.
+    connect(window, &QAction::triggered, this, [this] {
+        TFormBrowser* form = m_panels.BrowserWindow();
         form->setWindowTitle(QStringLiteral("TAVO Browser"));
         form->BrowseUrl(m_browser.WebBrowserGetUrl());
     });

@@ -143,8 +143,8 @@ QString HtmlTableAsText(const QString& table)
     return lines.join(QLatin1Char('\n'));
 }
 
-THtmlTools::THtmlTools(TBrowserPage& browser, TUserSettings& user, QWidget* window)
-    : QObject(window), m_browser(browser), m_user(user), m_window(window)
+THtmlTools::THtmlTools(TBrowserPage& browser, TUserSettings& user, HtmlToolsWindow& parts, QWidget* window)
+    : QObject(window), m_browser(browser), m_user(user), m_parts(parts), m_window(window)
 {
     ActionWWWhelp =
         toolAction(window, "ActionWWWhelp", QStringLiteral("help WWW"), QStringLiteral("Online Help"));
@@ -223,8 +223,7 @@ THtmlTools::THtmlTools(TBrowserPage& browser, TUserSettings& user, QWidget* wind
             return;
         }
         m_browser.WebBrowserJSGetInnerHtml();
-        if (ShowMemo1)
-            ShowMemo1();
+        emit memoShowRequested();
     });
     connect(ActionHtmlWebbrowserEdit, &QAction::triggered, this, [this] {
         if (!m_browser.View() || !m_browser.View()->EngineStarted()) {
@@ -232,8 +231,7 @@ THtmlTools::THtmlTools(TBrowserPage& browser, TUserSettings& user, QWidget* wind
             return;
         }
         m_browser.WebbrowserGetContentbyID();
-        if (ShowMemo1)
-            ShowMemo1();
+        emit memoShowRequested();
     });
     connect(ActionPersonalize, &QAction::triggered, this, [this] { ActionPersonalizeExecute(); });
     connect(ActionHtmlTableExtract, &QAction::triggered, this, [this] { ActionHtmlTableExtractExecute(); });
@@ -246,8 +244,7 @@ void THtmlTools::ActionHtmlTableExtractExecute()
         ShowTimedMessage(QStringLiteral("Geen webpagina in de browser"));
         return;
     }
-    if (Userinfo)
-        Userinfo(QStringLiteral("Tabel van de pagina zoeken..."));
+    emit userInfo(QStringLiteral("Tabel van de pagina zoeken..."));
     const QPointer<THtmlTools> self(this);
     m_browser.WebBrowserJSGetInnerHtml([self](const QString& html) {
         if (!self)
@@ -262,17 +259,15 @@ void THtmlTools::ActionHtmlTableExtractExecute()
         mime->setHtml(table);
         mime->setText(HtmlTableAsText(table));
         QApplication::clipboard()->setMimeData(mime);
-        if (self->Userinfo)
-            self->Userinfo(QStringLiteral("Tabel naar Memo1 en het klembord"));
-        if (self->ShowMemo1)
-            self->ShowMemo1();
+        emit self->userInfo(QStringLiteral("Tabel naar Memo1 en het klembord"));
+        emit self->memoShowRequested();
     });
 }
 
 void THtmlTools::ActionHtmlEditExecute()
 {
     const QString address = HtmlEditorPageUrl();
-    TFormBrowser* form = BrowserWindow ? BrowserWindow() : nullptr;
+    TFormBrowser* form = m_parts.BrowserWindow();
     if (address.isEmpty() || !form)
         return;
     HtmlEditorAddress() = address;
@@ -280,15 +275,11 @@ void THtmlTools::ActionHtmlEditExecute()
     // own handling of the loaded page goes first.
     if (!form->property("tavoHtmlEditWatched").toBool()) {
         form->setProperty("tavoHtmlEditWatched", true);
-        const QPointer<THtmlTools> self(this);
         const QPointer<TFormBrowser> window(form);
-        auto previous = form->AdvWebBrowser1->OnNavigateComplete;
-        form->AdvWebBrowser1->OnNavigateComplete = [self, window, previous](const QString& url) {
-            if (previous)
-                previous(url);
-            if (self && window)
-                self->editorLoaded(window);
-        };
+        connect(form->AdvWebBrowser1, &TWebBrowser::navigateComplete, this, [this, window] {
+            if (window)
+                editorLoaded(window);
+        });
     }
     m_editorPending = true;
     form->setWindowTitle(QStringLiteral("Html Editor"));
@@ -323,7 +314,7 @@ int THtmlTools::HelpHtml(const QString& address)
 
 QString THtmlTools::ActionPersonalizeExecute()
 {
-    const QString file = SelectedFile ? SelectedFile() : QString();
+    const QString file = m_parts.RecordFileSelected();
     const QString types = QString::fromLatin1(kPersonalizeTypes);
     const QString ext =
         QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix().toLower();
@@ -336,8 +327,7 @@ QString THtmlTools::ActionPersonalizeExecute()
         ShowTimedMessage(QStringLiteral("Access to %1 failed").arg(file));
         return {};
     }
-    if (LoadCurrentContact)
-        LoadCurrentContact();
+    emit currentContactRequested();
     TemplateReplaceProjectAndContact(text);
     if (text.contains(QLatin1String("#MESSAGE#"))) {
         QString message = QStringLiteral("Default String");
@@ -359,8 +349,7 @@ QString THtmlTools::ActionPersonalizeExecute()
         ShowTimedMessage(QStringLiteral("Access to %1 failed\r\n%2").arg(target, error));
         return {};
     }
-    if (AddToImportList)
-        AddToImportList(target);
+    emit importFileAdded(target);
     return target;
 }
 

@@ -8,8 +8,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QWidget;
 
@@ -19,26 +17,25 @@ class TBrowserPage;
 class TUserSettings;
 class TFormBrowser;
 
+// What the commands read of the window around them.
+class HtmlToolsWindow
+{
+public:
+    // The file selected in the record's file list ("" when none).
+    virtual QString RecordFileSelected() const = 0;
+    // The browser window of its own (made when first asked for).
+    virtual TFormBrowser* BrowserWindow() = 0;
+
+protected:
+    ~HtmlToolsWindow() = default;
+};
+
 class THtmlTools : public QObject
 {
     Q_OBJECT
 public:
     // `user`: the user's Tavoport, where personalised pages are saved.
-    THtmlTools(TBrowserPage& browser, TUserSettings& user, QWidget* window);
-
-    // ---- what the commands ask of the rest of the window ----
-    // The file selected in the record's file list ("" when none).
-    std::function<QString()> SelectedFile;
-    // Loads the contact selected in the contacts grid into the contact record.
-    std::function<void()> LoadCurrentContact;
-    // Brings Memo1 (the expert page) to the front.
-    std::function<void()> ShowMemo1;
-    // Adds a file to the import list, to be filed as a document.
-    std::function<void(const QString& fileName)> AddToImportList;
-    // A text for the status line.
-    std::function<void(const QString& text)> Userinfo;
-    // The browser window of its own (made when first asked for).
-    std::function<TFormBrowser*()> BrowserWindow;
+    THtmlTools(TBrowserPage& browser, TUserSettings& user, HtmlToolsWindow& parts, QWidget* window);
 
     QAction* ActionWWWhelp = nullptr;
     QAction* ActionHelpOnline = nullptr;
@@ -64,11 +61,23 @@ public:
     // body goes into Memo1 and the editor's contents are shown.
     void ActionHtmlEditExecute();
 
+signals:
+    // Loads the contact selected in the contacts grid into the contact
+    // record, now (connect directly).
+    void currentContactRequested();
+    // Brings Memo1 (the expert page) to the front.
+    void memoShowRequested();
+    // A file for the import list, to be filed as a document.
+    void importFileAdded(const QString& fileName);
+    // A text for the status line.
+    void userInfo(const QString& text);
+
 private:
     void editorLoaded(TFormBrowser* form);
 
     TBrowserPage& m_browser;
     TUserSettings& m_user;
+    HtmlToolsWindow& m_parts;
     QWidget* m_window;
     bool m_editorPending = false;
 };

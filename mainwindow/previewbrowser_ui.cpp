@@ -94,11 +94,9 @@ void TPreviewBrowser::Build(QWidget* pane, QToolBox* navBar)
     m_view = new TWebBrowser(pane);
     m_view->setObjectName(QStringLiteral("AdvWebBrowser2"));
     m_view->setMinimumHeight(200);
-    m_view->OnBeforeNavigate = [this](const QString& url, bool& cancel) { beforeNavigate(url, cancel); };
-    m_view->OnNavigateComplete = [this](const QString&) {
-        if (FocusGrid)
-            FocusGrid();
-    };
+    connect(m_view, &TWebBrowser::beforeNavigate, this,
+            [this](const QString& url, bool& cancel) { beforeNavigate(url, cancel); });
+    connect(m_view, &TWebBrowser::navigateComplete, this, &TPreviewBrowser::gridFocusRequested);
     layout->insertWidget(1, m_view, 1);
     // What the preview was asked to show before it was made.
     m_view->LoadHTML(m_html);
@@ -111,21 +109,20 @@ void TPreviewBrowser::Build(QWidget* pane, QToolBox* navBar)
             [](const QString& text) { LogLine(QStringLiteral("urls2Change:") + text); });
 }
 
-void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup,
-                                    std::function<QString()> selectedFile)
+void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup, const PreviewWindowParts& parts)
 {
-    m_selectedFile = std::move(selectedFile);
+    m_parts = &parts;
     auto* local = new QAction(QStringLiteral("Bekijk preview lokaal"), popup);
     local->setObjectName(QStringLiteral("Bekijkpreviewlokaal1"));
     connect(local, &QAction::triggered, this, [this] {
-        const QString file = m_selectedFile();
+        const QString file = m_parts->RecordFileSelected();
         if (!file.isEmpty())
             PreviewFilename(file);
     });
     auto* published = new QAction(QStringLiteral("Bekijk publicatie in Browsertab"), popup);
     published->setObjectName(QStringLiteral("DocsViewInWebBrowser"));
     connect(published, &QAction::triggered, this, [this] {
-        const QString file = m_selectedFile();
+        const QString file = m_parts->RecordFileSelected();
         if (file.isEmpty())
             AdvWebBrowser2showblank();
         else
@@ -134,12 +131,12 @@ void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup,
     auto* web = new QAction(QStringLiteral("Open Doc In Browsertab"), popup);
     web->setObjectName(QStringLiteral("ActionOpenDocInBrowserTab"));
     connect(web, &QAction::triggered, this, [this] {
-        const QString file = m_selectedFile();
+        const QString file = m_parts->RecordFileSelected();
         if (file.isEmpty()) {
             ShowTimedMessage(QStringLiteral("Selecteer eerst een bestand svp"));
             return;
         }
-        const QString link = WebDocLink ? WebDocLink(file) : QString();
+        const QString link = m_parts->WebDocLink(file);
         if (link.isEmpty())
             return;
         m_main.WebBrowserMainBrowseUrl(link);
@@ -151,13 +148,12 @@ void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup,
     connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_previewQueued || !ActionPreviewShow)
             return;
-        if (!ActionPreviewShow->isChecked() &&
-            !(AltPreviews && AltPreviews() && (heldKeys() & Qt::AltModifier)))
+        if (!ActionPreviewShow->isChecked() && !(m_parts->AltPreviews() && (heldKeys() & Qt::AltModifier)))
             return;
         m_previewQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_previewQueued = false;
-            const QString file = m_selectedFile();
+            const QString file = m_parts->RecordFileSelected();
             if (!file.isEmpty())
                 PreviewFilename(file);
         });
@@ -166,10 +162,8 @@ void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup,
 
 Qt::KeyboardModifiers TPreviewBrowser::heldKeys()
 {
-    if (KeyboardModifiers)
-        return KeyboardModifiers();
     if (!m_keysAsked) {
-        m_keys = QGuiApplication::queryKeyboardModifiers();
+        m_keys = m_parts->HeldKeys();
         m_keysAsked = true;
         QTimer::singleShot(0, this, [this] { m_keysAsked = false; });
     }
@@ -219,8 +213,7 @@ void TPreviewBrowser::actionPreviewShowExecute(bool on)
         return;
     }
     ShowPreviewOn();
-    if (RefreshRecordFiles)
-        RefreshRecordFiles();
+    emit recordFilesRequested();
 }
 
 void TPreviewBrowser::PreviewFilename(const QString& fileName)
@@ -248,8 +241,7 @@ void TPreviewBrowser::PreviewFilename(const QString& fileName)
         line = line.toHtmlEscaped() + QStringLiteral("<br>");
     loadHtml(QStringLiteral("Test:%1<br>").arg(lines.join(QString())));
     if (MessageDlg(QStringLiteral("SQL uitvoeren"), MsgDlgType::mtInformation, mbYes | mbNo) == mrYes) {
-        if (RunSqlReport)
-            RunSqlReport(fileName);
+        emit sqlReportRequested(fileName);
     } else {
         loadHtml(QStringLiteral("SQL canceled"));
     }

@@ -13,8 +13,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QAbstractItemView;
 class QMenu;
@@ -26,6 +24,24 @@ namespace tavo {
 class TBrowserPage;
 class TLazyPage;
 class TWindowStatus;
+
+// What the preview reads of the window around the record's file list.
+class PreviewWindowParts
+{
+public:
+    // The file the list's preview commands act on ("" when none).
+    virtual QString RecordFileSelected() const = 0;
+    // "Open Doc In Browsertab": the web address of a document ("" when none).
+    virtual QString WebDocLink(const QString& fileName) const = 0;
+    // Whether Alt held while the list fills shows the preview too (the
+    // documents' streams; a drawing's files only with previews on).
+    virtual bool AltPreviews() const = 0;
+    // The keys held now (asked of the display: a round trip to its server).
+    virtual Qt::KeyboardModifiers HeldKeys() const = 0;
+
+protected:
+    ~PreviewWindowParts() = default;
+};
 
 class TPreviewBrowser : public QObject
 {
@@ -40,31 +56,16 @@ public:
     // from now on.
     void Attach(TLazyPage* pane, QToolBox* navBar);
 
-    // ---- what the preview asks of the rest of the window ----
-    // Runs an SQL report file into the grid (the "Database" stream).
-    std::function<void(const QString& fileName)> RunSqlReport;
-    // The grid takes the focus back after a preview, so the user can scroll on.
-    std::function<void()> FocusGrid;
-    // The current record's files again (the preview turned on).
-    std::function<void()> RefreshRecordFiles;
-
     // "Preview" (ActionPreviewShow): whether previews are on.
     QAction* ActionPreviewShow = nullptr;
     // The preview's browser and address box, made now when they are not yet.
     TWebBrowser* View() const;
     QComboBox* UrlBox() const;
 
-    // The record's file list: its popup gets the preview commands
-    // (`selectedFile` gives the file they act on), and with previews on, the
-    // record's current file is previewed once the list is filled.
-    void WatchFileList(QAbstractItemView* list, QMenu* popup, std::function<QString()> selectedFile);
-    // "Open Doc In Browsertab": the web address of the selected document.
-    std::function<QString(const QString& fileName)> WebDocLink;
-    // Whether Alt held while the list fills shows the preview too (the
-    // documents' streams; a drawing's files only with previews on).
-    std::function<bool()> AltPreviews;
-    // The keys held now (the keyboard's, unless a test sets it).
-    std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
+    // The record's file list: its popup gets the preview commands (on the
+    // file `parts` names), and with previews on, the record's current file
+    // is previewed once the list is filled.
+    void WatchFileList(QAbstractItemView* list, QMenu* popup, const PreviewWindowParts& parts);
 
     void PreviewFilename(const QString& fileName);
     void PreviewFileInBrowser(const QString& fileName);
@@ -77,6 +78,14 @@ public:
     void ShowPreviewOn();
     void ShowPreviewReset();
     bool PreviewIsActive() const;
+
+signals:
+    // Runs an SQL report file into the grid (the "Database" stream).
+    void sqlReportRequested(const QString& fileName);
+    // The grid takes the focus back after a preview, so the user can scroll on.
+    void gridFocusRequested();
+    // The current record's files again (the preview turned on).
+    void recordFilesRequested();
 
 private:
     static constexpr const char* kBlankHtml = "Document not displayed";
@@ -98,7 +107,7 @@ private:
     QString m_html = QString::fromLatin1(kBlankHtml); // the text the preview shows
     QPointer<QComboBox> m_urls;
     QPointer<TWebBrowser> m_view;
-    std::function<QString()> m_selectedFile;
+    const PreviewWindowParts* m_parts = nullptr; // from WatchFileList on
     bool m_previewQueued = false;
     bool m_keysAsked = false;
     Qt::KeyboardModifiers m_keys;

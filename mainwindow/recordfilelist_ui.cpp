@@ -38,12 +38,15 @@ TRecordFileList::TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& sta
     : m_datamodule(datamodule), m_status(status), m_project(project), m_settings(settings),
       m_index(std::make_unique<TFileIndex>())
 {
-    m_index->LogProcedure = [](const QString& text) { LogLine(text); };
-    m_index->ProgramLog = [](const QString& text) { LogLine(text); };
-    m_index->Trace = [](const QString& text) { TraceLine(text); };
-    m_index->TimedMessage = [](const QString& text) { ShowTimedMessage(text); };
-    m_index->Status = [this](const QString& text) { m_status.Userinfo(text); };
-    m_index->Rebuild = [this] { TreeviewFilesReread(false); };
+    TFileIndex* index = m_index.get();
+    QObject::connect(index, &TFileIndex::logLine, index, [](const QString& text) { LogLine(text); });
+    QObject::connect(index, &TFileIndex::programLogLine, index, [](const QString& text) { LogLine(text); });
+    QObject::connect(index, &TFileIndex::traceLine, index, [](const QString& text) { TraceLine(text); });
+    QObject::connect(index, &TFileIndex::timedMessage, index,
+                     [](const QString& text) { ShowTimedMessage(text); });
+    QObject::connect(index, &TFileIndex::statusText, index,
+                     [this](const QString& text) { m_status.Userinfo(text); });
+    QObject::connect(index, &TFileIndex::rebuildRequested, index, [this] { TreeviewFilesReread(false); });
 }
 
 TRecordFileList::~TRecordFileList() = default;

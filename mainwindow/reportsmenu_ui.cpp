@@ -44,7 +44,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
     QObject::connect(&form.BrowserPage(), &TBrowserPage::reportLinkClicked, reports,
                      [reports](const QString& url) { reports->ReportLink(url); });
     // A report file previewed runs, when the user says so, into the grid.
-    form.Preview().RunSqlReport = [reports](const QString& file) { reports->RunReport(file); };
+    QObject::connect(&form.Preview(), &TPreviewBrowser::sqlReportRequested, reports,
+                     [reports](const QString& file) { reports->RunReport(file); });
     reports->SelectedFile = [&form] { return form.RecordFileList().CurrentFile(); };
     // Table pages from the office's templates in the web templates folder;
     // a report in the free-SQL stream takes the one the publishing commands

@@ -1,14 +1,18 @@
 #include "mainwindow/windowpanels_ui.h"
 
 #include "communication/contactpanel_ui.h"
+#include "communication/formbrowser_ui.h"
 #include "database/datamoduletavo.h"
+#include "database/documentnumbers.h"
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
+#include "database/streamtests.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/lazypage_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "foundation/webbrowser_ui.h"
+#include "mainwindow/docexportcommands_ui.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
 #include "mainwindow/folderpanel_ui.h"
@@ -499,10 +503,9 @@ QRect TWindowPanels::HandOverRect() const
 bool TWindowPanels::SelectedDocumentFiles(QStringList& files) const
 {
     const QWidget* page = m_w.PageControlMain ? m_w.PageControlMain->currentWidget() : nullptr;
-    if (!page || page != m_w.TabSheetDBGrid || !m_w.m_documentList ||
-        !m_w.m_documentList->SelectedRecordFiles)
+    if (!page || page != m_w.TabSheetDBGrid || !m_w.m_documentList)
         return false;
-    for (const auto& file : m_w.m_documentList->SelectedRecordFiles())
+    for (const auto& file : SelectedRecordFiles())
         files << file.first;
     return true;
 }
@@ -576,6 +579,42 @@ QVariantMap TWindowPanels::CurrentContact() const
     for (int i = 0; i < q.FieldCount(); ++i)
         contact.insert(q.Fields(i)->FieldName().toLower(), q.Fields(i)->AsString());
     return contact;
+}
+
+QString TWindowPanels::WebDocLink(const QString& fileName) const
+{
+    return m_w.m_datamodule ? CurrentWebDocLink(fileName, m_w.m_datamodule->QueryTavo) : QString();
+}
+
+bool TWindowPanels::AltPreviews() const
+{
+    return TabIsDocuments(StreamLabel());
+}
+
+Qt::KeyboardModifiers TWindowPanels::HeldKeys() const
+{
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+QList<QPair<QString, QString>> TWindowPanels::SelectedRecordFiles() const
+{
+    return m_w.m_docExport ? m_w.m_docExport->SelectedRowFiles() : QList<QPair<QString, QString>>();
+}
+
+QString TWindowPanels::RecordFileSelected() const
+{
+    return m_w.m_recordFiles.CurrentFile();
+}
+
+TFormBrowser* TWindowPanels::BrowserWindow()
+{
+    auto* form = m_w.m_auxiliaryForms.Get<TFormBrowser>();
+    if (!form) {
+        if (!m_w.m_ownBrowserWindow)
+            m_w.m_ownBrowserWindow = new TFormBrowser(m_w.m_settings.ThisUser, &m_w);
+        form = m_w.m_ownBrowserWindow;
+    }
+    return form;
 }
 
 QAction* TWindowPanels::WebIndexPublishAction() const

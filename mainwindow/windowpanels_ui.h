@@ -9,7 +9,10 @@
 #include "communication/contactpanelwindow.h"
 #include "database/projectservices.h"
 #include "database/streamservices.h"
+#include "mainwindow/documentlist_ui.h"
+#include "mainwindow/htmltools_ui.h"
 #include "mainwindow/importlist_ui.h"
+#include "mainwindow/previewbrowser_ui.h"
 #include "webportal/portalwindowparts_ui.h"
 
 class QAction;
@@ -29,7 +32,10 @@ class TWindowPanels : public StreamServices,
                       public PortalWindowParts,
                       public ContactPanelWindow,
                       public TreeWindowParts,
-                      public ImportWindowParts
+                      public ImportWindowParts,
+                      public PreviewWindowParts,
+                      public DocumentListWindow,
+                      public HtmlToolsWindow
 {
 public:
     explicit TWindowPanels(TFormPIndex& window) : m_w(window) {}
@@ -72,7 +78,7 @@ public:
     int PageControlMainListRows() const override;
     QString LabelZoek() const override;
     void SetLabelZoek(const QString& text) override;
-    void ThisUserSetCloud(int index) override;
+    void ThisUserSetCloud(int index) override; // also DocumentListWindow
     void ThisUserKeepCloud(int index) override;
     void ThisUserSetCloudListed(int index) override;
     void CloudsSetEnabled() override;
@@ -115,6 +121,18 @@ public:
     QString ProjectFolder(const QString& prnr) const override;
     bool TextSearchHasFocus() const override;
     QVariantMap CurrentContact() const override;
+
+    // ---- PreviewWindowParts (RecordFileSelected below) ----
+    QString WebDocLink(const QString& fileName) const override;
+    bool AltPreviews() const override;
+    Qt::KeyboardModifiers HeldKeys() const override;
+
+    // ---- DocumentListWindow (ThisUserSetCloud above) ----
+    QList<QPair<QString, QString>> SelectedRecordFiles() const override;
+
+    // ---- HtmlToolsWindow (RecordFileSelected also PreviewWindowParts) ----
+    QString RecordFileSelected() const override;
+    TFormBrowser* BrowserWindow() override;
 
     // ---- the window's parts the menu installers and tools reach ----
     // Each is the window's own member (null before it is made); the object

@@ -81,28 +81,28 @@ WebNavigationKind kindOf(QWebEnginePage::NavigationType type)
 class Page : public QWebEnginePage
 {
 public:
-    Page(QWebEngineProfile* profile, QObject* parent, const WebEngineEvents& events)
-        : QWebEnginePage(profile, parent), m_events(events)
+    Page(QWebEngineProfile* profile, QObject* parent, WebEngineEvents& events)
+        : QWebEnginePage(profile, parent), m_events(&events)
     {
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        return !m_events.acceptNavigation || m_events.acceptNavigation(url, kindOf(type), isMainFrame);
+        return !m_events || m_events->acceptNavigation(url, kindOf(type), isMainFrame);
     }
 
 public:
-    void detach() { m_events = WebEngineEvents{}; }
+    void detach() { m_events = nullptr; }
 
 private:
-    WebEngineEvents m_events;
+    WebEngineEvents* m_events;
 };
 
 class View : public QWebEngineView, public TWebEngineView
 {
 public:
-    View(QWidget* parent, const WebEngineEvents& events) : QWebEngineView(parent), m_events(events)
+    View(QWidget* parent, WebEngineEvents& events) : QWebEngineView(parent), m_events(events)
     {
         QWebEngineProfile* profile = sharedProfile();
         m_page = new Page(profile, this, m_events);
@@ -112,15 +112,15 @@ public:
         s->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
         connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
-            if (*m_alive && m_events.loadFinished)
+            if (*m_alive)
                 m_events.loadFinished(QWebEngineView::url(), ok);
         });
         connect(this, &QWebEngineView::titleChanged, this, [this](const QString& t) {
-            if (*m_alive && m_events.titleChanged)
+            if (*m_alive)
                 m_events.titleChanged(t);
         });
         connect(this, &QWebEngineView::printRequested, this, [this] {
-            if (*m_alive && m_events.printRequested)
+            if (*m_alive)
                 m_events.printRequested();
         });
         connect(this, &QWebEngineView::printFinished, this, [this](bool ok) {
@@ -134,11 +134,11 @@ public:
             d->accept();
             const QUrl source = d->url();
             const QString file = d->downloadDirectory() + QLatin1Char('/') + d->downloadFileName();
-            if (*m_alive && m_events.downloadStarted)
+            if (*m_alive)
                 m_events.downloadStarted(source, file);
             connect(d, &QWebEngineDownloadRequest::stateChanged, this,
                     [this, source, file](QWebEngineDownloadRequest::DownloadState state) {
-                        if (!*m_alive || !m_events.downloadStateChanged)
+                        if (!*m_alive)
                             return;
                         switch (state) {
                         case QWebEngineDownloadRequest::DownloadInProgress:
@@ -223,7 +223,7 @@ protected:
 
 private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    const WebEngineEvents m_events;
+    WebEngineEvents& m_events;
     Page* m_page = nullptr;
     std::function<void(bool)> m_printDone;
 };
@@ -231,7 +231,7 @@ private:
 } // namespace
 
 extern "C" Q_DECL_EXPORT tavo::TWebEngineView* tavoCreateWebEngineView(QWidget* parent,
-                                                                       const tavo::WebEngineEvents& events)
+                                                                       tavo::WebEngineEvents& events)
 {
     return new View(parent, events);
 }

@@ -41,11 +41,8 @@ protected:
                         .arg(QString::fromLatin1(name))
                         .toUtf8());
         }
-        form.AdvWebBrowser1->OnNavigateComplete =
-            [this, chained = form.AdvWebBrowser1->OnNavigateComplete](const QString& url) {
-                chained(url);
-                completed = url;
-            };
+        QObject::connect(form.AdvWebBrowser1, &TWebBrowser::navigateComplete, &form,
+                         [this](const QString& url) { completed = url; });
     }
 
     void open(const QString& name)

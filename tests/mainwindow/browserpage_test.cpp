@@ -56,6 +56,19 @@ using namespace tavo;
 
 using tavotest::waitUntil;
 
+namespace {
+
+// The window around the HTML commands: a chosen file, a browser window.
+struct HtmlToolsParts final : HtmlToolsWindow
+{
+    QString file;
+    TFormBrowser* browserWindow = nullptr;
+    QString RecordFileSelected() const override { return file; }
+    TFormBrowser* BrowserWindow() override { return browserWindow; }
+};
+
+} // namespace
+
 // ---- the rules, headless ----
 
 TEST(BrowserRules, HistoryKeepsOneEntryPerAddressAndDropsTheForwardPartOnANewPage)
@@ -194,11 +207,8 @@ protected:
     // `completed` follows the addresses the page has loaded.
     void trackCompleted()
     {
-        auto chained = page.View()->OnNavigateComplete;
-        page.View()->OnNavigateComplete = [this, chained](const QString& u) {
-            chained(u);
-            completed = u;
-        };
+        QObject::connect(page.View(), &TWebBrowser::navigateComplete, &window,
+                         [this](const QString& u) { completed = u; });
     }
 
     QString base, root;
@@ -329,7 +339,8 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope(&ui);
     qputenv("TAVO_HTML_EDITOR_PAGE_URL", url("editor.html").toUtf8());
-    THtmlTools tools(page, ProgramSettings().ThisUser, &window);
+    HtmlToolsParts parts;
+    THtmlTools tools(page, ProgramSettings().ThisUser, parts, &window);
     QString memo;
     QObject::connect(&page, &TBrowserPage::memoText, [&](const QString& t) { memo = t; });
 
@@ -350,7 +361,7 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
     EXPECT_EQ(clip->html(), memo);
 
     TFormBrowser browserWindow(ProgramSettings().ThisUser);
-    tools.BrowserWindow = [&] { return &browserWindow; };
+    parts.browserWindow = &browserWindow;
     ASSERT_TRUE(tools.ActionHtmlEdit->isEnabled());
     EXPECT_EQ(MenuTag(tools.ActionHtmlEdit), 128);
     ui.Clear();
@@ -362,7 +373,7 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
     EXPECT_EQ(HtmlEditorAddress(), url("editor.html"));
     qunsetenv("TAVO_HTML_EDITOR_PAGE_URL");
     // Without the setting the command is off and says which setting it needs.
-    THtmlTools unset(page, ProgramSettings().ThisUser, &window);
+    THtmlTools unset(page, ProgramSettings().ThisUser, parts, &window);
     EXPECT_FALSE(unset.ActionHtmlEdit->isEnabled());
     EXPECT_TRUE(unset.ActionHtmlEdit->toolTip().contains("TAVO_HTML_EDITOR_PAGE_URL"));
 }
@@ -376,7 +387,8 @@ TEST_F(BrowserPageTest, AStreamsThemePageIsFoundInTheWebIndex)
     item.fields[kFieldLink] = url("c.html?ingekomen=bestek");
     webIndex.addChild(nullptr, item);
     page.SetWebIndex(&webIndex);
-    page.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
+    QObject::connect(page.View(), &TWebBrowser::navigateComplete, &window,
+                     [&](const QString& u) { completed = u; });
     page.WebbrowserMainBrowseStreamTheme("ingekomen", "tekeningen");
     EXPECT_FALSE(page.IsVisible()) << "no page for a theme the web index lacks";
     page.WebbrowserMainBrowseStreamTheme("bestek", "ingekomen");
@@ -391,7 +403,8 @@ TEST_F(BrowserPageTest, ASingleWordIsSentToTheSearchAddress)
 {
     ProgramSettings().ThisUser.Edit()->MySearchEngine = url("a.html?q=");
     page.ShowPage();
-    page.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
+    QObject::connect(page.View(), &TWebBrowser::navigateComplete, &window,
+                     [&](const QString& u) { completed = u; });
     type("bestek", "a.html?q=bestek");
 }
 
@@ -400,10 +413,12 @@ TEST_F(BrowserPageTest, ScriptAndUnknownLinksOpenNothingMailGoesToTheDesktop)
     tavotest::Sandbox sandbox;
     tavotest::DesktopHandler handler(sandbox, {"x-scheme-handler/mailto"});
     page.ShowPage();
-    page.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
+    QObject::connect(page.View(), &TWebBrowser::navigateComplete, &window,
+                     [&](const QString& u) { completed = u; });
     type(url("links.html"), "links.html");
     int navigations = 0;
-    page.View()->OnBeforeNavigate = [&](const QString&, bool&) { ++navigations; };
+    QObject::connect(page.View(), &TWebBrowser::beforeNavigate, &window,
+                     [&](const QString&, bool&) { ++navigations; });
     for (const char* id : {"script", "vreemd", "data"}) {
         ASSERT_TRUE(clickLink(QString::fromLatin1(id))) << id;
         QTest::qWait(300);
@@ -451,7 +466,8 @@ protected:
         layout->addWidget(nav, 1);
         layout->addWidget(tabs, 2);
         window.show();
-        preview.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
+        QObject::connect(preview.View(), &TWebBrowser::navigateComplete, &window,
+                         [&](const QString& u) { completed = u; });
     }
 
     QString write(const QString& name, const QByteArray& bytes)
@@ -569,11 +585,18 @@ TEST_F(PreviewBrowserTest, AltHeldWhileTheListFillsPreviewsOnTheDocumentStreamsO
     const QString file = write("1001b0014__Notitie.html", "<p>notitie</p>");
     QTreeWidget list;
     QMenu popup;
-    preview.WatchFileList(&list, &popup, [&file] { return file; });
-    Qt::KeyboardModifiers keys = Qt::NoModifier;
-    bool documents = true;
-    preview.KeyboardModifiers = [&keys] { return keys; };
-    preview.AltPreviews = [&documents] { return documents; };
+    struct Parts final : PreviewWindowParts
+    {
+        QString file;
+        Qt::KeyboardModifiers keys = Qt::NoModifier;
+        bool documents = true;
+        QString RecordFileSelected() const override { return file; }
+        QString WebDocLink(const QString&) const override { return {}; }
+        bool AltPreviews() const override { return documents; }
+        Qt::KeyboardModifiers HeldKeys() const override { return keys; }
+    } parts;
+    parts.file = file;
+    preview.WatchFileList(&list, &popup, parts);
     const struct
     {
         Qt::KeyboardModifiers keys;
@@ -587,8 +610,8 @@ TEST_F(PreviewBrowserTest, AltHeldWhileTheListFillsPreviewsOnTheDocumentStreamsO
         {Qt::NoModifier, false, true, true},
     };
     for (const auto& c : cases) {
-        keys = c.keys;
-        documents = c.documents;
+        parts.keys = c.keys;
+        parts.documents = c.documents;
         preview.ActionPreviewShow->setChecked(c.previewsOn);
         preview.UrlBox()->setEditText(QString());
         list.clear();
@@ -619,7 +642,8 @@ TEST_F(PreviewBrowserTest, AReportFileIsShownAndRunsOnlyWhenTheUserSaysSo)
 {
     const QString sql = write("omzet.sql", "select prnr\r\nfrom projstat\r\n");
     QStringList ran;
-    preview.RunSqlReport = [&](const QString& file) { ran << file; };
+    QObject::connect(&preview, &TPreviewBrowser::sqlReportRequested, &window,
+                     [&](const QString& file) { ran << file; });
     preview.ShowPreviewOn();
     ui.AnswerMessage(mrNo);
     preview.PreviewFilename(sql);
@@ -671,9 +695,10 @@ TEST(Personalize, OnlyTextAndPagesAreTakenAndTheCopyHasTheContactAndMessage)
     QWidget window;
     TCurrentProject project{ProgramSettings().ThisUser, ProgramSettings().MyClouds};
     TBrowserPage page{project, ProgramSettings()};
-    THtmlTools tools(page, ProgramSettings().ThisUser, &window);
-    QString file = sandbox.root() + "/1001b0003__Tekening.pdf";
-    tools.SelectedFile = [&] { return file; };
+    HtmlToolsParts parts;
+    THtmlTools tools(page, ProgramSettings().ThisUser, parts, &window);
+    QString& file = parts.file;
+    file = sandbox.root() + "/1001b0003__Tekening.pdf";
     EXPECT_EQ(tools.ActionPersonalizeExecute(), "");
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Error: Only filetype .html,.htm,.txt,.ini"});
 
@@ -684,9 +709,9 @@ TEST(Personalize, OnlyTextAndPagesAreTakenAndTheCopyHasTheContactAndMessage)
     in.close();
     ContactVars().naam2 = "Vries";
     bool loaded = false;
-    tools.LoadCurrentContact = [&] { loaded = true; };
+    QObject::connect(&tools, &THtmlTools::currentContactRequested, [&] { loaded = true; });
     QString imported;
-    tools.AddToImportList = [&](const QString& f) { imported = f; };
+    QObject::connect(&tools, &THtmlTools::importFileAdded, [&](const QString& f) { imported = f; });
     const QString target = sandbox.root() + "/Uitnodiging-Vries.html";
     ui.AnswerInput("tot morgen").AnswerSaveFile(target);
     EXPECT_EQ(tools.ActionPersonalizeExecute(), target);

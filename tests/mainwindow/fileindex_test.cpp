@@ -39,9 +39,10 @@ protected:
     {
         tavotest::FreshProgramSettings();
         clouds.Mycloud[0] = cloudOn("Local", "K:");
-        index.TimedMessage = [this](const QString& t) { messages << t; };
-        index.ProgramLog = [this](const QString& t) { programLog << t; };
-        index.Rebuild = [this] { index.Reread(clouds, stream, "1001"); };
+        QObject::connect(&index, &TFileIndex::timedMessage, [this](const QString& t) { messages << t; });
+        QObject::connect(&index, &TFileIndex::programLogLine, [this](const QString& t) { programLog << t; });
+        QObject::connect(&index, &TFileIndex::rebuildRequested,
+                         [this] { index.Reread(clouds, stream, "1001"); });
     }
 
     QString drive(const QString& relative, const QByteArray& content = "x")

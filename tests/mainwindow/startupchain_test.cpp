@@ -15,7 +15,9 @@
 #include "database/gridpage_ui.h"
 #include "database/recordpanel_ui.h"
 #include "database/reports_ui.h"
+#include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
+#include "platform/localpath.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
@@ -28,6 +30,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -53,6 +58,16 @@ QStringList boxItems(QWidget& form, const char* name)
         for (int i = 0; i < box->count(); ++i)
             items << box->itemText(i);
     return items;
+}
+
+// The user's web links, in the file the settings dialog keeps them in.
+void writeWebLinks(const QStringList& lines)
+{
+    const QString file = LocalPath(PathJoin(GetVekUserAppDataPath(), "MyLinks.txt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(lines.join("\r\n").toUtf8());
 }
 
 // The splash's lines without their elapsed-time prefix ("ss:zz ").
@@ -329,17 +344,14 @@ TEST_F(StartupChainTest, AgendaOpensItsFavouriteAndCopyWeblinkCopiesTheDocuments
     QComboBox* urls = form->BrowserPage().UrlBox();
     TBrowserPage& browser = form->BrowserPage();
 
-    browser.WebLinks = [] { return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home"}; };
+    writeWebLinks({"Naam=Adres", "Home=http://127.0.0.1:9/home"});
     browser.ReadLinks();
     urls->setEditText("http://127.0.0.1:9/vorige");
     agenda->trigger();
     EXPECT_EQ(form->StatusText(), "Geen favoriet \"Agenda\" in de weblinks");
     EXPECT_EQ(urls->currentText(), "http://127.0.0.1:9/vorige");
 
-    browser.WebLinks = [] {
-        return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home",
-                           "Agenda=http://127.0.0.1:9/agenda/%1"};
-    };
+    writeWebLinks({"Naam=Adres", "Home=http://127.0.0.1:9/home", "Agenda=http://127.0.0.1:9/agenda/%1"});
     browser.ReadLinks();
     agenda->trigger();
     EXPECT_TRUE(browser.IsVisible());
@@ -492,7 +504,7 @@ TEST_F(StartupChainTest, CommandsMakeTheHiddenPagesTheyNeed)
     // is made with the user's links and the choice.
     TBrowserPage& browser = form->BrowserPage();
     EXPECT_EQ(form->findChild<QWidget*>("AdvWebBrowser1"), nullptr);
-    browser.WebLinks = [] { return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home", "Agenda=x"}; };
+    writeWebLinks({"Naam=Adres", "Home=http://127.0.0.1:9/home", "Agenda=x"});
     browser.ReadLinks();
     browser.SelectFavorite("Agenda");
     ASSERT_NE(browser.Favorites(), nullptr);
