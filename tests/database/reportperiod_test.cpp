@@ -4,6 +4,7 @@
 #include "database/streamquery.h"
 #include "platform/dataset.h"
 
+#include "reports_fake.h"
 #include "streamquery_fake.h"
 
 #include <QCheckBox>
@@ -126,7 +127,8 @@ TEST(ReportPeriod, TheReportMacrosTakeThePeriod)
     TGridPage page;
     tavotest::FakeConnection connection;
     TStreamQuery stream(query, connection, services.Parts(), page);
-    TReportsUi reports(services.Parts(), stream, page);
+    tavotest::FakeReportsWindow window;
+    TReportsUi reports(services.Parts(), stream, page, window);
     TPeriodPanel panel;
     panel.ChkBoxAutoPeriod->setChecked(false);
     reports.SetPeriodPanel(&panel);
