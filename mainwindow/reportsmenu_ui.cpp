@@ -87,8 +87,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
     window->setParent(reports);
     reports->Reports().SetSurroundings(window);
     // Report links in the browser are asked about before they run, whatever their source.
-    QObject::connect(&form.BrowserPage(), &TBrowserPage::reportLinkClicked, reports,
-                     [reports](const QString& url) { reports->ReportLink(url); });
+    QObject::connect(&form.BrowserPage(), &TBrowserPage::reportLinkClicked, reports, &TReportsUi::ReportLink);
     // A report file previewed runs, when the user says so, into the grid.
     form.Preview().RunSqlReport = [reports](const QString& file) { reports->RunReport(file); };
 
@@ -122,9 +121,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             [reports](QWidget* page, QTableWidget* grid) { reports->FillChartTab(page, grid); });
         reports->AttachChart(tab, widgets.pages);
         // A stream query lets the chart go of its old rows.
-        if (form.StreamQuery())
-            QObject::connect(form.StreamQuery(), &TStreamQuery::gridAboutToChange, reports,
-                             [reports] { reports->DisconnectChart(); });
+        QObject::connect(form.StreamQuery(), &TStreamQuery::gridAboutToChange, reports,
+                         &TReportsUi::DisconnectChart);
     }
 
     if (QAction* toggle = form.Panels().QueryToolBarAction())
