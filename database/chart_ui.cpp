@@ -45,9 +45,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
-                                                       const tavo::TChartPanelSetup& setup,
-                                                       tavo::TChartPanelCommands& commands);
+extern "C" Q_DECL_EXPORT tavo::ChartPanelCommands* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
+                                                                        tavo::ChartPanelWindow& window);
 
 namespace tavo {
 
@@ -172,7 +171,8 @@ void StringGridCumulate(StringGridData& grid)
 
 // ---- the chart tab ----
 
-TChartPanel::TChartPanel(QTableWidget* table, QWidget* parent) : QWidget(parent), StringGridCrt(table)
+TChartPanel::TChartPanel(QTableWidget* table, ChartPanelWindow* window, QWidget* parent)
+    : QWidget(parent), StringGridCrt(table), m_window(window)
 {
     setObjectName(QStringLiteral("ChartPanel"));
     auto* layout = new QHBoxLayout(this);
@@ -358,8 +358,7 @@ bool TChartPanel::RebuildBars()
         // No chart of this grid: said in the title and the status line.
         ShowTimedMessage(QString::fromUtf8(e.what()));
         Chart1->setTitle(QStringLiteral("Geen data gekozen"));
-        if (Userinfo)
-            Userinfo(QStringLiteral("Geen grafiek mogelijk"));
+        emit userInfo(QStringLiteral("Geen grafiek mogelijk"));
         return false;
     }
     fixScale();
@@ -420,8 +419,8 @@ void TChartPanel::listNumberColumns(int builtRows, int builtCols)
 
 void TChartPanel::DBChartConnect(bool isCrosstable)
 {
-    ChartSetTitles(Chart1, Reports ? Reports->ReportTitle : QStringLiteral("Kruistabel"), QString(),
-                   Reports ? Reports->ReportSubject : QString(), QString());
+    ChartSetTitles(Chart1, reports() ? reports()->ReportTitle : QStringLiteral("Kruistabel"), QString(),
+                   reports() ? reports()->ReportSubject : QString(), QString());
     {
         // The stacking is set, not a reason to draw yet.
         const QSignalBlocker quiet(ComboBoxStacked);
@@ -464,7 +463,7 @@ void TChartPanel::Cumulate(bool rebuild)
 
 void TChartPanel::Chartupdate(bool titlesHaveChanged, bool valuesHaveChanged)
 {
-    Dataset* ds = GridDataset ? GridDataset() : nullptr;
+    Dataset* ds = gridDataset();
     if (titlesHaveChanged && ChkListBoxXas->count() == 0 && ds && ds->Active())
         ChkListboxXasFill();
     if (titlesHaveChanged && ds && ds->Active() && ChkListBoxXas->count() >= 2 && ds->FieldCount() > 0) {
@@ -472,7 +471,7 @@ void TChartPanel::Chartupdate(bool titlesHaveChanged, bool valuesHaveChanged)
         const QString colField = ChkListBoxXas->item(1)->text();
         const QString valueField = ds->Fields(ds->FieldCount() - 1)->FieldName();
         const QString filter = ds->Filter().isEmpty() ? QString() : QStringLiteral("Filter:") + ds->Filter();
-        ChartSetTitles(Chart1, Reports ? Reports->ReportTitle : QStringLiteral("Kruistabel"),
+        ChartSetTitles(Chart1, reports() ? reports()->ReportTitle : QStringLiteral("Kruistabel"),
                        QStringLiteral("%1/%2 %3").arg(colField, rowField, filter).trimmed(), QString(),
                        QString());
         StringGridData g;
@@ -491,8 +490,8 @@ void TChartPanel::Chartupdate(bool titlesHaveChanged, bool valuesHaveChanged)
         for (int i = 0; i < ChkListBoxXas->count(); ++i)
             checked += ChkListBoxXas->item(i)->checkState() == Qt::Checked;
         ListBoxXY->clear();
-        if (checked > 1 && ValueFieldNames) {
-            ListBoxXY->addItems(ValueFieldNames());
+        if (checked > 1 && m_window) {
+            ListBoxXY->addItems(m_window->ValueFieldNames());
         } else {
             for (int c = 1; c < g.colCount(); ++c)
                 ListBoxXY->addItem(g.cell(c, 0));
@@ -510,7 +509,7 @@ void TChartPanel::Chartupdate(bool titlesHaveChanged, bool valuesHaveChanged)
 void TChartPanel::maakgrafiek()
 {
     if (ListBoxXY->count() == 0) {
-        Dataset* ds = GridDataset ? GridDataset() : nullptr;
+        Dataset* ds = gridDataset();
         if (ds && ds->Active() && ChkListBoxXas->count() >= 2) {
             ListBoxXY->addItems(CrosstableDistinctValues(*ds, ChkListBoxXas->item(1)->text()));
             ListBoxSelectAll(ListBoxXY, true);
@@ -527,12 +526,12 @@ void TChartPanel::ChkListboxXasFill()
 {
     ChkListBoxXas->clear();
     ListBoxXY->clear();
-    Dataset* ds = GridDataset ? GridDataset() : nullptr;
+    Dataset* ds = gridDataset();
     if (!ds || !ds->Active()) {
         ShowTimedMessage(QStringLiteral("ChkListboxXasFill failed"));
         return;
     }
-    const QStringList values = ValueFieldNames ? ValueFieldNames() : QStringList();
+    const QStringList values = m_window ? m_window->ValueFieldNames() : QStringList();
     for (int i = 0; i < ds->FieldCount(); ++i) {
         const QString name = ds->Fields(i)->FieldName();
         if (values.contains(name)) {
@@ -576,7 +575,7 @@ void TChartPanel::ChartSelectYitems(const QString& nameList)
 
 QString TChartPanel::chartFirstName() const
 {
-    Dataset* ds = GridDataset ? GridDataset() : nullptr;
+    Dataset* ds = gridDataset();
     const QString valueField = ds && ds->Active() && ds->FieldCount() > 0
                                    ? ds->Fields(ds->FieldCount() - 1)->FieldName()
                                    : QString();
@@ -584,7 +583,7 @@ QString TChartPanel::chartFirstName() const
         return i < ChkListBoxXas->count() ? ChkListBoxXas->item(i)->text() : QString();
     };
     return QStringLiteral("tavo-%1_%2-%3_%4")
-        .arg(StreamLabel ? StreamLabel() : QString(), item(0), item(1), valueField)
+        .arg(m_window ? m_window->StreamLabel() : QString(), item(0), item(1), valueField)
         .toLower();
 }
 
@@ -613,7 +612,7 @@ QString TChartPanel::ChartSaveToJpg(const QString& folder, const QString& firstN
     QString name = firstName.isEmpty() ? chartFirstName() : firstName;
     Chart1->setToolTip(name);
     // One clean name inside the chart folder, whatever the texts held.
-    name = ReportFileFirstName(ExpandMacros ? ExpandMacros(name) : name);
+    name = ReportFileFirstName(m_window ? m_window->ExpandMacros(name) : name);
     const QString file = LocalPath(JoinPath(folder, name + QStringLiteral(".jpg")));
     if (name.isEmpty() || folder.trimmed().isEmpty() || !SaveImage(file, 90)) {
         MessageDlg(QStringLiteral("Filename (%1) Kon niet opgeslagen worden").arg(file),
@@ -625,8 +624,8 @@ QString TChartPanel::ChartSaveToJpg(const QString& folder, const QString& firstN
 
 void TChartPanel::ChartSaveClick()
 {
-    const QString first = Reports && !Reports->ChartFileFirstName.isEmpty()
-                              ? ReportFileFirstName(Reports->ChartFileFirstName)
+    const QString first = reports() && !reports()->ChartFileFirstName.isEmpty()
+                              ? ReportFileFirstName(reports()->ChartFileFirstName)
                               : ReportFileFirstName(chartFirstName());
     FileDialogRequest request;
     request.caption = QStringLiteral("Grafiek opslaan");
@@ -705,8 +704,8 @@ void TChartPanel::RunCommand(const TReportCommandLine& command, const QString& f
     case ReportCommand::ChartSaveToManagement:
     case ReportCommand::ChartSaveToProject: {
         const QString file = ChartSaveToJpg(folder, command.argument.trimmed());
-        if (!file.isEmpty() && Userinfo)
-            Userinfo(QStringLiteral("Grafiek opgeslagen: %1").arg(file));
+        if (!file.isEmpty())
+            emit userInfo(QStringLiteral("Grafiek opgeslagen: %1").arg(file));
         break;
     }
     default:
@@ -738,24 +737,11 @@ void TChartPanel::DBChartDisConnect()
 } // namespace tavo
 
 // The module's maker (database/charttab_ui.h).
-extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
-                                                       const tavo::TChartPanelSetup& setup,
-                                                       tavo::TChartPanelCommands& commands)
+extern "C" Q_DECL_EXPORT tavo::ChartPanelCommands* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
+                                                                        tavo::ChartPanelWindow& window)
 {
-    auto* chart = new tavo::TChartPanel(grid, parent);
-    chart->Reports = setup.Reports;
-    chart->GridDataset = setup.GridDataset;
-    chart->ValueFieldNames = setup.ValueFieldNames;
-    chart->StreamLabel = setup.StreamLabel;
-    chart->Userinfo = setup.Userinfo;
-    chart->ExpandMacros = setup.ExpandMacros;
-    commands.CrossTableShown = [chart](int builtRows, int builtCols) {
-        chart->CrossTableShown(builtRows, builtCols);
-    };
-    commands.VerticalTableShown = [chart] { chart->DBChartConnect(false); };
-    commands.RunCommand = [chart](const tavo::TReportCommandLine& command, const QString& folder) {
-        chart->RunCommand(command, folder);
-    };
-    commands.Disconnect = [chart] { chart->DBChartDisConnect(); };
+    auto* chart = new tavo::TChartPanel(grid, &window, parent);
+    QObject::connect(chart, &tavo::TChartPanel::userInfo, chart,
+                     [&window](const QString& text) { window.Userinfo(text); });
     return chart;
 }

@@ -6,12 +6,12 @@
 // and the grid as a CSV file. SQL report files drive the same operations
 // with their chart commands.
 
+#include "database/charttab_ui.h"
 #include "foundation/stringgrid.h"
 #include "platform/userinteraction.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <stdexcept>
 
 class QCheckBox;
@@ -72,22 +72,13 @@ void StringGridCumulate(StringGridData& grid);
 
 // ---- the chart tab ----
 
-class TChartPanel : public QWidget
+class TChartPanel : public QWidget, public ChartPanelCommands
 {
     Q_OBJECT
 public:
-    explicit TChartPanel(QTableWidget* grid, QWidget* parent = nullptr);
-
-    // What the chart takes from the window.
-    std::function<Dataset*()> GridDataset;
-    // The names of the grid's numeric (capital-letter) fields.
-    std::function<QStringList()> ValueFieldNames;
-    std::function<QString()> StreamLabel;
-    std::function<void(const QString&)> Userinfo;
-    // The period and project macros of a chart file name expanded.
-    std::function<QString(const QString&)> ExpandMacros;
-    // The report state (title, subject, chart file name); may be null.
-    TSqlReports* Reports = nullptr;
+    // What the chart takes from the window; null: no dataset, no value
+    // fields, no stream, no report state, macros left as they are.
+    explicit TChartPanel(QTableWidget* grid, ChartPanelWindow* window = nullptr, QWidget* parent = nullptr);
 
     QTableWidget* StringGridCrt = nullptr;
     QListWidget* ChkListBoxXas = nullptr;
@@ -113,7 +104,7 @@ public:
     // and all drawn, over the table as built (its first `builtRows` rows and
     // `builtCols` columns; 0 the whole grid): the sum row never is a bar, the
     // sum, average and percentage columns never a series.
-    void CrossTableShown(int builtRows = 0, int builtCols = 0);
+    void CrossTableShown(int builtRows = 0, int builtCols = 0) override;
     // The grid holds rows of the main grid (the vertical table) or a cross
     // table: the chart takes the report's title and subject, the X fields
     // of the grid's dataset and the grid's number columns, side by side for
@@ -139,7 +130,14 @@ public:
     void CsvSaveClick();
     void CopyClick();
     // A report file's chart command (`folder` for a save).
-    void RunCommand(const TReportCommandLine& command, const QString& folder);
+    void RunCommand(const TReportCommandLine& command, const QString& folder) override;
+    QWidget* Widget() override { return this; }
+    void VerticalTableShown() override { DBChartConnect(false); }
+    void Disconnect() override { DBChartDisConnect(); }
+
+signals:
+    // A text for the status line ("Grafiek opgeslagen: ...").
+    void userInfo(const QString& text);
 
 private:
     // The grid's number columns over its first `builtRows` rows listed as
@@ -151,6 +149,10 @@ private:
     QString chartFirstName() const;
     FileDialogRequest csvRequest(const QString& caption) const;
 
+    Dataset* gridDataset() const { return m_window ? m_window->GridDataset() : nullptr; }
+    const TSqlReports* reports() const { return m_window ? m_window->Reports() : nullptr; }
+
+    ChartPanelWindow* m_window;
     int m_builtRows = 0;
     int m_builtCols = 0; // 0: every column
     double m_fixedMin = 0, m_fixedMax = 0;

@@ -4,12 +4,12 @@
 
 namespace tavo {
 
-QWidget* CreateChartPanel(QTableWidget* grid, QWidget* parent, const TChartPanelSetup& setup,
-                          TChartPanelCommands& commands, QString* error)
+ChartPanelCommands* CreateChartPanel(QTableWidget* grid, QWidget* parent, ChartPanelWindow& window,
+                                     QString* error)
 {
     auto create = reinterpret_cast<CreateChartPanelFn>(
         ResolveProgramModuleSymbol(QString::fromLatin1(kChartModule), kCreateChartPanelSymbol, error));
-    return create ? create(grid, parent, setup, commands) : nullptr;
+    return create ? create(grid, parent, window) : nullptr;
 }
 
 } // namespace tavo

@@ -189,8 +189,9 @@ bool ExportPreparedJpeg(const TPreparedReport& report, const QString& fileName, 
 
 // ---- the report state of the window ----
 
-TPrintReports::TPrintReports(const StreamWindowParts& services, TSqlReports& reports, QObject* parent)
-    : QObject(parent), m_services(services), m_reports(reports)
+TPrintReports::TPrintReports(const StreamWindowParts& services, TSqlReports& reports,
+                             PrintReportWindow& window, QObject* parent)
+    : QObject(parent), m_services(services), m_reports(reports), m_window(window)
 {
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
         return NewReportAction(this, name, caption, hint);
@@ -289,9 +290,9 @@ void TPrintReports::ReportDesigner()
 {
     const QString file = DesignerTemplate();
     QStringList fields;
-    if (Dataset* ds = GridDataset ? GridDataset() : nullptr)
+    if (Dataset* ds = m_window.GridDataset())
         fields = ds->FieldNames();
-    TFormReportDesigner designer(LocalPath(file), fields, DialogParent ? DialogParent() : nullptr);
+    TFormReportDesigner designer(LocalPath(file), fields, m_window.DialogParent());
     designer.exec();
     if (QFileInfo(LocalPath(file)).isFile()) {
         m_currentTemplate = file;
@@ -306,7 +307,7 @@ void TPrintReports::status(const QString& text)
 
 QString TPrintReports::templatesRoot() const
 {
-    return GetRootTemplates();
+    return TPaths(m_services.settings, m_services.project).GetRootTemplates();
 }
 
 void TPrintReports::ReportSetTemplate(const QString& name)
@@ -381,7 +382,7 @@ bool TPrintReports::ReportAppend(const QString& templateFile, bool clearLastRepo
     const QString summary =
         QStringLiteral("Rapport %1 pagina's, aanvullen met:").arg(PageCount()) +
         (clearLastReport ? QStringLiteral(", Aanvullen: uit") : QStringLiteral(", Aanvullen: aan"));
-    Dataset* ds = GridDataset ? GridDataset() : nullptr;
+    Dataset* ds = m_window.GridDataset();
     if (!ds || !ds->Active() || ds->IsEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen data beschikbaar, rapport pagina niet gemaakt"));
         return true;
@@ -429,7 +430,7 @@ void TPrintReports::ReportForeach(const QString& argument)
     const qsizetype blank = arg.indexOf(QLatin1Char(' '));
     const QString field = blank < 0 ? arg : arg.left(blank);
     const QString templateFile = blank < 0 ? QString() : arg.mid(blank + 1).trimmed();
-    Dataset* ds = GridDataset ? GridDataset() : nullptr;
+    Dataset* ds = m_window.GridDataset();
     if (!ds || !ds->Active() || field.isEmpty() || !ds->FindField(field)) {
         status(QStringLiteral("ReportForeach: veld %1 niet gevonden").arg(field));
         return;
@@ -497,7 +498,7 @@ void TPrintReports::ReportShow()
         ShowMessage(QStringLiteral("Rapport tonen niet beschikbaar: ") + error);
         return;
     }
-    show(*this, DialogParent ? DialogParent() : nullptr);
+    show(*this, m_window.DialogParent());
 }
 
 QDialog* ShowPreparedReportPreview(const TPreparedReport& pages, const QString& title, QWidget* parent)
@@ -531,10 +532,6 @@ bool TPrintReports::ReportExport(TReportExportFormat format, const QString& file
     if (!filter)
         return false;
     if (format == TReportExportFormat::Mail) {
-        if (!MailReport) {
-            ShowMessage(QStringLiteral("Mailen is hier niet beschikbaar"));
-            return false;
-        }
         // The mail program reads the file after we return: it stays.
         QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavo-rapport-XXXXXX"));
         folder.setAutoRemove(false);
@@ -545,7 +542,7 @@ bool TPrintReports::ReportExport(TReportExportFormat format, const QString& file
         const QString pdf = folder.filePath(safe + QStringLiteral(".pdf"));
         QString error;
         if (!folder.isValid() || !ExportPreparedPdf(m_prepared, pdf, &error) ||
-            !MailReport(pdf, title + QStringLiteral(" ") + m_reports.ReportSubject, &error)) {
+            !m_window.MailReport(pdf, title + QStringLiteral(" ") + m_reports.ReportSubject, &error)) {
             MessageDlg(error.isEmpty() ? QStringLiteral("Geen tijdelijke map voor het rapport") : error,
                        MsgDlgType::mtWarning, mbOK);
             return false;

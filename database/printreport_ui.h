@@ -8,11 +8,10 @@
 
 #include "database/printtemplate.h"
 #include "database/reportexport.h"
+#include "database/sqlreport.h"
 #include "database/streamservices.h"
 
 #include <QObject>
-
-#include <functional>
 
 class QAction;
 class QDialog;
@@ -23,8 +22,6 @@ class QWidget;
 namespace tavo {
 
 class Dataset;
-class TSqlReports;
-struct TReportCommandLine;
 
 // Draws pages from..to (0-based, inclusive; -1: the last) on a paged device
 // that has not been painted on yet (a printer, the preview's printer, a PDF
@@ -60,22 +57,29 @@ using NotesPageSetupFn = void (*)(QWidget* parent);
 inline constexpr const char* kChoosePrinterSymbol = "tavoChoosePrinter";
 using ChoosePrinterFn = bool (*)(QWidget* parent, const QString& current, QString* chosen);
 
-class TPrintReports : public QObject
+// What the print reports ask of the window.
+class PrintReportWindow
+{
+public:
+    virtual ~PrintReportWindow() = default;
+    // The rows a report runs on (the main grid's dataset); nullptr when none.
+    virtual Dataset* GridDataset() const = 0;
+    // The window the dialogs belong to.
+    virtual QWidget* DialogParent() const = 0;
+    // Opens a new mail with the file attached (the program's mail layer);
+    // false with the reason.
+    virtual bool MailReport(const QString& file, const QString& subject, QString* error) = 0;
+};
+
+// The templates are those of the templates folder (TPaths); a report file's
+// print commands come here once the reports are handed this object
+// (TSqlReports::SetPrints).
+class TPrintReports : public QObject, public SqlReportPrints
 {
     Q_OBJECT
 public:
-    TPrintReports(const StreamWindowParts& services, TSqlReports& reports, QObject* parent = nullptr);
-
-    // The rows a report runs on (the main grid's dataset).
-    std::function<Dataset*()> GridDataset;
-    // The current project line ("<prnr> <description>"); unset: the
-    // project variables.
-    std::function<QString()> ProjectLine;
-    // The window the dialogs belong to.
-    std::function<QWidget*()> DialogParent;
-    // Opens a new mail with the file attached (the program's mail layer);
-    // false with the reason.
-    std::function<bool(const QString& file, const QString& subject, QString* error)> MailReport;
+    TPrintReports(const StreamWindowParts& services, TSqlReports& reports, PrintReportWindow& window,
+                  QObject* parent = nullptr);
 
     const TPreparedReport& Prepared() const { return m_prepared; }
     int PageCount() const { return m_prepared.PageCount(); }
@@ -107,6 +111,8 @@ public:
     QList<QAction*> ExportActions() const { return m_exportActions; }
     // A report file's print command.
     void RunCommand(const TReportCommandLine& command);
+    void RunPrintCommand(const TReportCommandLine& command) override { RunCommand(command); }
+    int PreparedPages() const override { return PageCount(); }
 
     QAction* ActionReportPreview = nullptr;
     QAction* ActionReportAppend = nullptr;
@@ -137,6 +143,7 @@ private:
 
     StreamWindowParts m_services;
     TSqlReports& m_reports;
+    PrintReportWindow& m_window;
     TPreparedReport m_prepared;
     TReportTemplate m_template;
     QString m_currentTemplate;

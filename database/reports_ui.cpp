@@ -227,8 +227,8 @@ void TPeriodPanel::ApplyAutoPeriod(const QDate& today)
     // period is then left as the user set it.
     if (start <= p.end)
         DateTimePickerDTstart->setDate(start.date());
-    if (isVisible() && Userinfo)
-        Userinfo(
+    if (isVisible())
+        emit userInfo(
             QStringLiteral("Maandselectie: %1").arg(static_cast<int>((Period().end - Period().start) / 30)));
 }
 
@@ -250,8 +250,9 @@ QAction* NewReportAction(QObject* parent, const char* name, const QString& capti
 }
 
 TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page,
-                       QObject* parent)
-    : QObject(parent), m_services(services), m_query(query), m_page(page),
+                       ReportsWindow& window, TStreams* streams, QObject* parent)
+    : QObject(parent), m_services(services), m_query(query), m_page(page), m_window(window),
+      m_streams(streams),
       m_reports(std::make_unique<TSqlReports>(services, static_cast<TSqlReportGrid*>(this))),
       m_reportPeriod(new TReportPeriod(this))
 {
@@ -273,9 +274,7 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
     connect(ActionReportOpen, &QAction::triggered, this, [this] {
         FileDialogRequest request;
         request.caption = QStringLiteral("SQL rapport");
-        request.initialDir = ReportsFolder
-                                 ? ReportsFolder()
-                                 : TPaths(m_services.settings, m_services.project).GetRootTemplates();
+        request.initialDir = reportsFolder();
         request.filter = QStringLiteral("SQL rapport (*.sql *.sqlx)|*.sql;*.sqlx");
         const QString file = CurrentUserInteraction().OpenFileName(request);
         if (!file.isEmpty())
@@ -301,13 +300,11 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
     connect(ActionCrosstableVert, &QAction::triggered, this,
             [tableAction] { tableAction(TSqlReports::TableAction::Vertical); });
     connect(ActionSQLencrypt, &QAction::triggered, this, [this] {
-        QString file = SelectedFile ? SelectedFile() : QString();
+        QString file = m_window.SelectedFile();
         if (!IsSqlReportFileName(file)) {
             FileDialogRequest request;
             request.caption = QStringLiteral("SQLencrypt");
-            request.initialDir = ReportsFolder
-                                     ? ReportsFolder()
-                                     : TPaths(m_services.settings, m_services.project).GetRootTemplates();
+            request.initialDir = reportsFolder();
             request.filter = QStringLiteral("SQL rapport (*.sql *.sqlx)|*.sql;*.sqlx");
             file = CurrentUserInteraction().OpenFileName(request);
         }
@@ -320,6 +317,19 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
 }
 
 TReportsUi::~TReportsUi() = default;
+
+QString TReportsUi::reportsFolder() const
+{
+    return TPaths(m_services.settings, m_services.project).GetRootTemplates();
+}
+
+bool TReportsUi::newAction()
+{
+    if (!m_streams)
+        return false;
+    m_streams->ActionTaak();
+    return m_streams->ActionActionNew();
+}
 
 QString TReportsUi::SqlDialect() const
 {
@@ -375,11 +385,12 @@ void TReportsUi::SetPeriodPanel(TPeriodPanel* panel)
     if (!panel)
         return;
     panel->Attach(*m_reportPeriod);
-    panel->Userinfo = [this](const QString& text) { m_services.status.Userinfo(text); };
-    panel->ActionCalendarTask->setEnabled(static_cast<bool>(NewAction));
+    connect(panel, &TPeriodPanel::userInfo, this,
+            [this](const QString& text) { m_services.status.Userinfo(text); });
+    panel->ActionCalendarTask->setEnabled(m_streams != nullptr);
     connect(panel, &TPeriodPanel::dateClicked, this, [this](const QDate& date) { SetTijdOfEditedRow(date); });
     connect(panel, &TPeriodPanel::newActionRequested, this, [this](const QDate& date) {
-        if (NewAction && NewAction())
+        if (newAction())
             SetTijdOfEditedRow(date);
     });
 }
@@ -414,8 +425,7 @@ QString TReportsUi::ExpandText(const QString& text) const
 
 QStringList TReportsUi::ReportFiles() const
 {
-    const QString folder =
-        ReportsFolder ? ReportsFolder() : TPaths(m_services.settings, m_services.project).GetRootTemplates();
+    const QString folder = reportsFolder();
     if (folder.trimmed().isEmpty())
         return {};
     QDir dir(LocalPath(folder));
@@ -528,28 +538,36 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
     DBGridSelectionToStringGrid(dbgrid, grid);
     QStringList amounts;
     CrosstableVertSums(grid, amounts);
-    if (VerticalTableShown)
-        showCrossTable(grid, VerticalTableShown);
-    else
+    if (m_chartAttached) {
+        // The chart takes the rows as rows, not as a cross table.
+        putIntoCrossGrid(grid);
+        if (ChartPanelCommands* chart = chartPanel())
+            chart->VerticalTableShown();
+    } else {
         showCrossTable(grid, TCrossTableBuilt{});
+    }
     return true;
 }
 
-void TReportsUi::showCrossTable(const StringGridData& grid, const std::function<void()>& shown)
+void TReportsUi::putIntoCrossGrid(const StringGridData& grid)
 {
-    if (QTableWidget* table = m_crossGrid ? m_crossGrid() : nullptr)
+    if (QTableWidget* table = m_window.CrossTableGrid())
         StringGridToTable(grid, *table);
-    if (shown)
-        shown();
 }
 
 void TReportsUi::showCrossTable(const StringGridData& grid, TCrossTableBuilt built)
 {
     LastCrossTableBuilt = built;
-    showCrossTable(grid, [this, built] {
-        if (CrossTableShown)
-            CrossTableShown(built);
-    });
+    putIntoCrossGrid(grid);
+    tellChartCrossTable(built);
+}
+
+void TReportsUi::tellChartCrossTable(TCrossTableBuilt built)
+{
+    if (!m_chartAttached)
+        return;
+    if (ChartPanelCommands* chart = chartPanel())
+        chart->CrossTableShown(built.rows, built.cols);
 }
 
 // ---- the query tool bar ----
@@ -591,12 +609,10 @@ bool TReportsUi::ReportLink(const QString& url)
 
 TPrintReports* TReportsUi::MakePrintReports(QWidget* window)
 {
-    auto* print = new TPrintReports(m_services, *m_reports, window);
+    m_printParent = window;
+    auto* print = new TPrintReports(m_services, *m_reports, *this, window);
     print->setObjectName(QStringLiteral("PrintReports"));
-    print->GridDataset = [this] { return m_page.GridDataset(); };
-    print->DialogParent = [window]() -> QWidget* { return window; };
-    m_reports->hooks.PrintReportCommand = [print](const TReportCommandLine& c) { print->RunCommand(c); };
-    m_reports->hooks.PreparedPages = [print] { return print->PageCount(); };
+    m_reports->SetPrints(print);
     PrintActions = print->Actions();
     ExpertPrintActions = print->ExpertActions();
     return print;
@@ -626,36 +642,45 @@ void TReportsUi::FillChartTab(QWidget* page, QTableWidget* grid)
         // The table as built turns with it.
         const TCrossTableBuilt built = LastCrossTableBuilt;
         LastCrossTableBuilt = {built.cols, built.rows};
-        if (CrossTableShown)
-            CrossTableShown(LastCrossTableBuilt);
+        tellChartCrossTable(LastCrossTableBuilt);
     });
 }
 
-TChartPanelCommands* TReportsUi::chartPanel()
+Dataset* TReportsUi::GridDataset() const
 {
-    QTableWidget* crossTable = m_crossGrid ? m_crossGrid() : nullptr;
+    return m_page.GridDataset();
+}
+
+QStringList TReportsUi::ValueFieldNames() const
+{
+    QStringList names;
+    if (TDBGrid* grid = m_page.DBGrid1)
+        OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
+    return names;
+}
+
+void TReportsUi::RunChartCommand(const TReportCommandLine& command, const QString& folder)
+{
+    if (ChartPanelCommands* chart = chartPanel())
+        chart->RunCommand(command, folder);
+}
+
+ChartPanelCommands* TReportsUi::chartPanel()
+{
+    if (!m_chartAttached)
+        return nullptr;
+    QTableWidget* crossTable = m_window.CrossTableGrid();
     auto* box = m_chartTab ? qobject_cast<QBoxLayout*>(m_chartTab->layout()) : nullptr;
     if (!crossTable || !box)
         return nullptr;
     if (m_chart)
-        return m_chartCommands.get();
+        return m_chartCommands;
     if (m_chartError)
         return nullptr;
-    TChartPanelSetup setup;
-    setup.Reports = m_reports.get();
-    setup.GridDataset = [this] { return m_page.GridDataset(); };
-    setup.StreamLabel = [this] { return m_services.window.StreamLabel(); };
-    setup.Userinfo = [this](const QString& text) { m_services.status.Userinfo(text); };
-    setup.ExpandMacros = [this](const QString& text) { return ExpandText(text); };
-    setup.ValueFieldNames = [this] {
-        QStringList names;
-        if (TDBGrid* grid = m_page.DBGrid1)
-            OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
-        return names;
-    };
     QString error;
-    QWidget* chart = CreateChartPanel(crossTable, m_chartTab, setup, *m_chartCommands, &error);
-    if (!chart) {
+    ChartPanelCommands* commands =
+        CreateChartPanel(crossTable, m_chartTab, static_cast<ChartPanelWindow&>(*this), &error);
+    if (!commands) {
         auto* label = new QLabel(QStringLiteral("Grafiek niet beschikbaar: ") + error, m_chartTab);
         label->setObjectName(QStringLiteral("ChartPanelError"));
         label->setWordWrap(true);
@@ -663,27 +688,17 @@ TChartPanelCommands* TReportsUi::chartPanel()
         m_chartError = label;
         return nullptr;
     }
-    box->addWidget(chart, 1);
-    m_chart = chart;
-    return m_chartCommands.get();
+    box->addWidget(commands->Widget(), 1);
+    m_chart = commands->Widget();
+    m_chartCommands = commands;
+    return m_chartCommands;
 }
 
 void TReportsUi::AttachChart(QWidget* tab, QTabWidget* pages)
 {
     m_chartTab = tab;
-    m_chartCommands = std::make_unique<TChartPanelCommands>();
-    CrossTableShown = [this](TCrossTableBuilt built) {
-        if (TChartPanelCommands* chart = chartPanel())
-            chart->CrossTableShown(built.rows, built.cols);
-    };
-    VerticalTableShown = [this] {
-        if (TChartPanelCommands* chart = chartPanel())
-            chart->VerticalTableShown();
-    };
-    m_reports->hooks.ChartCommand = [this](const TReportCommandLine& c, const QString& folder) {
-        if (TChartPanelCommands* chart = chartPanel())
-            chart->RunCommand(c, folder);
-    };
+    m_chartAttached = true;
+    m_reports->SetChart(this);
     if (pages)
         connect(pages, &QTabWidget::currentChanged, this, [this, pages] {
             if (pages->currentWidget() == m_chartTab)
@@ -703,7 +718,8 @@ void TReportsUi::AttachChart(QWidget* tab, QTabWidget* pages)
 
 void TReportsUi::DisconnectChart()
 {
-    if (m_chartCommands && m_chartCommands->Disconnect)
+    // Only a chart made already: none is made for it.
+    if (m_chart && m_chartCommands)
         m_chartCommands->Disconnect();
 }
 

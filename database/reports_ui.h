@@ -7,6 +7,8 @@
 // of the chart tab; report links in the browser. The logic is TSqlReports;
 // this class wires it to the window's grid page, stream query and widgets.
 
+#include "database/charttab_ui.h"
+#include "database/printreport_ui.h"
 #include "database/sqlreport.h"
 #include "database/streamservices.h"
 
@@ -15,7 +17,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -33,7 +34,7 @@ class TGridPage;
 class TLazyPage;
 class TReportPeriod;
 class TStreamQuery;
-struct TChartPanelCommands;
+class TStreams;
 
 // The period panel (AdvNavBarPanelKalender's contents): the start and end
 // pickers, "Auto" and the calendar; a click on a date follows the period
@@ -48,8 +49,6 @@ public:
     QDateEdit* DateTimePickerDTend = nullptr;
     QCheckBox* ChkBoxAutoPeriod = nullptr;
     QAction* ActionCalendarTask = nullptr; // "Nieuwe Actie"
-    // Where the status texts go ("Maandselectie: %d").
-    std::function<void(const QString&)> Userinfo;
 
     // The calendar (AdvSmoothCalendarGroup1): made when the panel first
     // shows, or here when asked for before.
@@ -75,6 +74,8 @@ signals:
     void dateClicked(const QDate& date);
     // "Nieuwe Actie" of the calendar's popup menu, on the selected date.
     void newActionRequested(const QDate& date);
+    // A status text ("Maandselectie: %d").
+    void userInfo(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -99,37 +100,48 @@ private:
 // tooltip and status tip.
 QAction* NewReportAction(QObject* parent, const char* name, const QString& caption, const QString& hint);
 
-class TReportsUi : public QObject, private TSqlReportGrid
+// What the reports ask of the window they sit in.
+class ReportsWindow
+{
+public:
+    virtual ~ReportsWindow() = default;
+    // The file selected in the record's file list ("" when none).
+    virtual QString SelectedFile() const = 0;
+    // The grid the cross tables are shown in (the chart tab's, made when
+    // first asked for); null when there is none.
+    virtual QTableWidget* CrossTableGrid() = 0;
+    // Opens a new mail with the file attached (the program's mail layer);
+    // false with the reason.
+    virtual bool MailReport(const QString& file, const QString& subject, QString* error) = 0;
+};
+
+// The report files are those of the templates folder (TPaths), the trust
+// rule reads the settings; the table templates and the downloads are the
+// SqlReportSurroundings handed to Reports().
+class TReportsUi : public QObject,
+                   private TSqlReportGrid,
+                   private SqlReportChart,
+                   private PrintReportWindow,
+                   private ChartPanelWindow
 {
     Q_OBJECT
 public:
-    TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page,
-               QObject* parent = nullptr);
+    // `streams`: the stream actions that make a new action on a date of the
+    // calendar; null: "Nieuwe Actie" is disabled.
+    TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page, ReportsWindow& window,
+               TStreams* streams = nullptr, QObject* parent = nullptr);
     ~TReportsUi() override;
 
     TSqlReports& Reports() { return *m_reports; }
 
-    // The folder whose ".sql" and ".sqlx" files the menu lists; unset: the
-    // templates folder.
-    std::function<QString()> ReportsFolder;
-    // The file selected in the record's file list ("" when none).
-    std::function<QString()> SelectedFile;
-    // Where the cross tables are shown (the chart tab's grid); may be null.
-    void SetCrossTableGrid(QTableWidget* grid)
-    {
-        m_crossGrid = [grid] { return grid; };
-    }
-    // The grid asked for when a cross table is shown (it may be made then).
-    void SetCrossTableGrid(std::function<QTableWidget*()> grid) { m_crossGrid = std::move(grid); }
     // The period panel whose dates the macros take; may be null (today).
     // A click on a date while the grid's row is edited puts the date into
-    // its "tijd" (keeping the time of day); "Nieuwe Actie" calls NewAction.
+    // its "tijd" (keeping the time of day); "Nieuwe Actie" makes a new
+    // action of the actions stream on the date.
     void SetPeriodPanel(TPeriodPanel* panel);
     // The period the macros take: the panel's, once there is one.
     TReportPeriod& ReportPeriod() { return *m_reportPeriod; }
     TPeriodPanel* PeriodPanel() const { return m_period; }
-    // A new row in the actions stream; unset: "Nieuwe Actie" is disabled.
-    std::function<bool()> NewAction;
     // Puts the date into the field "tijd" of the row being edited, with
     // the time of day the field held; false when no row is edited.
     bool SetTijdOfEditedRow(const QDate& date);
@@ -158,19 +170,14 @@ public:
     // The print report and chart actions, listed at the end of the menu.
     QList<QAction*> PrintActions;
     QList<QAction*> ExpertPrintActions; // shown in expert mode
-    // Called whenever a cross table has been shown in the grid, with the
-    // table as built (before its sums; 0 for the whole grid).
-    std::function<void(TCrossTableBuilt built)> CrossTableShown;
-    // The last cross table shown, as built.
+    // The last cross table shown, as built (before its sums; 0 for the
+    // whole grid).
     TCrossTableBuilt LastCrossTableBuilt;
-    // Called when the vertical table (the grid's rows) has been put into the
-    // grid; unset: CrossTableShown.
-    std::function<void()> VerticalTableShown;
 
     // The print reports of the grid's rows, owned by `window` (their dialogs'
     // parent): their actions at the end of the menu, their commands those of
-    // the report files. Made once.
-    class TPrintReports* MakePrintReports(QWidget* window);
+    // the report files, their mail the window's. Made once.
+    TPrintReports* MakePrintReports(QWidget* window);
 
     // The query tool bar ("QueryTools") of `window`: the sum of the grid's
     // selection, the cross tables and the chart; shown and hidden by
@@ -212,29 +219,49 @@ private:
     }
     bool SelectionTable(QStringList& lines) override;
 
+    // ---- the chart and the print reports ----
+    void RunChartCommand(const TReportCommandLine& command, const QString& folder) override;
+    Dataset* GridDataset() const override;
+    QWidget* DialogParent() const override { return m_printParent; }
+    bool MailReport(const QString& file, const QString& subject, QString* error) override
+    {
+        return m_window.MailReport(file, subject, error);
+    }
+    QStringList ValueFieldNames() const override;
+    QString StreamLabel() const override { return m_services.window.StreamLabel(); }
+    QString ExpandMacros(const QString& text) const override { return ExpandText(text); }
+    const TSqlReports* Reports() const override { return m_reports.get(); }
+    void Userinfo(const QString& text) override { m_services.status.Userinfo(text); }
+
     void fillMenu(QMenu* menu);
+    QString reportsFolder() const;
+    bool newAction();
     bool verticalTable(StringGridData& grid, QString& letters);
-    // The grid into the cross table, then `shown` told.
-    void showCrossTable(const StringGridData& grid, const std::function<void()>& shown);
+    void putIntoCrossGrid(const StringGridData& grid);
+    // The grid into the cross table; the chart told.
     void showCrossTable(const StringGridData& grid, TCrossTableBuilt built);
+    void tellChartCrossTable(TCrossTableBuilt built);
     TMacroValues macroValues() const;
 
     StreamWindowParts m_services;
     TStreamQuery& m_query;
     TGridPage& m_page;
+    ReportsWindow& m_window;
+    TStreams* m_streams;
     std::unique_ptr<TSqlReports> m_reports;
-    std::function<QTableWidget*()> m_crossGrid;
+    QPointer<QWidget> m_printParent;
     TPeriodPanel* m_period = nullptr;
     TReportPeriod* m_reportPeriod; // owned (QObject child)
     QPointer<QMenu> m_menu;
     QPointer<QAction> m_queryToggle;
     // The chart panel: made once, or its error label when the module could
-    // not be loaded.
-    TChartPanelCommands* chartPanel();
+    // not be loaded; null before AttachChart.
+    ChartPanelCommands* chartPanel();
+    bool m_chartAttached = false;
     QPointer<QWidget> m_chartTab;
     QPointer<QWidget> m_chart;
     QPointer<QWidget> m_chartError;
-    std::unique_ptr<TChartPanelCommands> m_chartCommands;
+    ChartPanelCommands* m_chartCommands = nullptr; // the panel m_chart, while it lives
 };
 
 } // namespace tavo

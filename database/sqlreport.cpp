@@ -19,6 +19,7 @@
 #include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "settings/settingsobjects.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,9 +137,24 @@ CrosstableKind CrosstableKindOfLine(const QString& line)
     return CrosstableKind::None;
 }
 
-TSqlReports::TSqlReports(const StreamWindowParts& services, TSqlReportGrid* grid)
-    : m_services(services), m_grid(grid)
+bool TSqlReportSurroundings::Download(const QString& url, const QString& file, QString* error)
 {
+    return DownloadUrlToFile(url, file, {}, error);
+}
+
+QString TSqlReportSurroundings::PageFileName() const
+{
+    return m_user.Get().tempHTML();
+}
+
+TSqlReports::TSqlReports(const StreamWindowParts& services, TSqlReportGrid* grid)
+    : m_services(services), m_grid(grid), m_plain(services.settings.ThisUser), m_surroundings(&m_plain)
+{
+}
+
+void TSqlReports::SetSurroundings(SqlReportSurroundings* surroundings)
+{
+    m_surroundings = surroundings ? surroundings : &m_plain;
 }
 
 QString TSqlReports::dialect() const
@@ -173,7 +189,7 @@ void TSqlReports::SqlProcesAsqlFilename(const QString& ASqlfilename)
 
 void TSqlReports::SqlProcessText(const QStringList& text, const QString& sourceName, const QString& fileDate)
 {
-    const int startPages = hooks.PreparedPages ? hooks.PreparedPages() : 0;
+    const int startPages = preparedPages();
     m_services.status.MemoLogAdd(ElapsedSinceLabel(
         QStringLiteral("SqlProcesAsqlFilename(%1:%2)").arg(sourceName, fileDate), StopwatchStartTime()));
 
@@ -212,10 +228,10 @@ void TSqlReports::SqlProcessText(const QStringList& text, const QString& sourceN
     } else if (dataset->IsEmpty()) {
         MessageDlg(QStringLiteral("Geen resultaat voor: \r\n%1").arg(ReportTitle), MsgDlgType::mtInformation,
                    mbOK);
-    } else if (hooks.PreparedPages && hooks.PreparedPages() != startPages) {
+    } else if (preparedPages() != startPages) {
         ShowTimedMessage(
             QStringLiteral("%1 Rapportpagina's toegevoegd: \r\nzie Bestand: Rapportage - Rapport tonen.")
-                .arg(hooks.PreparedPages() - startPages));
+                .arg(preparedPages() - startPages));
     }
 }
 
@@ -231,7 +247,7 @@ void TSqlReports::SqlProcessTavoCommands(QStringList& ASql, Dataset* dataset)
     for (const QString& line : std::as_const(ASql))
         dispatch(line, title, dataset, pageFile);
     // Without charts in the window the name a chart would get is still told.
-    if (!ChartFileFirstName.isEmpty() && !hooks.ChartCommand)
+    if (!ChartFileFirstName.isEmpty() && !m_chart)
         m_services.status.Userinfo(
             QStringLiteral("chartfile would be saved as %1.jpg")
                 .arg(ReportFileFirstName(ExpandPeriodMacros(ChartFileFirstName, macroValues()))));
@@ -300,8 +316,8 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
     case ReportCommand::ReportPreview:
     case ReportCommand::ReportAppend:
     case ReportCommand::ReportShow:
-        if (hooks.PrintReportCommand)
-            hooks.PrintReportCommand(cmd);
+        if (m_prints)
+            m_prints->RunPrintCommand(cmd);
         else
             m_services.status.MemoLogAdd(QStringLiteral("Printrapporten niet beschikbaar: %1").arg(line));
         return;
@@ -339,8 +355,8 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         // without one the chart names itself after the stream and its fields.
         save.argument = ReportFileFirstName(save.argument);
         ChartFileFirstName = save.argument;
-        if (hooks.ChartCommand)
-            hooks.ChartCommand(save, folder);
+        if (m_chart)
+            m_chart->RunChartCommand(save, folder);
         else
             m_services.status.MemoLogAdd(QStringLiteral("Grafieken niet beschikbaar: %1").arg(line));
         return;
@@ -349,8 +365,8 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
     case ReportCommand::ChartStacked:
     case ReportCommand::ChartSelectYItems:
     case ReportCommand::ChartBuild:
-        if (hooks.ChartCommand)
-            hooks.ChartCommand(cmd, QString());
+        if (m_chart)
+            m_chart->RunChartCommand(cmd, QString());
         else
             m_services.status.MemoLogAdd(QStringLiteral("Grafieken niet beschikbaar: %1").arg(line));
         return;
@@ -365,11 +381,9 @@ QString TSqlReports::pageFromTemplate(const QString& titleHtml, const QStringLis
     // title; the table actions and the other streams the plain one.
     const bool freeSql = pageKind == PageKind::ReportCommand &&
                          m_services.window.StreamLabel() == QLatin1String(kStreamDatabase);
-    QString templateFile;
-    if (freeSql && hooks.CurrentTableTemplate)
-        templateFile = hooks.CurrentTableTemplate();
-    else if (!freeSql && hooks.TableTemplateFilename)
-        templateFile = hooks.TableTemplateFilename(QStringLiteral("#tavotable0.html"));
+    const QString templateFile =
+        freeSql ? m_surroundings->CurrentTableTemplate()
+                : m_surroundings->TableTemplateFilename(QStringLiteral("#tavotable0.html"));
     QStringList page;
     QFile file(LocalPath(templateFile));
     if (!templateFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
@@ -402,8 +416,7 @@ QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& 
 QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kind, PageKind pageKind,
                                     Dataset* dataset)
 {
-    const QString fileName =
-        hooks.PageFileName ? hooks.PageFileName() : m_services.settings.ThisUser.Get().tempHTML();
+    const QString fileName = m_surroundings->PageFileName();
     m_services.browser.WebBrowserMainshowText(QStringLiteral("Processing Query..."));
     QStringList table;
     const bool hasRows = dataset && dataset->Active() && !dataset->IsEmpty();
@@ -475,9 +488,8 @@ QString TSqlReports::CrosstablePage(TableAction action, Dataset* dataset)
 
 bool TSqlReports::UrlIsSqlCheck(const QString& url, bool askTrusted)
 {
-    const QString email = hooks.UserEmail ? hooks.UserEmail() : m_services.settings.ThisUser.Get().MyEmail;
-    const QString domain = hooks.TrustedDomain ? hooks.TrustedDomain()
-                                               : TrustedReportDomain(m_services.settings.ThisSystem.Get());
+    const QString email = m_services.settings.ThisUser.Get().MyEmail;
+    const QString domain = TrustedReportDomain(m_services.settings.ThisSystem.Get());
     const ReportLinkTrust trust = SqlUrlTrust(url, domain, email);
     if (trust == ReportLinkTrust::NotReport)
         return false;
@@ -496,8 +508,7 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url, bool askTrusted)
     }
     const QString copy = folder.filePath(QStringLiteral("tavosql") + UrlFileExt(QUrl(url).path()).toLower());
     QString error;
-    const bool ok =
-        hooks.Download ? hooks.Download(url, copy, &error) : DownloadUrlToFile(url, copy, {}, &error);
+    const bool ok = m_surroundings->Download(url, copy, &error);
     if (!ok || !QFileInfo::exists(copy)) {
         LastError = error;
         ShowTimedMessage(QStringLiteral("Download mislukt: %1\r\n%2").arg(url, error));
@@ -510,10 +521,8 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url, bool askTrusted)
             return true;
         }
         const QString sql = text.join(QLatin1Char('\n'));
-        const bool run = hooks.ConfirmRun
-                             ? hooks.ConfirmRun(url, sql)
-                             : MessageDlg(QStringLiteral("%1\r\n\r\n%2\r\n\r\nSQL uitvoeren").arg(url, sql),
-                                          MsgDlgType::mtConfirmation, mbYes | mbNo, mrNo) == mrYes;
+        const bool run = MessageDlg(QStringLiteral("%1\r\n\r\n%2\r\n\r\nSQL uitvoeren").arg(url, sql),
+                                    MsgDlgType::mtConfirmation, mbYes | mbNo, mrNo) == mrYes;
         if (!run) {
             m_services.status.Userinfo(QStringLiteral("SQL canceled"));
             return true;

@@ -18,11 +18,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace tavo {
 
 class Dataset;
+class TUserSettings;
 
 // ---- the command lines ----
 
@@ -98,37 +97,63 @@ public:
     virtual bool SelectionTable(QStringList& lines) = 0;
 };
 
-// What lies outside the grid: the trust rule's inputs, the download, the
-// question, the page file and the portal's table templates; and the chart
-// and print reports, which are made in their own modules. Each has its
-// default when unset.
-struct TSqlReportHooks
+// What a report asks of its surroundings outside the grid: the download of
+// a report link, the page file of the table pages and the portal's table
+// page templates. TSqlReportSurroundings gives the plain answers.
+class SqlReportSurroundings
 {
-    // The user's e-mail address and the trusted report domain.
-    std::function<QString()> UserEmail;
-    std::function<QString()> TrustedDomain;
-    // Downloads an address into a file; unset: DownloadUrlToFile.
-    std::function<bool(const QString& url, const QString& file, QString* error)> Download;
-    // A report of an untrusted host: the SQL is shown and the user asked
-    // "SQL uitvoeren"; unset: the question through the user-interaction layer.
-    std::function<bool(const QString& url, const QString& sql)> ConfirmRun;
-    // The page file of the cross tables; unset: the user's tempHTML.
-    std::function<QString()> PageFileName;
+public:
+    virtual ~SqlReportSurroundings() = default;
+    // Downloads an address into a file; false with the reason.
+    virtual bool Download(const QString& url, const QString& file, QString* error) = 0;
+    // The page file the cross tables are written to.
+    virtual QString PageFileName() const = 0;
     // The table page templates: the one the publishing commands use now
     // (report pages of the free-SQL stream), and a template of the web
-    // templates folder by its name. Unset, or naming no file: the built-in
+    // templates folder by its name. "" or naming no file: the built-in
     // report page.
-    std::function<QString()> CurrentTableTemplate;
-    std::function<QString(const QString& name)> TableTemplateFilename;
-    // Charts and print reports: a command for them (with its argument and
-    // the folder of a chart save); unset: the command is logged and skipped.
-    std::function<void(const TReportCommandLine& command, const QString& folder)> ChartCommand;
-    std::function<void(const TReportCommandLine& command)> PrintReportCommand;
+    virtual QString CurrentTableTemplate() const = 0;
+    virtual QString TableTemplateFilename(const QString& name) const = 0;
+};
+
+// Downloads with DownloadUrlToFile, pages into the user's tempHTML, the
+// built-in report page.
+class TSqlReportSurroundings : public SqlReportSurroundings
+{
+public:
+    explicit TSqlReportSurroundings(const TUserSettings& user) : m_user(user) {}
+    bool Download(const QString& url, const QString& file, QString* error) override;
+    QString PageFileName() const override;
+    QString CurrentTableTemplate() const override { return {}; }
+    QString TableTemplateFilename(const QString&) const override { return {}; }
+
+private:
+    const TUserSettings& m_user;
+};
+
+// The chart and the print reports a report file's commands go to; each is
+// made in its own module, and a window may have neither.
+class SqlReportChart
+{
+public:
+    virtual ~SqlReportChart() = default;
+    // A chart command, with the folder of a chart save.
+    virtual void RunChartCommand(const TReportCommandLine& command, const QString& folder) = 0;
+};
+
+class SqlReportPrints
+{
+public:
+    virtual ~SqlReportPrints() = default;
+    virtual void RunPrintCommand(const TReportCommandLine& command) = 0;
     // The number of prepared print report pages.
-    std::function<int()> PreparedPages;
+    virtual int PreparedPages() const = 0;
 };
 
 // The report state of the main window and the operations on report files.
+// The trust rule takes the user's e-mail address and the office's trusted
+// report domain from the settings; an untrusted host's report is shown and
+// the user asked "SQL uitvoeren" through the user-interaction layer.
 class TSqlReports
 {
 public:
@@ -137,7 +162,13 @@ public:
     // is made).
     explicit TSqlReports(const StreamWindowParts& services, TSqlReportGrid* grid = nullptr);
 
-    TSqlReportHooks hooks;
+    // What the report asks outside the grid; null: the plain answers
+    // (TSqlReportSurroundings over the user's settings).
+    void SetSurroundings(SqlReportSurroundings* surroundings);
+    // Where the chart and print commands go; null (as at the start): the
+    // command is logged and skipped.
+    void SetChart(SqlReportChart* chart) { m_chart = chart; }
+    void SetPrints(SqlReportPrints* prints) { m_prints = prints; }
 
     // Report state, kept from one run to the next.
     QString ReportTitle = QStringLiteral("Titel");
@@ -186,8 +217,14 @@ private:
     TMacroValues macroValues() const;
     QString pageFromTemplate(const QString& titleHtml, const QStringList& table, PageKind pageKind) const;
 
+    int preparedPages() const { return m_prints ? m_prints->PreparedPages() : 0; }
+
     StreamWindowParts m_services;
     TSqlReportGrid* m_grid;
+    TSqlReportSurroundings m_plain;
+    SqlReportSurroundings* m_surroundings;
+    SqlReportChart* m_chart = nullptr;
+    SqlReportPrints* m_prints = nullptr;
 };
 
 } // namespace tavo

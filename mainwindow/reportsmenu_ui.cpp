@@ -31,44 +31,69 @@
 
 namespace tavo {
 
+namespace {
+
+// What the reports ask of the main window: the record's selected file, the
+// chart tab's grid, the mail layer, and the table page templates of the
+// office's web templates folder.
+class TReportsOfTheWindow : public QObject, public ReportsWindow, public TSqlReportSurroundings
+{
+public:
+    explicit TReportsOfTheWindow(TFormPIndex& form)
+        : QObject(&form), TSqlReportSurroundings(form.Settings().ThisUser), m_form(form)
+    {
+    }
+
+    QString SelectedFile() const override { return m_form.RecordFileList().CurrentFile(); }
+    // The cross table's grid, its tab made when a cross table is shown.
+    QTableWidget* CrossTableGrid() override { return m_form.CrossTable(); }
+    bool MailReport(const QString& file, const QString& subject, QString* error) override
+    {
+        TMailRequest mail;
+        mail.attachments = file;
+        mail.subject = subject;
+        return SendTavoMail(mail, error);
+    }
+    // A report in the free-SQL stream takes the template the publishing
+    // commands use now.
+    QString CurrentTableTemplate() const override
+    {
+        const TPortalPublishing* publishing = m_form.Publishing();
+        if (publishing && !publishing->TableTemplateFile.isEmpty())
+            return publishing->TableTemplateFile;
+        return TableTemplateFilename(QString::fromLatin1(kThemeTableTemplate));
+    }
+    QString TableTemplateFilename(const QString& name) const override
+    {
+        return TavoTableTemplateFilename(m_form.Paths().GetRootTemplatesWww(), name);
+    }
+
+private:
+    TFormPIndex& m_form;
+};
+
+} // namespace
+
 TReportsUi* InstallReports(TFormPIndex& form)
 {
     const TFormPIndex::ReportWidgets widgets = form.ReportsWidgets();
     if (!form.StreamQuery() || !widgets.gridPage)
         return nullptr;
-    auto* reports = new TReportsUi(form.Parts(), *form.StreamQuery(), *widgets.gridPage, &form);
+    auto* window = new TReportsOfTheWindow(form);
+    auto* reports =
+        new TReportsUi(form.Parts(), *form.StreamQuery(), *widgets.gridPage, *window, form.Streams(), &form);
     reports->setObjectName(QStringLiteral("Reports"));
-    // The cross table's grid, its tab made when a cross table is shown.
-    reports->SetCrossTableGrid([&form] { return form.CrossTable(); });
+    // It lives as long as the reports that ask it.
+    window->setParent(reports);
+    reports->Reports().SetSurroundings(window);
     // Report links in the browser are asked about before they run, whatever their source.
-    QObject::connect(&form.BrowserPage(), &TBrowserPage::reportLinkClicked, reports,
-                     [reports](const QString& url) { reports->ReportLink(url); });
+    QObject::connect(&form.BrowserPage(), &TBrowserPage::reportLinkClicked, reports, &TReportsUi::ReportLink);
     // A report file previewed runs, when the user says so, into the grid.
     QObject::connect(&form.Preview(), &TPreviewBrowser::sqlReportRequested, reports,
                      [reports](const QString& file) { reports->RunReport(file); });
-    reports->SelectedFile = [&form] { return form.RecordFileList().CurrentFile(); };
-    // Table pages from the office's templates in the web templates folder;
-    // a report in the free-SQL stream takes the one the publishing commands
-    // use now.
-    reports->Reports().hooks.TableTemplateFilename = [&form](const QString& name) {
-        return TavoTableTemplateFilename(form.Paths().GetRootTemplatesWww(), name);
-    };
-    reports->Reports().hooks.CurrentTableTemplate = [&form] {
-        const TPortalPublishing* publishing = form.Publishing();
-        if (publishing && !publishing->TableTemplateFile.isEmpty())
-            return publishing->TableTemplateFile;
-        return TavoTableTemplateFilename(form.Paths().GetRootTemplatesWww(),
-                                         QString::fromLatin1(kThemeTableTemplate));
-    };
 
     // Print reports of the grid's rows: their actions at the end of the menu.
-    TPrintReports* print = reports->MakePrintReports(&form);
-    print->MailReport = [](const QString& file, const QString& subject, QString* error) {
-        TMailRequest mail;
-        mail.attachments = file;
-        mail.subject = subject;
-        return SendTavoMail(mail, error);
-    };
+    reports->MakePrintReports(&form);
 
     // The menu, before "&Help".
     QMenuBar* bar = form.menuBar();
@@ -82,11 +107,6 @@ TReportsUi* InstallReports(TFormPIndex& form)
     // The period panel in the "Kalender" pane.
     if (QWidget* pane = widgets.navBar ? form.Panels().NavPane(TFormPIndex::kNavCalendar) : nullptr) {
         auto* period = new TPeriodPanel(pane);
-        if (form.Streams())
-            reports->NewAction = [&form] {
-                form.Streams()->ActionTaak();
-                return form.Streams()->ActionActionNew();
-            };
         if (auto* box = qobject_cast<QBoxLayout*>(pane->layout()))
             box->insertWidget(0, period, 1);
         reports->SetPeriodPanel(period);
@@ -102,9 +122,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             [reports](QWidget* page, QTableWidget* grid) { reports->FillChartTab(page, grid); });
         reports->AttachChart(tab, widgets.pages);
         // A stream query lets the chart go of its old rows.
-        if (form.StreamQuery())
-            QObject::connect(form.StreamQuery(), &TStreamQuery::gridAboutToChange, reports,
-                             [reports] { reports->DisconnectChart(); });
+        QObject::connect(form.StreamQuery(), &TStreamQuery::gridAboutToChange, reports,
+                         &TReportsUi::DisconnectChart);
     }
 
     if (QAction* toggle = form.Panels().QueryToolBarAction())

@@ -1,4 +1,5 @@
 #include "database/chart_ui.h"
+#include "database/charttab_ui.h"
 #include "database/sqlreport.h"
 #include "foundation/formatsettings.h"
 #include "foundation/stringgrid_ui.h"
@@ -31,6 +32,24 @@ using namespace tavo;
 
 namespace {
 
+// The window as the chart asks it: a dataset, value fields and a stream of
+// the test's choosing, no report state, macros left as they are.
+class FakeChartWindow : public ChartPanelWindow
+{
+public:
+    Dataset* GridDataset() const override { return dataset; }
+    QStringList ValueFieldNames() const override { return valueFields; }
+    QString StreamLabel() const override { return stream; }
+    QString ExpandMacros(const QString& text) const override { return text; }
+    const TSqlReports* Reports() const override { return nullptr; }
+    void Userinfo(const QString& text) override { told << text; }
+
+    Dataset* dataset = nullptr;
+    QStringList valueFields;
+    QString stream;
+    QStringList told;
+};
+
 // Turnover per project (rows) and year (columns), with a sum row that the
 // chart leaves out.
 StringGridData turnover()
@@ -56,7 +75,7 @@ protected:
         StringGridData g = turnover();
         g.setRowCount(4); // the table as it was built, without the sum row
         StringGridToTable(g, *table);
-        panel = std::make_unique<TChartPanel>(table.get());
+        panel = std::make_unique<TChartPanel>(table.get(), &window);
         panel->resize(900, 520);
         panel->CrossTableShown();              // remembers 4 rows
         StringGridToTable(turnover(), *table); // then the sum row is added
@@ -77,6 +96,7 @@ protected:
         return v;
     }
 
+    FakeChartWindow window;
     std::unique_ptr<QTableWidget> table;
     std::unique_ptr<TChartPanel> panel;
 };
@@ -291,7 +311,7 @@ TEST_F(ChartPanelTest, TextColumnsOfATableAreNoValueItems)
 
 TEST_F(ChartPanelTest, ChartNameWithoutFirstNameIsMadeFromStreamAndFields)
 {
-    panel->StreamLabel = [] { return QStringLiteral("Database"); };
+    window.stream = "Database";
     panel->ChkListboxXasReFill("prnr jaar");
     const QString folder = sandbox.root();
     const QString file = panel->ChartSaveToJpg(folder, QString());
@@ -310,6 +330,30 @@ TEST_F(ChartPanelTest, ChartNameWithoutFirstNameIsMadeFromStreamAndFields)
 
 // A report's field order for the X axis: blank-separated, a quoted name
 // whole; an empty list leaves the axis fields as they are.
+// The panel as the window gets it from the chart module: the window's
+// commands reach it, and what it saved is told to the window.
+TEST_F(ChartPanelTest, TheModulesPanelTakesTheWindowsCommandsAndTellsWhatItSaved)
+{
+    QWidget tab;
+    ChartPanelCommands* chart = CreateChartPanel(table.get(), &tab, window);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->Widget()->parent(), &tab);
+    chart->CrossTableShown(4, 0);
+    auto* made = qobject_cast<TChartPanel*>(chart->Widget());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->ListBoxXY->count(), 3);
+    TReportCommandLine save;
+    save.command = ReportCommand::ChartSaveAs;
+    save.argument = "omzet";
+    chart->RunCommand(save, sandbox.root());
+    const QString file = QDir(sandbox.root()).filePath("omzet.jpg");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(window.told, QStringList{"Grafiek opgeslagen: " + file});
+    chart->Disconnect();
+    EXPECT_TRUE(made->Chart1->series().isEmpty());
+    EXPECT_EQ(made->Chart1->title(), "Geen data gekozen");
+}
+
 TEST_F(ChartPanelTest, FieldOrderOfAReportKeepsQuotedNamesWhole)
 {
     TReportCommandLine order;
@@ -374,9 +418,10 @@ TEST_F(ChartDb, RefreshBuildsTheCrossTableOfTheResultAndItsBars)
     Dataset ds(db());
     ASSERT_TRUE(ds.Open("select prnr, jaar, bedrag from omzet"));
     QTableWidget table;
-    TChartPanel panel(&table);
-    panel.GridDataset = [&ds] { return &ds; };
-    panel.ValueFieldNames = [] { return QStringList{"bedrag"}; };
+    FakeChartWindow window;
+    window.dataset = &ds;
+    window.valueFields = {"bedrag"};
+    TChartPanel panel(&table, &window);
     TReportCommandLine build;
     build.command = ReportCommand::ChartBuild;
     panel.RunCommand(build, QString());

@@ -253,8 +253,8 @@ protected:
         data = std::make_unique<Dataset>(db());
         ASSERT_TRUE(data->Open("select prnr, project, omschrijving, uren from uren order by id"));
         services.label = "Database";
-        print = std::make_unique<TPrintReports>(services.Parts(), reports);
-        print->GridDataset = [this] { return data.get(); };
+        printWindow.rows = data.get();
+        print = std::make_unique<TPrintReports>(services.Parts(), reports, printWindow);
     }
 
     static int pdfPages(const QString& file, QStringList* texts = nullptr)
@@ -271,6 +271,20 @@ protected:
     tavotest::FakeStreamServices services;
     TSqlReports reports{services.Parts()};
     std::unique_ptr<Dataset> data;
+    // The window the reports run in: the test's rows and dialog parent, no
+    // mail.
+    struct Window : PrintReportWindow
+    {
+        Dataset* GridDataset() const override { return rows; }
+        QWidget* DialogParent() const override { return parent; }
+        bool MailReport(const QString&, const QString&, QString* error) override
+        {
+            *error = "Mailen is hier niet beschikbaar";
+            return false;
+        }
+        Dataset* rows = nullptr;
+        QWidget* parent = nullptr;
+    } printWindow;
     std::unique_ptr<TPrintReports> print;
     QString templateFile;
 };
@@ -435,7 +449,7 @@ TEST_F(PrintReportsDb, ReportSimpleReplacesAndReportCrossTabAddsPages)
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope(&ui);
     QWidget window;
-    print->DialogParent = [&window] { return &window; };
+    printWindow.parent = &window;
     print->ReportQueryTavoCrossTab();
     EXPECT_EQ(print->PageCount(), 0);
     ASSERT_FALSE(ui.MessageTexts().isEmpty());

@@ -4,8 +4,10 @@
 #include "database/streamquery.h"
 #include "platform/dataset.h"
 
+#include "reports_fake.h"
 #include "streamquery_fake.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 
@@ -126,7 +128,8 @@ TEST(ReportPeriod, TheReportMacrosTakeThePeriod)
     TGridPage page;
     tavotest::FakeConnection connection;
     TStreamQuery stream(query, connection, services.Parts(), page);
-    TReportsUi reports(services.Parts(), stream, page);
+    tavotest::FakeReportsWindow window;
+    TReportsUi reports(services.Parts(), stream, page, window);
     TPeriodPanel panel;
     panel.ChkBoxAutoPeriod->setChecked(false);
     reports.SetPeriodPanel(&panel);
@@ -135,4 +138,27 @@ TEST(ReportPeriod, TheReportMacrosTakeThePeriod)
     EXPECT_EQ(reports.ExpandText("#DATESTART#..#DATEEND#"), "2026-06-01..2026-06-30");
     panel.DateTimePickerDTstart->setDate(QDate(2026, 6, 15));
     EXPECT_EQ(reports.ExpandText("#DATESTART#"), "2026-06-15");
+}
+
+// With "Auto", the panel that is shown tells the months it selects on the
+// window's status line; without the stream actions there is no "Nieuwe
+// Actie" to make.
+TEST(ReportPeriod, TheAutoPeriodIsToldOnTheStatusLine)
+{
+    tavotest::FakeStreamServices services;
+    Dataset query;
+    TGridPage page;
+    tavotest::FakeConnection connection;
+    TStreamQuery stream(query, connection, services.Parts(), page);
+    tavotest::FakeReportsWindow window;
+    TReportsUi reports(services.Parts(), stream, page, window);
+    TPeriodPanel panel;
+    reports.SetPeriodPanel(&panel);
+    EXPECT_FALSE(panel.ActionCalendarTask->isEnabled());
+    panel.show();
+    panel.resize(260, 420);
+    QApplication::processEvents();
+    ASSERT_FALSE(services.statusHistory.isEmpty());
+    EXPECT_TRUE(services.statusHistory.last().startsWith("Maandselectie: "))
+        << services.statusHistory.last().toStdString();
 }

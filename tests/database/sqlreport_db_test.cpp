@@ -13,6 +13,7 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 
+#include "reports_fake.h"
 #include "schemadatabasetest.h"
 #include "streamquery_fake.h"
 #include "support/sandbox.h"
@@ -162,8 +163,42 @@ TEST_F(ReportsDb, ValueThatIsNoNumberStopsTheFill)
     EXPECT_TRUE(ui.MessageTexts().first().startsWith("CrosstableCreate(Acolfield()"));
 }
 
+// Downloads with the test server's certificate, counted; pages into the
+// sandbox; the table templates the test names (none at first).
+class TestSurroundings : public TSqlReportSurroundings
+{
+public:
+    TestSurroundings(const TUserSettings& user, const QString& pageFile)
+        : TSqlReportSurroundings(user), m_pageFile(pageFile)
+    {
+    }
+    bool Download(const QString& url, const QString& file, QString* error) override
+    {
+        ++downloads;
+        return DownloadUrlToFile(url, file, qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE"), error);
+    }
+    QString PageFileName() const override { return m_pageFile; }
+    QString CurrentTableTemplate() const override { return current; }
+    QString TableTemplateFilename(const QString& name) const override
+    {
+        if (templatesFolder.isEmpty())
+            return {};
+        asked << name;
+        return templatesFolder + "/" + name;
+    }
+
+    int downloads = 0;
+    QString current;
+    QString templatesFolder;
+    mutable QStringList asked;
+
+private:
+    QString m_pageFile;
+};
+
 // A report run into the main grid from files and from report links on the
-// HTTPS test server.
+// HTTPS test server. The reports folder, the trusted domain and the user's
+// address are the run's settings.
 class ReportRunDb : public ReportsDb
 {
 protected:
@@ -172,6 +207,12 @@ protected:
         ReportsDb::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        savedUser = ProgramSettings().ThisUser.Get();
+        savedSystem = ProgramSettings().ThisSystem.Get();
+        ProgramSettings().ThisSystem.Edit()->TemplatesRoot = sandbox.root() + "/rapporten";
+        ProgramSettings().ThisSystem.Edit()->SystemIniFilename =
+            sandbox.writeFile("netwtavo.ini", "[Reports]\r\nTrustedReportDomain=localhost\r\n");
+        ProgramSettings().ThisUser.Edit()->MyEmail = "jan@elders.nl";
         qputenv(kSettingsPackageKeyVariable, "0123456789abcdefghijklmnopqrstuv");
         query = std::make_unique<Dataset>(db());
         query->SetName("QueryTavo");
@@ -181,18 +222,22 @@ protected:
         streamQuery = std::make_unique<TStreamQuery>(*query, connection, services.Parts(), *page);
         crossGrid = std::make_unique<QTableWidget>();
         crossGrid->resize(700, 200);
-        reports = std::make_unique<TReportsUi>(services.Parts(), *streamQuery, *page);
-        reports->SetCrossTableGrid(crossGrid.get());
-        reports->ReportsFolder = [this] { return sandbox.root() + "/rapporten"; };
-        TSqlReportHooks& h = reports->Reports().hooks;
-        h.PageFileName = [this] { return sandbox.root() + "/tavotable.html"; };
-        h.TrustedDomain = [] { return QStringLiteral("localhost"); };
-        h.UserEmail = [this] { return email; };
-        h.Download = [this](const QString& url, const QString& file, QString* error) {
-            ++downloads;
-            return DownloadUrlToFile(url, file, qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE"), error);
-        };
+        window.crossGrid = crossGrid.get();
+        reports = std::make_unique<TReportsUi>(services.Parts(), *streamQuery, *page, window);
+        surroundings = std::make_unique<TestSurroundings>(ProgramSettings().ThisUser,
+                                                          sandbox.root() + "/tavotable.html");
+        reports->Reports().SetSurroundings(surroundings.get());
         ProjectVars().promschr = "School 'de Linde' #YEAR#";
+    }
+
+    void TearDown() override
+    {
+        reports.reset();
+        if (surroundings) {
+            ProgramSettings().ThisUser.Set(savedUser);
+            ProgramSettings().ThisSystem.Set(savedSystem);
+        }
+        ReportsDb::TearDown();
     }
 
     QStringList column(int field)
@@ -223,9 +268,11 @@ protected:
     std::unique_ptr<TGridPage> page;
     std::unique_ptr<TStreamQuery> streamQuery;
     std::unique_ptr<QTableWidget> crossGrid;
+    tavotest::FakeReportsWindow window;
     std::unique_ptr<TReportsUi> reports;
-    QString email = "jan@elders.nl";
-    int downloads = 0;
+    std::unique_ptr<TestSurroundings> surroundings;
+    TTavoUser savedUser;
+    TTavoSystem savedSystem;
 };
 
 const QByteArray kOmzetReport = "/*\r\n"
@@ -249,7 +296,7 @@ TEST_F(ReportRunDb, ReportFromTheTrustedHttpsHostRunsIntoTheGridWithItsCrossTabl
     ASSERT_TRUE(reports->Reports().UrlIsSqlCheck(url));
     // The browser says the page is being made.
     EXPECT_EQ(services.browserTexts, QStringList{"Processing Query..."});
-    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(surroundings->downloads, 1);
     EXPECT_EQ(services.label, "Database");
     ASSERT_TRUE(query->Active()) << query->LastError().toStdString();
     EXPECT_EQ(query->RecordCount(), 10);
@@ -285,20 +332,20 @@ TEST_F(ReportRunDb, UntrustedLinksAreAskedOrRefusedAndNeverRunByThemselves)
 
     // A foreign host for a user outside the domain: not even downloaded.
     EXPECT_TRUE(reports->Reports().UrlIsSqlCheck(other));
-    EXPECT_EQ(downloads, 0);
+    EXPECT_EQ(surroundings->downloads, 0);
     EXPECT_FALSE(query->Active());
 
     // Plain http is refused for everyone.
-    email = "jan@localhost";
+    ProgramSettings().ThisUser.Edit()->MyEmail = "jan@localhost";
     QUrl http(qEnvironmentVariable("TAVO_TEST_HTTP_URL"));
     http.setPath("/ander.sql");
     EXPECT_TRUE(reports->Reports().UrlIsSqlCheck(http.toString()));
-    EXPECT_EQ(downloads, 0);
+    EXPECT_EQ(surroundings->downloads, 0);
 
     // A user in the domain is shown the SQL and asked; No runs nothing.
     ui.AnswerMessage(mrNo);
     EXPECT_TRUE(reports->Reports().UrlIsSqlCheck(other));
-    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(surroundings->downloads, 1);
     EXPECT_FALSE(query->Active());
     ASSERT_FALSE(ui.MessageTexts().isEmpty());
     EXPECT_TRUE(ui.MessageTexts().last().contains("select 'mag niet' as x"));
@@ -378,13 +425,9 @@ TEST_F(ReportRunDb, TablePagesFollowTheirTemplateAndShowTitleAndFilterAsText)
     sandbox.writeFile("www/#tavotable0.html",
                       "\xef\xbb\xbf<html><h1>#TITLE#</h1><div>Tabel \xe2\x82\xac</div>\n"
                       "#TAVOTABLEBREADCRUMB#\n#TAVOTABLEGRID#</html>\n");
-    TSqlReportHooks& h = reports->Reports().hooks;
-    QStringList asked;
-    h.CurrentTableTemplate = [&publishing] { return publishing; };
-    h.TableTemplateFilename = [this, &asked](const QString& name) {
-        asked << name;
-        return sandbox.root() + "/www/" + name;
-    };
+    surroundings->current = publishing;
+    surroundings->templatesFolder = sandbox.root() + "/www";
+    const QStringList& asked = surroundings->asked;
     auto pageText = [this] {
         QFile f(sandbox.root() + "/tavotable.html");
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -508,14 +551,20 @@ TEST_F(ReportRunDb, ChartLinesReachTheChartWithTheirFolders)
 {
     tavo::ScriptedUserInteraction ui;
     tavo::ScopedUserInteraction scoped(&ui);
-    QStringList seen;
-    reports->Reports().hooks.ChartCommand = [&seen](const TReportCommandLine& c, const QString& folder) {
-        seen << QStringLiteral("%1|%2|%3|%4")
-                    .arg(static_cast<int>(c.command))
-                    .arg(c.argument)
-                    .arg(c.stacked)
-                    .arg(folder);
-    };
+    struct Chart : SqlReportChart
+    {
+        void RunChartCommand(const TReportCommandLine& c, const QString& folder) override
+        {
+            seen << QStringLiteral("%1|%2|%3|%4")
+                        .arg(static_cast<int>(c.command))
+                        .arg(c.argument)
+                        .arg(c.stacked)
+                        .arg(folder);
+        }
+        QStringList seen;
+    } chart;
+    reports->Reports().SetChart(&chart);
+    const QStringList& seen = chart.seen;
     sandbox.writeFile("rapporten/grafiek.sql",
                       "/*\r\ntavo:CHARTSTACKED2\r\ntavo:chartsaveas\r\ntavo:chartsaveTo\r\n"
                       "tavo:chartsaveToProject omzet #PRNR#\r\n"

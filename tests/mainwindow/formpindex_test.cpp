@@ -1214,17 +1214,24 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
     auto form = openWindow();
     auto* reports = form->findChild<TReportsUi*>("Reports");
     ASSERT_NE(reports, nullptr);
-    int downloads = 0;
-    QString asked;
-    reports->Reports().hooks.TrustedDomain = [] { return QStringLiteral("localhost"); };
-    reports->Reports().hooks.Download = [&](const QString& url, const QString& file, QString* error) {
-        ++downloads;
-        return DownloadUrlToFile(url, file, qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE"), error);
-    };
-    reports->Reports().hooks.ConfirmRun = [&](const QString&, const QString& sql) {
-        asked = sql;
-        return false;
-    };
+    // The office trusts its own host; the downloads take the test server's
+    // certificate and are counted.
+    QFile systemIni(LocalPath(form->Settings().ThisSystem.Get().SystemIniFilename));
+    ASSERT_TRUE(systemIni.open(QIODevice::Append)) << systemIni.fileName().toStdString();
+    systemIni.write("\r\n[Reports]\r\nTrustedReportDomain=localhost\r\n");
+    systemIni.close();
+    struct Downloads : TSqlReportSurroundings
+    {
+        using TSqlReportSurroundings::TSqlReportSurroundings;
+        bool Download(const QString& url, const QString& file, QString* error) override
+        {
+            ++count;
+            return DownloadUrlToFile(url, file, qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE"), error);
+        }
+        int count = 0;
+    } surroundings(form->Settings().ThisUser);
+    reports->Reports().SetSurroundings(&surroundings);
+    const int& downloads = surroundings.count;
     const QStringList rows = gridColumn("nummer");
     TBrowserPage& browser = form->BrowserPage();
     browser.WebBrowserMainBrowseUrl(base + "pindex-overzicht.html");
@@ -1239,9 +1246,12 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
         << form->StatusText().toStdString();
     EXPECT_EQ(downloads, 0);
 
+    ui.AnswerMessage(mrNo);
     ASSERT_TRUE(tavotest::clickElement(browser.View(), "vertrouwd"));
-    EXPECT_TRUE(tavotest::waitUntil([&] { return !asked.isEmpty(); }));
-    EXPECT_EQ(asked, "select prnr from projstat");
+    EXPECT_TRUE(tavotest::waitUntil([&] { return ui.PendingAnswers() == 0; }));
+    ASSERT_FALSE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().last().contains("\r\n\r\nselect prnr from projstat\r\n\r\nSQL uitvoeren"))
+        << ui.MessageTexts().last().toStdString();
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(form->StatusText(), "SQL canceled");
     // Neither report reached the grid, nor became a page.
