@@ -79,6 +79,35 @@ QString systemDefaultPrinter()
     return colon < 0 ? QString() : line.mid(colon + 1).trimmed();
 }
 
+// The desktop's printers and programs; files open maximised, the printer
+// dialog comes with the print module, loaded when first asked for.
+class DesktopPrintSystem : public PrintSystem
+{
+public:
+    explicit DesktopPrintSystem(QWidget* window) : m_window(window) {}
+    QStringList PrinterNames() const override { return systemPrinterNames(); }
+    QString DefaultPrinterName() const override { return systemDefaultPrinter(); }
+    void Run(const QString& program, const QStringList& arguments) override
+    {
+        QProcess::startDetached(program, arguments);
+    }
+    void Open(const QString& file) override { ShellOpenMaximized(m_window, file); }
+    bool ChoosePrinter(const QString& current, QString& chosen) override
+    {
+        QString error;
+        auto choose = reinterpret_cast<ChoosePrinterFn>(
+            ResolveProgramModuleSymbol(QString::fromLatin1(kPrintModule), kChoosePrinterSymbol, &error));
+        if (!choose) {
+            ShowMessage(QStringLiteral("Printerkeuze niet beschikbaar: ") + error);
+            return false;
+        }
+        return choose(m_window, current, &chosen);
+    }
+
+private:
+    QWidget* m_window;
+};
+
 } // namespace
 
 // ---- theme check list ----
@@ -202,7 +231,9 @@ void TFormThemePick::showEvent(QShowEvent* event)
 
 // ---- print and open ----
 
-TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
+TFormPrintFile::TFormPrintFile(QWidget* parent, PrintSystem* system)
+    : QDialog(parent), m_ownSystem(system ? nullptr : std::make_unique<DesktopPrintSystem>(this)),
+      m_system(system ? system : m_ownSystem.get())
 {
     setObjectName("FormPrintFile");
     auto* layout = new QVBoxLayout(this);
@@ -225,13 +256,13 @@ TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
     };
     PrintDlg1 = make("&Print...", [this] {
         QString chosen;
-        if (PrinterDialog && PrinterDialog(CmbBoxPrinter->currentText(), chosen))
+        if (m_system->ChoosePrinter(CmbBoxPrinter->currentText(), chosen))
             PrintDlg1Accept(chosen);
     });
     PrintDlg1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     FilePrintSetup1 = make("Print Set&up...", [this] {
         QString chosen;
-        const bool accepted = PrinterDialog && PrinterDialog(CmbBoxPrinter->currentText(), chosen);
+        const bool accepted = m_system->ChoosePrinter(CmbBoxPrinter->currentText(), chosen);
         FilePrintSetup1PrinterSetupDialogClose(accepted ? chosen : QString());
     });
     ActionPrintCheckedDocuments = make("Print Checked Documents", [this] { PrintCheckedItems(); });
@@ -259,25 +290,10 @@ TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
                                                                   : action->statusTip());
         });
 
-    PrinterNames = systemPrinterNames;
-    DefaultPrinterName = systemDefaultPrinter;
-    Runner = [](const QString& program, const QStringList& arguments) {
-        QProcess::startDetached(program, arguments);
-    };
-    Opener = [this](const QString& path) { ShellOpenMaximized(this, path); };
-    PrinterDialog = [this](const QString& current, QString& chosen) {
-        // The dialog comes with the print module, loaded when first asked for.
-        QString error;
-        auto choose = reinterpret_cast<ChoosePrinterFn>(
-            ResolveProgramModuleSymbol(QString::fromLatin1(kPrintModule), kChoosePrinterSymbol, &error));
-        if (!choose) {
-            ShowMessage(QStringLiteral("Printerkeuze niet beschikbaar: ") + error);
-            return false;
-        }
-        return choose(this, current, &chosen);
-    };
     TranslateForm(this);
 }
+
+TFormPrintFile::~TFormPrintFile() = default;
 
 void TFormPrintFile::AddFile(const QString& path, bool checked)
 {
@@ -300,10 +316,9 @@ void TFormPrintFile::refreshCombobox()
     // The current printer: the one chosen before, else the system's default.
     QString current = CmbBoxPrinter->currentText();
     CmbBoxPrinter->clear();
-    if (PrinterNames)
-        CmbBoxPrinter->addItems(PrinterNames());
-    if (CmbBoxPrinter->findText(current) < 0 && DefaultPrinterName)
-        current = DefaultPrinterName();
+    CmbBoxPrinter->addItems(m_system->PrinterNames());
+    if (CmbBoxPrinter->findText(current) < 0)
+        current = m_system->DefaultPrinterName();
     const int at = CmbBoxPrinter->findText(current);
     CmbBoxPrinter->setCurrentIndex(at >= 0 ? at : CmbBoxPrinter->count() > 0 ? 0 : -1);
 }
@@ -323,8 +338,7 @@ void TFormPrintFile::PrintDocument(const QString& documentToPrint)
     const QString printer = CmbBoxPrinter->currentIndex() >= 0 ? CmbBoxPrinter->currentText() : QString();
     StatusBar1->showMessage(printer.isEmpty() ? QStringLiteral("\"(standaardprinter)\"")
                                               : '"' + printer + '"');
-    if (Runner)
-        Runner(QStringLiteral("lp"), arguments);
+    m_system->Run(QStringLiteral("lp"), arguments);
 }
 
 void TFormPrintFile::PrintCheckedItems()
@@ -363,15 +377,13 @@ void TFormPrintFile::ActionOpenSelectedExecute()
     if (!item)
         return;
     StatusBar1->showMessage("Open:" + item->text());
-    if (Opener)
-        Opener(item->text());
+    m_system->Open(item->text());
 }
 
 void TFormPrintFile::ActionOpenCheckedExecute()
 {
     for (const QString& file : CheckedFiles())
-        if (Opener)
-            Opener(file);
+        m_system->Open(file);
 }
 
 void TFormPrintFile::PrintDlg1Accept(const QString& chosen)

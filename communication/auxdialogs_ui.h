@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -75,11 +75,34 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+// What the print dialog asks of the desktop: the printers, the print
+// command, opening a file and the printer choice.
+class PrintSystem
+{
+public:
+    virtual ~PrintSystem() = default;
+    // The installed printers.
+    virtual QStringList PrinterNames() const = 0;
+    // The system's default printer; "" without one.
+    virtual QString DefaultPrinterName() const = 0;
+    // Runs a program detached (the print command).
+    virtual void Run(const QString& program, const QStringList& arguments) = 0;
+    // Opens a file with its program.
+    virtual void Open(const QString& file) = 0;
+    // The print dialog starting on `current`: true with the chosen printer
+    // when accepted.
+    virtual bool ChoosePrinter(const QString& current, QString& chosen) = 0;
+};
+
 class TFormPrintFile : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormPrintFile(QWidget* parent = nullptr);
+    // Over the desktop's print system (the print module's dialog, "lp",
+    // files opened maximised) unless it is handed one; a system handed in
+    // outlives the form.
+    explicit TFormPrintFile(QWidget* parent = nullptr, PrintSystem* system = nullptr);
+    ~TFormPrintFile() override;
 
     QListWidget* CheckListBox1 = nullptr;
     QComboBox* CmbBoxPrinter = nullptr;
@@ -93,18 +116,6 @@ public:
     QAction* ActionOpenSelected = nullptr;
     QAction* ActionOpenChecked = nullptr;
     QMenu* PopupMenu = nullptr;
-
-    // The installed printers; by default the names the print system lists.
-    std::function<QStringList()> PrinterNames;
-    // The system's default printer; by default the print system's.
-    std::function<QString()> DefaultPrinterName;
-    // Runs a program detached (the print command); by default the real one.
-    std::function<void(const QString& program, const QStringList& arguments)> Runner;
-    // Opens a file with its program; by default the desktop, maximised.
-    std::function<void(const QString& file)> Opener;
-    // The print dialog: true with the chosen printer when accepted; by
-    // default the print module's, starting on `current`.
-    std::function<bool(const QString& current, QString& chosen)> PrinterDialog;
 
     void AddFile(const QString& path, bool checked);
     QStringList CheckedFiles() const;
@@ -130,6 +141,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<PrintSystem> m_ownSystem; // the desktop's, when none was handed
+    PrintSystem* m_system = nullptr;
 };
 
 class TFormCombobox : public QDialog

@@ -147,9 +147,9 @@ QStringList ContactLetterLines(const TTavoContact& c)
 
 // ---- the contact manager ----
 
-QString ContactManagerProgram()
+QString ContactManagerProgram(const TPaths& paths)
 {
-    return SuiteProgramFile(GetContactManagerExe(), QStringLiteral("tavocontact"));
+    return SuiteProgramFile(paths.GetContactManagerExe(), QStringLiteral("tavocontact"));
 }
 
 QStringList ContactManagerArguments(const QString& currentPrnr, const QString& projekt, int idx,
@@ -160,15 +160,16 @@ QStringList ContactManagerArguments(const QString& currentPrnr, const QString& p
     return {own ? currentPrnr : QStringLiteral("%"), QString::number(idx)};
 }
 
-void OpenContactManager(const Dataset& contacts, const QString& currentPrnr, bool onlyCurrentProject,
+void OpenContactManager(const Dataset& contacts, const TPaths& paths, bool onlyCurrentProject,
                         MainWindowServices& status)
 {
+    const QString currentPrnr = paths.GetCurrentPrnr();
     const Field* projekt = contacts.FindField(QStringLiteral("projekt"));
     const Field* idx = contacts.FindField(QStringLiteral("idx"));
     const QStringList arguments =
         ContactManagerArguments(currentPrnr, projekt ? projekt->AsString() : QString(),
                                 idx ? idx->AsInteger() : 0, onlyCurrentProject);
-    StartContactManager(ContactManagerProgram(), arguments,
+    StartContactManager(ContactManagerProgram(paths), arguments,
                         [&status](const QString& text) { status.Userinfo(text); });
 }
 

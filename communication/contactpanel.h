@@ -20,6 +20,7 @@ namespace tavo {
 
 class Dataset;
 class MainWindowServices;
+class TPaths;
 class TTavoContact;
 
 // ---- search ----
@@ -64,7 +65,7 @@ QStringList ContactLetterLines(const TTavoContact& c);
 
 // The program file of the contact manager: the settings' name when that file
 // is there, else "tavocontact" in the same folder; "" when neither exists.
-QString ContactManagerProgram();
+QString ContactManagerProgram(const TPaths& paths);
 // Its arguments: the project number and the contact's idx when the contact
 // belongs to the current project and only that project is searched; else
 // "%" (all contacts with a project) and the idx.
@@ -79,7 +80,7 @@ void StartContactManager(const QString& program, const QStringList& arguments,
 // `projekt` and `idx`) with an argument list, never a command line with
 // contact values in it. The arguments go to the status line; a program that
 // does not start is said in a message.
-void OpenContactManager(const Dataset& contacts, const QString& currentPrnr, bool onlyCurrentProject,
+void OpenContactManager(const Dataset& contacts, const TPaths& paths, bool onlyCurrentProject,
                         MainWindowServices& status);
 
 // ---- outside services ----

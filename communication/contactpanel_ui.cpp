@@ -58,6 +58,21 @@ const char kNoContact[] = "Geen contact geselecteerd";
 
 } // namespace
 
+bool ContactDesktop::SendMail(const TMailRequest& mail, QString* error)
+{
+    return SendTavoMail(mail, error);
+}
+
+void ContactDesktop::OpenFile(const QString& file)
+{
+    ShellOpen(file);
+}
+
+bool ContactDesktop::OpenAddress(const QString& address)
+{
+    return QDesktopServices::openUrl(QUrl(address));
+}
+
 TContactPanel::TContactPanel(TContactPanelParts parts, QWidget* parent)
     : QWidget(parent), m_query(parts.query), m_parts(std::move(parts)), m_user(m_parts.user),
       m_hosts(TContactServiceHosts::FromNetworkSettings())
@@ -372,8 +387,9 @@ void TContactPanel::TavoContactEdit()
 {
     if (!hasCurrentRow())
         return;
-    const QString program = ContactManagerProgram();
-    userinfo(QStringLiteral("Starting:") + (program.isEmpty() ? GetContactManagerExe() : program) +
+    const TPaths paths(m_parts.settings, m_parts.project);
+    const QString program = ContactManagerProgram(paths);
+    userinfo(QStringLiteral("Starting:") + (program.isEmpty() ? paths.GetContactManagerExe() : program) +
              QLatin1Char('<'));
     WriteHandOver(ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavocontact")),
                   m_parts.window.HandOverRect());
@@ -620,12 +636,8 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
         ShowTimedMessage(QStringLiteral("Pas geadresseerde aan in het mailprogramma"));
     }
     userinfo(QStringLiteral("Mail: <") + mail.to + u'>');
-    if (MailSender) {
-        MailSender(mail);
-        return mail;
-    }
     QString error;
-    if (!SendTavoMail(mail, &error))
+    if (!m_desktop->SendMail(mail, &error))
         ShowTimedMessage(QStringLiteral("Mail versturen niet gelukt") +
                          (error.isEmpty() ? QString() : u'\n' + error));
     return mail;
@@ -668,10 +680,7 @@ void TContactPanel::exportContact(Dataset& dataset)
         ShowMessage(error);
         return;
     }
-    if (ContactFileOpener)
-        ContactFileOpener(file);
-    else
-        ShellOpen(file);
+    m_desktop->OpenFile(file);
 }
 
 void TContactPanel::ActionContactsHtmlPreviewExecute()
@@ -683,9 +692,10 @@ void TContactPanel::htmlPreview(Dataset& dataset, const QList<QByteArray>& rows)
 {
     if (!dataset.Active())
         return;
-    const QString subject = PublishForwardEnabled() ? QStringLiteral("&subject=") + m_parts.project.Prnr() +
-                                                          QStringLiteral("%20Onderwerp")
-                                                    : QString();
+    const QString subject =
+        TPaths(m_parts.settings).PublishForwardEnabled()
+            ? QStringLiteral("&subject=") + m_parts.project.Prnr() + QStringLiteral("%20Onderwerp")
+            : QString();
     if (rows.isEmpty())
         ShowTimedMessage(QStringLiteral("0 contact(en) geselecteerd: alle zijn geselecteerd."));
     const QString file = outputFile(QStringLiteral("contacten.html"));
@@ -781,11 +791,7 @@ void TContactPanel::ActionContactsSkypeExecute()
     const QString address = QStringLiteral("skype:") + ids + QStringLiteral("?call&video=true");
     if (ExpertMode())
         ShowMessage(QStringLiteral("Skype:\r\n") + address);
-    if (SkypeOpener) {
-        SkypeOpener(address);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl(address)))
+    if (!m_desktop->OpenAddress(address))
         ShowMessage(QStringLiteral("Skype not installed...\r<") + address + QLatin1Char('>'));
 }
 

@@ -33,6 +33,7 @@ namespace tavo {
 
 class Dataset;
 class TCompanySettings;
+class TProgramSettings;
 class TCurrentProject;
 class TDBGrid;
 class TUserSettings;
@@ -48,9 +49,26 @@ struct TContactPanelParts
     // owner's colleagues).
     const TUserSettings& user;
     const TCompanySettings& company;
+    // The program's settings: the contact manager's program file, the
+    // publish-forward switch of the contacts page.
+    const TProgramSettings& settings;
     ContactPanelWindow& window;
     // The auxiliary windows: the QR window.
     TAuxiliaryForms forms;
+};
+
+// What the panel hands to the desktop: a mail to its mail program, a file
+// and an address (skype:) to the programs registered for them. A test hands
+// the panel one of its own (SetDesktop) that takes what it checks.
+class ContactDesktop
+{
+public:
+    virtual ~ContactDesktop() = default;
+    // False with the reason in *error when the mail program did not take it.
+    virtual bool SendMail(const struct TMailRequest& mail, QString* error);
+    virtual void OpenFile(const QString& file);
+    // False when no program took the address.
+    virtual bool OpenAddress(const QString& address);
 };
 
 class TContactPanel : public QWidget
@@ -59,6 +77,10 @@ class TContactPanel : public QWidget
 public:
     explicit TContactPanel(TContactPanelParts parts, QWidget* parent = nullptr);
     ~TContactPanel() override;
+
+    // Where mails, files and addresses go: the desktop, unless a test hands
+    // its own (kept alive while the panel is used; null: the desktop again).
+    void SetDesktop(ContactDesktop* desktop) { m_desktop = desktop ? desktop : &m_ownDesktop; }
 
     // ---- the search ----
     bool ContactOnlyThisProject() const;
@@ -84,8 +106,6 @@ public:
     // "Mailen met bijlagen": the selected documents as attachments (and as
     // a file list on the clipboard) of a mail to the selected contacts.
     void ActionContactsMailAttachmentsExecute();
-    // Tests take the mail instead of the desktop's mail program.
-    std::function<void(const struct TMailRequest&)> MailSender;
     // "&Sms": the SMS window for the current contact's mobile number.
     void ContactSmsSendClick();
     class TFormSms* SmsWindow() const { return m_sms; }
@@ -105,8 +125,6 @@ public:
     void ActionContactsChatTeamsExecute();
     void ActionContactLabelExecute();
     void ActionContactExportExecute();
-    // Tests take the written vCard file instead of the desktop.
-    std::function<void(const QString&)> ContactFileOpener;
     void ActionContactsHtmlPreviewExecute();
     // "ContactImageMap": the logo page of the contacts selected in the main
     // grid while it shows the contacts ("Selecteer eerst contacten" else).
@@ -120,8 +138,6 @@ public:
     void ActionContactsNewActionExecute();
     // "Skype": a call to the skype names of the selected contacts.
     void ActionContactsSkypeExecute();
-    // Tests take the address instead of the desktop.
-    std::function<void(const QString&)> SkypeOpener;
     // "Vastgoed": the property data of the contact's address.
     void ActionContactsGetDrimbleDataExecute();
     // "QR-code": the contact's vCard as a QR code.
@@ -191,6 +207,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ContactDesktop m_ownDesktop;
+    ContactDesktop* m_desktop = &m_ownDesktop;
     // The QR code window on the dataset's current contact; its footer left
     // empty for a contact of the main grid.
     void showContactQr(Dataset& ds, bool emptyFooter);

@@ -28,8 +28,8 @@ void TFormSizeDataLink::SetDataSet(Dataset* dataset)
     m_wasActive = dataset && dataset->Active();
     if (dataset)
         m_connection = connect(dataset, &Dataset::stateChanged, this, &TFormSizeDataLink::ActiveChanged);
-    if (m_wasActive && OnActiveChanged)
-        OnActiveChanged();
+    if (m_wasActive)
+        emit activeChanged();
 }
 
 void TFormSizeDataLink::ActiveChanged()
@@ -38,8 +38,7 @@ void TFormSizeDataLink::ActiveChanged()
     if (active == m_wasActive)
         return;
     m_wasActive = active;
-    if (OnActiveChanged)
-        OnActiveChanged();
+    emit activeChanged();
 }
 
 // ---------------------------------------------------------------- component
@@ -53,10 +52,10 @@ TFormSize::TFormSize(QWidget* owner) : QObject(owner), m_owner(owner)
             throw EFormSizeError("The form already contains a TFormSize component");
     SaveKey = owner->objectName();
     m_link = new TFormSizeDataLink(this);
-    m_link->OnActiveChanged = [this] {
+    connect(m_link, &TFormSizeDataLink::activeChanged, this, [this] {
         if (m_link->DataSet() && m_link->DataSet()->Active())
             LoadPlacement();
-    };
+    });
     InstallHook();
 }
 
@@ -270,8 +269,7 @@ void TFormSize::LoadPlacement()
     if (loaded.Maximized)
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
     Magnet = magnet;
-    if (OnLoaded)
-        OnLoaded(*this);
+    emit placementLoaded();
 }
 
 void TFormSize::SavePlacement()
@@ -334,14 +332,12 @@ void TFormSize::SavePlacement()
         if (!ds->Post())
             throw EFormSizeError(ds->LastError().toStdString());
     }
-    if (OnSaved)
-        OnSaved(*this);
+    emit placementSaved();
 }
 
 void TFormSize::DoError(const QString& message)
 {
-    if (OnError)
-        OnError(*this, message);
+    emit failed(message);
 }
 
 bool TFormSize::eventFilter(QObject* watched, QEvent* event)

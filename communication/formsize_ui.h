@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <stdexcept>
 
 class QWidget;
@@ -57,7 +56,11 @@ public:
     explicit TFormSizeDataLink(QObject* parent = nullptr) : QObject(parent) {}
     Dataset* DataSet() const { return m_dataset; }
     void SetDataSet(Dataset* dataset);
-    std::function<void()> OnActiveChanged;
+
+signals:
+    // The dataset became active or inactive (also when one already active
+    // is set).
+    void activeChanged();
 
 private:
     void ActiveChanged();
@@ -66,8 +69,6 @@ private:
     QMetaObject::Connection m_connection;
     bool m_wasActive = false;
 };
-
-using TFormSizeErrorEvent = std::function<void(TFormSize&, const QString&)>;
 
 class TFormSize : public QObject
 {
@@ -94,10 +95,6 @@ public:
     // application's first other top-level main window.
     QPointer<QWidget> MainForm;
 
-    TFormSizeErrorEvent OnError;
-    std::function<void(TFormSize&)> OnLoaded;
-    std::function<void(TFormSize&)> OnSaved;
-
     Dataset* DataSource() const { return m_link->DataSet(); }
     void SetDataSource(Dataset* dataset) { m_link->SetDataSet(dataset); }
 
@@ -118,6 +115,13 @@ public:
 
     QWidget* Owner() const { return m_owner; }
     bool Loaded() const { return m_loaded; }
+
+signals:
+    // A load or store that failed, with the reason; the window goes on.
+    void failed(const QString& message);
+    // The placement was restored on the window; stored.
+    void placementLoaded();
+    void placementSaved();
 
 protected:
     virtual void DoError(const QString& message);

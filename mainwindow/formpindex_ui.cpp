@@ -214,7 +214,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
     ExeLogLine(QStringLiteral("FormPIndex creating"));
     setObjectName(QStringLiteral("FormPIndex"));
     setWindowTitle(m_baseCaption);
-    m_portal.ShowStatusMessage = [this](const QString& text) { StatusBar2->showMessage(text); };
+    connect(&m_portal, &TTreePanels::statusMessage, this,
+            [this](const QString& text) { StatusBar2->showMessage(text); });
     createActions();
     createUserlevelActions();
     m_tools = new TToolCommands(this);
@@ -267,7 +268,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
             GridPage->DBGrid1->setFocus();
     });
     m_reports = InstallReports(*this);
-    m_publisher = new TPortalPublisher(AuxiliaryFormsOfTheWindow(), this);
+    m_publisher = new TPortalPublisher(AuxiliaryFormsOfTheWindow(), m_project, this);
     m_publisher->setObjectName(QStringLiteral("PortalPublisher"));
     const TPortalMenu portal = InstallPortalMenu(*this);
     m_publishing = portal.publishing;
@@ -440,7 +441,7 @@ void TFormPIndex::connectMainGrid()
             m_preview.PreviewFilename(file);
     });
     connect(m_mainGrid, &TMainGrid::contactManagerRequested, this, [this](bool onlyThisProject) {
-        OpenContactManager(m_datamodule->QueryTavo, Paths().GetCurrentPrnr(), onlyThisProject, m_status);
+        OpenContactManager(m_datamodule->QueryTavo, Paths(), onlyThisProject, m_status);
     });
     connect(m_mainGrid, &TMainGrid::statusFilterRequested, this, &TFormPIndex::showStatusFilter);
     // Choosing X, Y or Z in the record panel shows it too.
@@ -705,7 +706,7 @@ void TFormPIndex::createImportList()
             QStringLiteral("Pagina met de afbeelding van het record, gelinkt naar het gekozen bestand"),
             [this] { PublishThisCenteredImageLinkHtml(); });
     forward("ActionFormPublShow", QStringLiteral("Publicatieform tonen"), QString(),
-            [this] { ShowPublicationSettings(this); });
+            [this] { ShowPublicationSettings(m_settings, this); });
     if (m_windowCommands)
         more->addActions({m_windowCommands->ActionFormInfoshow, m_windowCommands->ActionCreateExtraFolders});
     connect(m_documentList, &TDocumentList::copyToTavoportRequested, this,
@@ -933,7 +934,7 @@ void TFormPIndex::buildTopBars()
             [this] { ShowMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
     QAction* publSettings = tools->addAction(QStringLiteral("Publicatie instellingen..."));
     publSettings->setObjectName(QStringLiteral("ActionPublSettings"));
-    connect(publSettings, &QAction::triggered, this, [this] { ShowPublicationSettings(this); });
+    connect(publSettings, &QAction::triggered, this, [this] { ShowPublicationSettings(m_settings, this); });
     QAction* themeTree = tools->addAction(QStringLiteral("Themetreetest"));
     themeTree->setObjectName(QStringLiteral("BtnThemeTreeTest"));
     connect(themeTree, &QAction::triggered, this, [this] { ShowThemeTreeCheck(this); });
@@ -1196,9 +1197,10 @@ QWidget* TFormPIndex::buildLeftPanel()
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
         if (qstrcmp(pane[0], "AdvNavBarPanelContacts") == 0 && m_datamodule) {
-            ContactPanel = new TContactPanel({m_datamodule->QueryLeft, m_project, m_settings.ThisUser,
-                                              m_settings.ThisCompany, m_panels, AuxiliaryFormsOfTheWindow()},
-                                             page);
+            ContactPanel =
+                new TContactPanel({m_datamodule->QueryLeft, m_project, m_settings.ThisUser,
+                                   m_settings.ThisCompany, m_settings, m_panels, AuxiliaryFormsOfTheWindow()},
+                                  page);
             connectContactPanel();
             m_browser.SetContacts(ContactPanel);
             pageLayout->addWidget(ContactPanel, 1);

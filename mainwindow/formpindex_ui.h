@@ -656,7 +656,7 @@ private:
     TWindowPanels m_panels{*this};
     TBrowserPage m_browser{m_project, m_settings};
     TPreviewBrowser m_preview{m_browser, m_status};
-    TTreePanels m_portal{m_settings.ThisUser, m_panels, AuxiliaryFormsOfTheWindow()};
+    TTreePanels m_portal{m_settings, m_project, m_panels, AuxiliaryFormsOfTheWindow()};
     class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;

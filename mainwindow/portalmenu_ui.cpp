@@ -163,11 +163,8 @@ TPortalMenu InstallPortalMenu(TFormPIndex& form)
     bar->insertMenu(before, menu);
 
     // The column picker follows each stream query.
-    form.Portal().SetListboxToTab = [publishing] { publishing->FormDBHtmlSetListboxToTab(); };
-    // The grid filter on a theme, asked for by the stream switching.
-    form.Portal().FilterGridOnTheme = [publishing](const QString& theme) {
-        publishing->FilterGridOnTheme(theme);
-    };
+    QObject::connect(&form.Portal(), &TTreePanels::listboxToTabRequested, publishing,
+                     &TPortalPublishing::FormDBHtmlSetListboxToTab);
     return {publishing, access};
 }
 

@@ -371,7 +371,7 @@ int TPublishActions::DBGridPublishSource(const QString& value)
 QString TPublishActions::ActionPublishSiteMapExecute()
 {
     const QString prnr = m_form.CurrentProject().Prnr();
-    const QString folder = TPortalPublishing::LocalWebFolder();
+    const QString folder = m_publishing.LocalWebFolder();
     QStandardItemModel menu;
     if (prnr.isEmpty() || folder.isEmpty() ||
         !LoadWebmenu(JoinPath(m_form.Paths().GetRootSearch(), QStringLiteral("menuacces.txt")), menu) ||
@@ -420,7 +420,7 @@ QString TPublishActions::ActionPublishXMLExecute()
 {
     TDatamoduleTavo* datamodule = m_form.Datamodule();
     TDBGrid* grid = mainGrid(m_form);
-    const QString folder = TPortalPublishing::LocalWebFolder();
+    const QString folder = m_publishing.LocalWebFolder();
     const QString stream = m_form.Streams() ? m_form.Streams()->Tabname() : QString();
     if (!datamodule || !grid || !datamodule->QueryTavo.Active() || folder.isEmpty() || stream.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Open eerst een lijst van een project"));
@@ -470,7 +470,7 @@ QString TPublishActions::ActionPublishContactsExecute()
 {
     TDatamoduleTavo* datamodule = m_form.Datamodule();
     TStreamQuery* stream = m_form.StreamQuery();
-    const QString folder = TPortalPublishing::LocalWebFolder();
+    const QString folder = m_publishing.LocalWebFolder();
     const QString prnr = m_form.CurrentProject().Prnr();
     if (!datamodule || !stream || !m_form.Streams() || folder.isEmpty() || prnr.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));

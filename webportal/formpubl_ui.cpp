@@ -51,7 +51,7 @@ QString currentPublFolder()
 
 } // namespace
 
-TFormPubl::TFormPubl(QWidget* parent) : QDialog(parent)
+TFormPubl::TFormPubl(TProgramSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("FormPubl"));
     setWindowTitle(QStringLiteral("Publicatie instellingen"));
@@ -221,7 +221,8 @@ void TFormPubl::SetGroupIndex(QButtonGroup* group, int index)
 void TFormPubl::SetFolders(const QString& publFolder, const QString& tempHtmlFolder)
 {
     m_publFolder = withDelimiter(publFolder.isEmpty() ? currentPublFolder() : publFolder);
-    m_tempHtmlFolder = withDelimiter(tempHtmlFolder.isEmpty() ? GetTempHtmlRoot() : tempHtmlFolder);
+    m_tempHtmlFolder =
+        withDelimiter(tempHtmlFolder.isEmpty() ? TPaths(m_settings).GetTempHtmlRoot() : tempHtmlFolder);
 }
 
 QString TFormPubl::LogoFileName() const
@@ -288,7 +289,7 @@ void TFormPubl::FormShow()
     loadProjectPicture(false);
     loadProjectPicture(true);
     showPictures();
-    TTavoPubl& publ = ProgramSettings().ThisPubl;
+    TTavoPubl& publ = m_settings.ThisPubl;
     publ.IniRead(iniFileName());
     EditTitle->setText(publ.PublTitle);
     EditSubtitle->setText(publ.PublSubTitle);
@@ -370,7 +371,7 @@ bool TFormPubl::FormClose(int result)
             return false;
         m_panoramaChanged = false;
     }
-    TTavoPubl& publ = ProgramSettings().ThisPubl;
+    TTavoPubl& publ = m_settings.ThisPubl;
     publ.PublTitle = EditTitle->text();
     publ.PublSubTitle = EditSubtitle->text();
     publ.Publwebsite = EditCustomerWebsite->text();
@@ -419,9 +420,9 @@ void TFormPubl::showEvent(QShowEvent* event)
     showPictures();
 }
 
-bool ShowPublicationSettings(QWidget* parent)
+bool ShowPublicationSettings(TProgramSettings& settings, QWidget* parent)
 {
-    TFormPubl form(parent);
+    TFormPubl form(settings, parent);
     form.FormShow();
     return form.exec() == QDialog::Accepted;
 }

@@ -22,11 +22,14 @@ class QStatusBar;
 
 namespace tavo {
 
+class TProgramSettings;
+
 class TFormPubl : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormPubl(QWidget* parent = nullptr);
+    // Shows and stores the publication settings of `settings` (ThisPubl).
+    explicit TFormPubl(TProgramSettings& settings, QWidget* parent = nullptr);
 
     // The folders the form works on: the project's publication folder and
     // the temporary HTML folder whose pictures a project without its own
@@ -88,6 +91,7 @@ private:
     QString iniFileName() const;
 
     QString m_publFolder;
+    TProgramSettings& m_settings;
     QString m_tempHtmlFolder;
     QImage m_logo;
     QImage m_panorama;
@@ -96,6 +100,6 @@ private:
 };
 
 // Shows the dialog for the current project; true when closed with "Update".
-bool ShowPublicationSettings(QWidget* parent);
+bool ShowPublicationSettings(TProgramSettings& settings, QWidget* parent);
 
 } // namespace tavo

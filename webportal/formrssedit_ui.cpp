@@ -1,6 +1,6 @@
 #include "webportal/formrssedit_ui.h"
 
-#include "settings/globals.h"
+#include "settings/runsettings.h"
 #include "webportal/snippets.h"
 
 #include <QAction>
@@ -21,7 +21,8 @@
 
 namespace tavo {
 
-TFormRSSEdit::TFormRSSEdit(QWidget* parent) : QDialog(parent)
+TFormRSSEdit::TFormRSSEdit(const TOutsideAddresses& addresses, QWidget* parent)
+    : QDialog(parent), m_addresses(addresses)
 {
     setObjectName(QStringLiteral("FormRSSEdit"));
     setWindowTitle(QStringLiteral("Nieuws Edit"));
@@ -153,7 +154,7 @@ QString TFormRSSEdit::SelectedText() const
 
 void TFormRSSEdit::YoutubeDirectLinkClick()
 {
-    EditLink->setText(VideoDirectLink(EditLink->text(), ProgramSettings().Addresses.VideoWatchUrl));
+    EditLink->setText(VideoDirectLink(EditLink->text(), m_addresses.VideoWatchUrl));
 }
 
 void TFormRSSEdit::MarkUnbalancedHtmlClick()

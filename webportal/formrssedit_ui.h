@@ -20,11 +20,14 @@ class QPushButton;
 
 namespace tavo {
 
+struct TOutsideAddresses;
+
 class TFormRSSEdit : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormRSSEdit(QWidget* parent = nullptr);
+    // `addresses` gives the video platform's watch page (the direct link).
+    explicit TFormRSSEdit(const TOutsideAddresses& addresses, QWidget* parent = nullptr);
 
     // Caption, title, description and link; the date is not used (callers
     // set DateTimePickerRSS themselves).
@@ -57,6 +60,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const TOutsideAddresses& m_addresses;
     QAction* addAction(QMenu* menu, const QString& name, const QString& caption, const QString& hint,
                        const std::function<void()>& run);
 };

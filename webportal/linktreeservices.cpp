@@ -131,9 +131,9 @@ QStringList WebUsersClassify(const QStringList& users, const QStringList& lines,
     return result;
 }
 
-QString ProjectHtpasswdFile()
+QString ProjectHtpasswdFile(const TPaths& paths)
 {
-    const QString folder = GetrootPubl();
+    const QString folder = paths.GetrootPubl();
     return folder.isEmpty() ? QString() : EnsureTrailingChar(folder, u'\\') + QStringLiteral(".htpasswd");
 }
 
@@ -189,8 +189,8 @@ void VTReplaceInSelected(TLinkTree& tree, const QString& search, const QString& 
     }
 }
 
-bool WebLinkSplit(const QString& address, QString& host, QString& project, QString& folder,
-                  QString& extension, QString& docid)
+bool WebLinkSplit(const TTavoSystem& system, const QString& address, QString& host, QString& project,
+                  QString& folder, QString& extension, QString& docid)
 {
     const QUrl url(address);
     host = url.host();
@@ -198,7 +198,7 @@ bool WebLinkSplit(const QString& address, QString& host, QString& project, QStri
     folder.clear();
     extension.clear();
     docid.clear();
-    if (host.isEmpty() || !ProgramSettings().ThisSystem.Get().HttpWWWroot.contains(host, Qt::CaseInsensitive))
+    if (host.isEmpty() || !system.HttpWWWroot.contains(host, Qt::CaseInsensitive))
         return false;
     QString path = url.path();
     CutField(path, QStringLiteral("/"));

@@ -24,6 +24,9 @@ class QStandardItemModel;
 
 namespace tavo {
 
+class TPaths;
+class TTavoSystem;
+
 bool IsWebUserNode(const TVTNode* node);
 // The user name of a web-user node, as written in its title.
 QString WebUserName(const TVTNode* node);
@@ -60,7 +63,7 @@ QStringList WebUsersClassify(const QStringList& users, const QStringList& lines,
 
 // The project's password file: the publication folder + ".htpasswd"; "" when
 // the project has no publication folder.
-QString ProjectHtpasswdFile();
+QString ProjectHtpasswdFile(const TPaths& paths);
 // Reads the password file (when it exists), brings it up to date with the
 // web users of the web index, makes the result the project password list and
 // writes it back in one step when it changed. False with the reason in *error when the file
@@ -75,12 +78,12 @@ void VTReplaceInSelected(TLinkTree& tree, const QString& search, const QString& 
                          const std::array<bool, 3>& fields);
 
 // Takes an address apart. True when it is an address of the own portal (its
-// host is in the portal site root): then project and folder are the first
+// host is in the system's portal site root): then project and folder are the first
 // two parts of its path, extension that of its document, and for a document
 // under "/docs/" the document id its name without extension. The host is
 // always given.
-bool WebLinkSplit(const QString& address, QString& host, QString& project, QString& folder,
-                  QString& extension, QString& docid);
+bool WebLinkSplit(const TTavoSystem& system, const QString& address, QString& host, QString& project,
+                  QString& folder, QString& extension, QString& docid);
 
 // The web index as a plain menu tree for the theme and menu dialogs: from
 // the first node below the top level, that node and its following siblings

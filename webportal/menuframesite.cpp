@@ -19,12 +19,6 @@ namespace tavo {
 
 namespace {
 
-void say(const std::function<void(const QString&)>& to, const QString& text)
-{
-    if (to)
-        to(text);
-}
-
 QString label(const QModelIndex& node)
 {
     return node.data(Qt::DisplayRole).toString();
@@ -100,26 +94,27 @@ void submenuPages(const TMenuFrameSiteRun& run, const QModelIndex& first, QStrin
     QStringList lines;
     const QString frames = prefix + QStringLiteral("$index.html");
     SubmenuFramePage(run.menuCss,
-                     run.projectText + QStringLiteral(": ") + WebMenuNodePath(parent, QStringLiteral(",")),
+                     run.site.projectText + QStringLiteral(": ") +
+                         WebMenuNodePath(parent, QStringLiteral(",")),
                      frames, lines);
     list(written, frames);
     const QString sized = prefix + QStringLiteral("$indexm.html");
     SubmenuFramePageSized(run.menuCss, label(first), sized, lines, first);
     list(written, sized);
 
-    say(run.log, QStringLiteral("---") + label(parent));
+    ReportOrNone(run.report).Log(QStringLiteral("---") + label(parent));
     QStringList entries;
     const QAbstractItemModel* menu = first.model();
     for (int r = first.row(); r < menu->rowCount(parent); ++r) {
         const QModelIndex sibling = menu->index(r, 0, parent);
         if (hidden(sibling))
             continue;
-        say(run.log, label(sibling));
+        ReportOrNone(run.report).Log(label(sibling));
         entries << label(sibling);
         if (menu->rowCount(sibling) == 0)
             list(written, MenuPlaceholderPage(run, sibling));
     }
-    say(run.log, QStringLiteral("===="));
+    ReportOrNone(run.report).Log(QStringLiteral("===="));
 
     const QString name = entryName(parent);
     HtmlBreadcrumbPage(run.menuCss, name, entries, QStringLiteral("fr_submain"), QString(), lines);
@@ -168,7 +163,7 @@ bool SubmenuFramePageSized(const QString& styleSheet, const QString& title, cons
 
 QStringList CreateWebNavFormThemePick(const TMenuFrameSiteRun& run, const QAbstractItemModel& menu)
 {
-    say(run.status, QStringLiteral("Creating Navigation"));
+    ReportOrNone(run.report).Status(QStringLiteral("Creating Navigation"));
     // The users of locked menus are no menu entries.
     QStandardItemModel shown;
     std::function<void(const QModelIndex&, QStandardItem*)> copy = [&](const QModelIndex& from,
@@ -183,7 +178,7 @@ QStringList CreateWebNavFormThemePick(const TMenuFrameSiteRun& run, const QAbstr
     copy(QModelIndex(), shown.invisibleRootItem());
     RemoveHiddenLeaves(shown);
     QStringList memo;
-    QString list = WebMenuNestedListHtml(run.prnr + u'/', shown, QModelIndex(), memo);
+    QString list = WebMenuNestedListHtml(run.site.prnr + u'/', shown, QModelIndex(), memo);
     const QString logo = QStringLiteral("<li>") +
                          HtmlImageLink(QStringLiteral("/images/btnlogo.png"), run.companyDescription,
                                        run.companyWebsite, QStringLiteral("_blank")) +
@@ -200,13 +195,13 @@ QStringList CreateWebNavFormThemePick(const TMenuFrameSiteRun& run, const QAbstr
         text = QString::fromUtf8(in.readAll()).remove(u'\r');
     if (text.isEmpty()) {
         QStringList page;
-        HtmlHead(run.projectText, run.menuCss, page);
+        HtmlHead(run.site.projectText, run.menuCss, page);
         page << QStringLiteral("#UNNUMBEREDLIST#");
         HtmlPageEnd(page);
         text = page.join(u'\n');
     }
     text.replace(QStringLiteral("#UNNUMBEREDLIST#"), list);
-    say(run.status, QStringLiteral("Creating Navigation finished"));
+    ReportOrNone(run.report).Status(QStringLiteral("Creating Navigation finished"));
     return text.split(u'\n');
 }
 
@@ -219,14 +214,14 @@ QString MenuPlaceholderPage(const TMenuFrameSiteRun& run, const QModelIndex& ent
     const bool parent = entry.model()->rowCount(entry) > 0;
     if (parent || !QFileInfo::exists(LocalPath(file))) {
         QStringList page;
-        HtmlPageWithBody(entryName(entry) + QStringLiteral(": Leeg"), BreadcrumbHtml(entry), run.mainCss,
-                         page);
+        HtmlPageWithBody(entryName(entry) + QStringLiteral(": Leeg"), BreadcrumbHtml(run.site, entry),
+                         run.mainCss, page);
         page << QStringLiteral("</body>") << QStringLiteral("</html>");
-        say(run.log, QStringLiteral("CreateDummyHtml.thiscss") + run.mainCss);
+        ReportOrNone(run.report).Log(QStringLiteral("CreateDummyHtml.thiscss") + run.mainCss);
         SaveHtmlUtf8(file, page);
     }
-    say(run.log, QStringLiteral("CreateDummyHtml:") + label(entry));
-    say(run.log, QStringLiteral("Dummyfilename:") + file);
+    ReportOrNone(run.report).Log(QStringLiteral("CreateDummyHtml:") + label(entry));
+    ReportOrNone(run.report).Log(QStringLiteral("Dummyfilename:") + file);
     return file;
 }
 
@@ -244,19 +239,19 @@ QModelIndex TekeningenStartEntry(const QAbstractItemModel& menu)
 QString TekeningenVersionPage(const TMenuFrameSiteRun& run, const QAbstractItemModel& menu)
 {
     QStringList page;
-    HtmlVersionPageFromTree(run.menuCss, run.prnr, run.projectText, menu, TekeningenStartEntry(menu),
-                            QStringLiteral("fr_submain"), QString(), page);
+    HtmlVersionPageFromTree(run.menuCss, run.site.prnr, run.site.projectText, menu,
+                            TekeningenStartEntry(menu), QStringLiteral("fr_submain"), QString(), page);
     const QString file = base(run) + QStringLiteral("tekeningen$indextop.html");
     if (!SaveHtmlUtf8(file, page))
         return {};
-    say(run.log, file);
+    ReportOrNone(run.report).Log(file);
     return file;
 }
 
 QStringList HtmlThisPrnrMenuToFtp(const TMenuFrameSiteRun& run, QStandardItemModel& menu)
 {
-    say(run.log, QStringLiteral("ThisCss=") + run.mainCss);
-    say(run.status, QStringLiteral("Loading webmenu: ") + run.webmenuFile);
+    ReportOrNone(run.report).Log(QStringLiteral("ThisCss=") + run.mainCss);
+    ReportOrNone(run.report).Status(QStringLiteral("Loading webmenu: ") + run.webmenuFile);
     menu.clear();
     if (!LoadWebmenu(run.webmenuFile, menu) || menu.rowCount() == 0)
         return {};
@@ -274,7 +269,7 @@ QStringList HtmlMenuSiteFromTree(const TMenuFrameSiteRun& run, const QStandardIt
     if (SaveLinesToFile(left, CreateWebNavFormThemePick(run, menu)))
         list(written, left);
     QStringList lines;
-    HtmlFramesetHead(run.mainCss, run.prnr, lines);
+    HtmlFramesetHead(run.mainCss, run.site.prnr, lines);
     HtmlFramesetCols(QStringLiteral("170"), QStringLiteral("fr_left"), QStringLiteral("indexleft.html"),
                      QStringLiteral("fr_main"), QStringLiteral("home/index.html"), lines);
     HtmlEndHtml(lines);
@@ -285,8 +280,8 @@ QStringList HtmlMenuSiteFromTree(const TMenuFrameSiteRun& run, const QStandardIt
     walk(run, menu, QModelIndex(), written);
 
     // The buttons of the top menus.
-    HtmlMenuPageFromTree(run.menuCss, QString(), run.projectText, menu, QStringLiteral("fr_main"), QString(),
-                         lines);
+    HtmlMenuPageFromTree(run.menuCss, QString(), run.site.projectText, menu, QStringLiteral("fr_main"),
+                         QString(), lines);
     const QString buttons = base(run) + QStringLiteral("indexm.html");
     SaveHtmlUtf8(buttons, lines);
     list(written, buttons);
@@ -302,7 +297,8 @@ QStringList HtmlMenuSiteFromTree(const TMenuFrameSiteRun& run, const QStandardIt
     list(written, map);
 
     list(written, TekeningenVersionPage(run, menu));
-    say(run.status, QStringLiteral("te publiceren menuonderdelen:") + QString::number(written.size()));
+    ReportOrNone(run.report)
+        .Status(QStringLiteral("te publiceren menuonderdelen:") + QString::number(written.size()));
     return written;
 }
 
@@ -325,8 +321,9 @@ QString HtmlCreateTekeningenIndex(const TMenuFrameSiteRun& run, const QString& p
 {
     QStandardItemModel menu;
     if (!LoadWebmenu(run.webmenuFile, menu) || menu.rowCount() == 0) {
-        say(run.log,
-            QStringLiteral("TekeningenIndex started with Anode=nil: did not create VersionIndex from :") +
+        ReportOrNone(run.report)
+            .Log(
+                QStringLiteral("TekeningenIndex started with Anode=nil: did not create VersionIndex from :") +
                 run.webmenuFile);
         return {};
     }
@@ -338,11 +335,11 @@ QString HtmlCreateTekeningenIndex(const TMenuFrameSiteRun& run, const QString& p
         if (hidden(author))
             continue;
         const QString word = FirstWord(label(author)).toLower();
-        say(run.log, QStringLiteral("Published Logo:") + word);
+        ReportOrNone(run.report).Log(QStringLiteral("Published Logo:") + word);
         PublishTekeningenAutLogo(publFolder, word, upload);
-        say(run.log, QStringLiteral("Published Logo:") + word);
+        ReportOrNone(run.report).Log(QStringLiteral("Published Logo:") + word);
     }
-    say(run.log, base(run) + QStringLiteral("indextop.html"));
+    ReportOrNone(run.report).Log(base(run) + QStringLiteral("indextop.html"));
     // The frameset's top frame is sized by the authors after the first.
     const QModelIndex drawings = findExact(menu, QModelIndex(), QStringLiteral("Tekeningen"));
     QStringList lines;

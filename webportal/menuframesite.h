@@ -11,10 +11,11 @@
 // Labels that begin with "." are the users of a locked menu: never a page,
 // a button or a bar cell.
 
+#include "webportal/portalhtml.h"
+#include "webportal/publishrun.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class QAbstractItemModel;
 class QModelIndex;
@@ -29,14 +30,14 @@ struct TMenuFrameSiteRun
     QString localWebFolder; // the project's local web folder ("Base")
     QString webmenuFile;    // the project's menuacces.txt
     QString templatesFolder;
-    QString prnr;
-    QString projectText; // number and description, as the selector shows it
+    // The project's site: its web root, number, and project text (number and
+    // description, as the selector shows it).
+    TPortalSite site;
     QString companyDescription;
     QString companyWebsite;
     QString mainCss;
     QString menuCss;
-    std::function<void(const QString&)> status;
-    std::function<void(const QString&)> log;
+    PublishRunReport* report = nullptr; // the status line and the publishing log
 };
 
 // Deletes every entry without children whose label begins with "." (from

@@ -23,12 +23,6 @@ namespace {
 
 const QString kNavbarPlaceholder = QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#");
 
-void say(const std::function<void(const QString&)>& to, const QString& text)
-{
-    if (to)
-        to(text);
-}
-
 bool exists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(LocalPath(path)).isFile();
@@ -128,14 +122,14 @@ QString NavTemplatePath(const TNavPagesRun& run, const QString& name)
 
 bool VTnavHtmlIndexLeft(const TNavPagesRun& run, QStringList& lines)
 {
-    say(run.status, QStringLiteral("Creating Navigation"));
+    ReportOrNone(run.report).Status(QStringLiteral("Creating Navigation"));
     const QString logo = QStringLiteral("<li>") +
                          HtmlImageLink(QStringLiteral("/images/companylogo.png"), run.companyDescription,
                                        run.companyWebsite, QStringLiteral("_blank")) +
                          QStringLiteral("</li>");
     TVTNode* node = firstMenuNode(*run.tree);
     if (!node) {
-        say(run.message, QStringLiteral("No node found on level %1").arg(1));
+        ReportOrNone(run.report).Message(QStringLiteral("No node found on level %1").arg(1));
         return false;
     }
     run.tree->setFocusedNode(node);
@@ -146,7 +140,7 @@ bool VTnavHtmlIndexLeft(const TNavPagesRun& run, QStringList& lines)
     QString text = lines.join(u'\n');
     text.replace(QStringLiteral("#UNNUMBEREDLIST#"), list);
     lines = text.split(u'\n');
-    say(run.status, QStringLiteral("Creating VTNavigation finished"));
+    ReportOrNone(run.report).Status(QStringLiteral("Creating VTNavigation finished"));
     return true;
 }
 
@@ -188,9 +182,9 @@ QString WebIndexMapPage(const TNavPagesRun& run, const TVTNode* node)
         pageName = QStringLiteral("sitemap.html");
     }
     // Directory pages and the sitemap have no feed beside them.
-    const QString bar = WebIndexBreadcrumbHtml(tree, node, false);
+    const QString bar = WebIndexBreadcrumbHtml(run.site, tree, node, false);
     const QString path = JoinPath(run.localWebFolder, pageName);
-    say(run.status, QStringLiteral("Creating Sitemap (%1) ...").arg(path));
+    ReportOrNone(run.report).Status(QStringLiteral("Creating Sitemap (%1) ...").arg(path));
     QString text = loadTemplate(run, templateName);
     if (text.isEmpty())
         text = fallbackPage(run.prnr, QStringLiteral("#TAVOTABLEBREADCRUMB#\n") + kNavbarPlaceholder);
@@ -201,10 +195,10 @@ QString WebIndexMapPage(const TNavPagesRun& run, const TVTNode* node)
     text.replace(QStringLiteral("#TAVOTABLEBREADCRUMB#"), bar);
     text.replace(QStringLiteral("#PRNR#"), HtmlEscape(run.prnr));
     if (!save(path, text)) {
-        say(run.message, QStringLiteral("Niet opgeslagen: ") + path);
+        ReportOrNone(run.report).Message(QStringLiteral("Niet opgeslagen: ") + path);
         return {};
     }
-    say(run.status, QStringLiteral("Saved %1").arg(path));
+    ReportOrNone(run.report).Status(QStringLiteral("Saved %1").arg(path));
     return path;
 }
 
@@ -319,8 +313,9 @@ QString VTNavBS4ToFtp(const TNavPagesRun& run, const QString& folder, const QStr
     if (!exists(panorama)) {
         const QString source = NavTemplatePath(run, QStringLiteral("panorama.jpg"));
         if (source.isEmpty()) {
-            say(run.message, QStringLiteral("default panorama niet geinstalleerd"));
-            say(run.message, QStringLiteral("Geen panorama geinstalleerd, default panorama in dit project"));
+            ReportOrNone(run.report).Message(QStringLiteral("default panorama niet geinstalleerd"));
+            ReportOrNone(run.report)
+                .Message(QStringLiteral("Geen panorama geinstalleerd, default panorama in dit project"));
             return {};
         }
         CopyFileForced(source, panorama, true);
@@ -333,7 +328,7 @@ QString VTNavBS4ToFtp(const TNavPagesRun& run, const QString& folder, const QStr
         text = fallbackPage(
             run.prnr,
             QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#\n<h1>#TITLE#</h1>\n<p>#VRIJETEKST#</p>\n#SITEMAP#"));
-    say(run.status, QStringLiteral("Voorpaginasjabloon:") + projectTemplate);
+    ReportOrNone(run.report).Status(QStringLiteral("Voorpaginasjabloon:") + projectTemplate);
     text.replace(kNavbarPlaceholder, BS4Navbar(tree, navNode));
     // The run's project texts first: the generic project placeholders would
     // otherwise take them.
@@ -348,7 +343,7 @@ QString VTNavBS4ToFtp(const TNavPagesRun& run, const QString& folder, const QStr
     text.remove(QStringLiteral("#FOTOINDEX#"));
     const QString page = JoinPath(folder, QStringLiteral("frontpage.html"));
     if (!save(page, text)) {
-        say(run.message, QStringLiteral("Niet opgeslagen: ") + page);
+        ReportOrNone(run.report).Message(QStringLiteral("Niet opgeslagen: ") + page);
         return {};
     }
     queue(run, page, QStringLiteral("index.html"));
@@ -361,7 +356,7 @@ bool HomepageAsFrontpageCreate(const TNavPagesRun& run, const QString& templateN
     const QString index = JoinPath(run.localWebFolder, QStringLiteral("index.html"));
     const QString home = JoinPath(run.localWebFolder, QStringLiteral("home$index.html"));
     if (exists(index)) {
-        if (run.confirm && !run.confirm(QStringLiteral("%1 wissen ?").arg(index)))
+        if (!ReportOrNone(run.report).Confirm(QStringLiteral("%1 wissen ?").arg(index)))
             return false;
         if (exists(home))
             QFile::remove(LocalPath(home));

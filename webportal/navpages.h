@@ -10,10 +10,11 @@
 // Page templates are found in the web templates folder by name, ignoring
 // case ("#BS4Index.html" and "#BS4index.html" are one file).
 
+#include "webportal/portalhtml.h"
+#include "webportal/publishrun.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class QAbstractItemModel;
 class QModelIndex;
@@ -36,11 +37,11 @@ struct TNavPagesRun
     QString companyDescription;
     QString companyWebsite;
     QString customerWebsite; // the publication settings' site address
+    TPortalSite site;        // the project's site, for the breadcrumb bars
     TUploadList* upload = nullptr;
-    std::function<void(const QString&)> status;
-    std::function<void(const QString&)> message; // a timed message
-    // A question with OK and Cancel; unset counts as OK.
-    std::function<bool(const QString&)> confirm;
+    // The status line, timed messages, the question before a page is
+    // removed; the publishing log of a whole project's run.
+    PublishRunReport* report = nullptr;
 };
 
 // A web index made from the web menu when the project has none: the site as

@@ -80,14 +80,10 @@ QString TNodeData::FillNodeContext(const QString& AitemPath, const QString& AHtm
     if (!link.contains(u'/'))
         link = AitemPath + link;
 
-    const TNodeContextHooks& hooks = NodeContextHooks();
     const QString prnr = NodeContextPrnr();
-    // Without a hook of its own the project's texts are those the database
-    // module loaded with the open project.
-    const bool ownTexts = hooks.ProjectDescription && hooks.ProjectExplanation;
-    const TPublProjectTexts project = ownTexts ? TPublProjectTexts{} : PublProjectTexts();
-    const QString description = hooks.ProjectDescription ? hooks.ProjectDescription() : project.promschr;
-    const QString explanation = hooks.ProjectExplanation ? hooks.ProjectExplanation() : project.prtoel;
+    const TPublProjectTexts project = PublProjectTexts();
+    const QString description = project.promschr;
+    const QString explanation = project.prtoel;
 
     QString s = AHtmlStr;
     s.replace(QStringLiteral("#PRNR#"), prnr);

@@ -17,13 +17,11 @@ inline constexpr int kFieldLink = 2;
 inline constexpr int kFieldDate = 3;
 inline constexpr int kNodeFieldCount = 4;
 
-// Where the project values of the node placeholders come from. The main
-// window plugs in the project record of the database module; unset hooks
-// give empty texts. The project number is the current one (GetCurrentPrnr).
+// The project texts of the node placeholders are those the database module
+// loaded with the open project (PublProjectTexts); the project number is the
+// current one (GetCurrentPrnr).
 struct TNodeContextHooks
 {
-    std::function<QString()> ProjectDescription; // promschr of the project
-    std::function<QString()> ProjectExplanation; // prtoel of the project
     // The program's log window, where the link routines report a link that
     // does not fit its place in the tree; without it the program log.
     std::function<void(const QString&)> LogWindowAdd;

@@ -35,14 +35,14 @@ bool hiddenLabel(const QString& text)
 
 // The bar around the crumbs, with the news link unless the bar is about
 // contacts, actions or the sitemap.
-QString breadcrumbBar(const QString& crumbs, const QString& newsLink)
+QString breadcrumbBar(const TPortalSite& site, const QString& crumbs, const QString& newsLink)
 {
-    const QString base = HtmlEscape(PortalSiteBase());
+    const QString base = HtmlEscape(site.Base());
     QString bar =
         QStringLiteral("<table class=\"breadcrumb\"><tr><td><div><H3><a href=\"%1\" target=\"_top\">"
                        "<img class=\"menubtn\" alt=\"home\" src=\"/images/btnlogo.png\"></a>"
                        "<a href=\"%2\" target=\"_top\">%3</a> &gt; %4#RSSSTR#</H3></div></td></tr></table>")
-            .arg(base, base, HtmlEscape(PortalProjectText()), crumbs);
+            .arg(base, base, HtmlEscape(site.projectText), crumbs);
     const QString lower = bar.toLower();
     const bool noNews = lower.contains(QStringLiteral("contacten")) ||
                         lower.contains(QStringLiteral("acties")) || lower.contains(QStringLiteral("sitemap"));
@@ -97,14 +97,9 @@ TPortalStyleSheets& PortalStyleSheets()
     return sheets;
 }
 
-QString PortalSiteBase()
+TPortalSite PortalSiteOf(const TPaths& paths, const QString& projectText)
 {
-    return GetHttpWWWRoot() + GetCurrentPrnr();
-}
-
-QString PortalProjectText()
-{
-    return ProgramSettings().ThisUser.Get().MyLastProject;
+    return {paths.GetHttpWWWRoot(), paths.GetCurrentPrnr(), projectText};
 }
 
 QString WebMenuPathSegment(const QString& text)
@@ -141,7 +136,7 @@ QString WebMenuNodeLocalFileName(const QModelIndex& node)
            (parent ? QStringLiteral("$home.html") : QStringLiteral("$index.html"));
 }
 
-QString BreadcrumbHtml(const QModelIndex& node)
+QString BreadcrumbHtml(const TPortalSite& site, const QModelIndex& node)
 {
     if (!node.isValid() || hiddenLabel(label(node)))
         return {};
@@ -149,14 +144,15 @@ QString BreadcrumbHtml(const QModelIndex& node)
     crumbs << HtmlEscape(label(node));
     for (QModelIndex n = node.parent(); n.isValid(); n = n.parent())
         crumbs.prepend(HtmlLink(HtmlEscape(label(n)),
-                                PortalSiteBase() + u'/' + WebMenuNodePath(n, QStringLiteral("/")),
+                                site.Base() + u'/' + WebMenuNodePath(n, QStringLiteral("/")),
                                 QStringLiteral("_parent")));
-    return breadcrumbBar(crumbs.join(kCrumbSeparator),
+    return breadcrumbBar(site, crumbs.join(kCrumbSeparator),
                          QStringLiteral(" <a href=\"./rss.xml\" target=\"_blank\"> <img class=\"menubtn\" "
                                         "alt=\"news\" src=\"/images/rss.png\"></a>"));
 }
 
-QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node, bool withFeed)
+QString WebIndexBreadcrumbHtml(const TPortalSite& site, const TLinkTree& tree, const TVTNode* node,
+                               bool withFeed)
 {
     if (!node || node->isRoot())
         return {};
@@ -171,7 +167,7 @@ QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node, bool 
             n == node ? t : HtmlLink(t, VTFullLink(tree, n, QStringLiteral("/")), QStringLiteral("_parent")));
     }
     return breadcrumbBar(
-        crumbs.join(kCrumbSeparator),
+        site, crumbs.join(kCrumbSeparator),
         withFeed ? QStringLiteral(" <a href=\"rss.xml\" target=\"_blank\"> <img class=\"menubtn\" "
                                   "alt=\"news\" src=\"/images/rss.png\"></a>")
                  : QString());
@@ -195,11 +191,11 @@ QString WebMenuNestedListHtml(const QString& prefix, const QAbstractItemModel& m
 QString FileIconLinkHtml(const TFileIconContext& context, const QString& iconFolder, const QString&,
                          const QString& extension, const QString& fileName)
 {
-    QString docUrl = PortalSiteBase() + QStringLiteral("/docs/");
+    QString docUrl = context.site.Base() + QStringLiteral("/docs/");
     if (context.documentTab && context.query)
         docUrl +=
             DatasetRecordGuid(*context.query, QStringLiteral("DocID")) + FileExtPart(fileName).toLower();
-    QString root = GetHttpWWWRoot();
+    QString root = context.site.root;
     if (root.endsWith(u'/'))
         root.chop(1);
     const QString iconUrl = root + iconFolder + extension.toUpper() + QStringLiteral(".png");
@@ -230,9 +226,10 @@ QString FilesToHtmlCells(const TFileIconContext& context, const QString& iconFol
     return QStringLiteral("<td>") + cell + QStringLiteral("</td>");
 }
 
-QString WebDocUrl(const QString& fileName, Dataset& dataset, const QString& guidField)
+QString WebDocUrl(const TPortalSite& site, const QString& fileName, Dataset& dataset,
+                  const QString& guidField)
 {
-    return PortalSiteBase() + QStringLiteral("/docs/") + DatasetRecordGuid(dataset, guidField) +
+    return site.Base() + QStringLiteral("/docs/") + DatasetRecordGuid(dataset, guidField) +
            FileExtPart(fileName).toLower();
 }
 

@@ -29,6 +29,7 @@
 namespace tavo {
 
 class Dataset;
+class TPaths;
 class TLinkTree;
 struct TVTNode;
 
@@ -49,11 +50,20 @@ struct TPortalStyleSheets
 };
 TPortalStyleSheets& PortalStyleSheets();
 
-// The web root (GetHttpWWWRoot) followed by the current project number.
-QString PortalSiteBase();
-// The user's last project as the project selector shows it (number, blank,
-// description).
-QString PortalProjectText();
+// The project's site on the portal.
+struct TPortalSite
+{
+    QString root; // the web root (HttpWWWroot), ending in "/"
+    QString prnr; // the current project number
+    // The user's last project as the project selector shows it (number,
+    // blank, description).
+    QString projectText;
+
+    // The web root followed by the project number.
+    QString Base() const { return root + prnr; }
+};
+// The site of the current project of the paths.
+TPortalSite PortalSiteOf(const TPaths& paths, const QString& projectText);
 
 // One segment of a menu path: the label's first word, blanks as "_", lower
 // case, without "/", "\" and ":", and without a ".." (an empty or "." result
@@ -68,11 +78,12 @@ QString WebMenuNodePath(const QModelIndex& node, const QString& separator);
 // no entry.
 QString WebMenuNodeLocalFileName(const QModelIndex& node);
 // The breadcrumb bar of the entry's page; "" for no entry or a hidden one.
-QString BreadcrumbHtml(const QModelIndex& node);
+QString BreadcrumbHtml(const TPortalSite& site, const QModelIndex& node);
 // The breadcrumb bar of a web-index page: the crumbs are the titles from
 // below the tree's first node (the site's top node) down to the node. The
 // news link to the page's feed only where the page has one beside it.
-QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node, bool withFeed = true);
+QString WebIndexBreadcrumbHtml(const TPortalSite& site, const TLinkTree& tree, const TVTNode* node,
+                               bool withFeed = true);
 // The nested list of the menu from the start entry (invalid: the model's
 // first top entry) over its following siblings; lines end in CR LF. The
 // memo is cleared (the callers pass their work memo).
@@ -81,9 +92,10 @@ QString WebMenuNestedListHtml(const QString& prefix, const QAbstractItemModel& m
 
 // Where the files of a record are published: the stream query's current row
 // (its "DocID" and "betr") on a documents or drawings tab; elsewhere the
-// documents folder of the project site.
+// documents folder of the project site. The icons are on the site's root.
 struct TFileIconContext
 {
+    TPortalSite site;
     Dataset* query = nullptr;
     bool documentTab = false;
 };
@@ -97,7 +109,8 @@ QString FilesToHtmlCells(const TFileIconContext& context, const QString& iconFol
                          const QString& localFolder, const QStringList& fileNames);
 // The web address of the published copy of the dataset's current row (its
 // GUID is made when missing).
-QString WebDocUrl(const QString& fileName, Dataset& dataset, const QString& guidField);
+QString WebDocUrl(const TPortalSite& site, const QString& fileName, Dataset& dataset,
+                  const QString& guidField);
 
 // The page that shows one picture centred, the picture linking to the
 // address in a new window; the title (when not empty) above it. Texts are

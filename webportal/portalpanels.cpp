@@ -17,8 +17,7 @@ TPortalPanels::~TPortalPanels() = default;
 
 void TPortalPanels::notAvailable(const QString& what)
 {
-    if (ShowStatusMessage)
-        ShowStatusMessage(QString::fromUtf8(kCollectionNotAvailable));
+    showStatusMessage(QString::fromUtf8(kCollectionNotAvailable));
     LogLine(what + QStringLiteral(": ") + QString::fromUtf8(kCollectionNotAvailable));
 }
 
@@ -65,10 +64,6 @@ void TPortalPanels::VTSearchAndReplace(PortalTree, const QString&, const QString
 
 void TPortalPanels::DBFilterSetToTheme(const QString& ATheme)
 {
-    if (FilterGridOnTheme) {
-        FilterGridOnTheme(ATheme);
-        return;
-    }
     notAvailable(QStringLiteral("DBFilterSetToTheme(%1)").arg(ATheme));
 }
 
@@ -88,7 +83,7 @@ void TPortalPanels::ActionVTwebmenuLockExecute()
 // yet, so the file itself stays as it is.
 void TPortalPanels::VTHtpasswdSave()
 {
-    const QString file = ProjectHtpasswdFile();
+    const QString file = projectPasswordFile();
     QString error;
     if (!file.isEmpty() && !tavo::VTHtpasswdSave(m_webIndex->tree, file, {}, &error))
         LogLine(QStringLiteral("VTHtpasswdSave: ") + error);

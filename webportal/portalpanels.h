@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace tavo {
@@ -28,15 +27,6 @@ public:
     ~TPortalPanels() override;
     TPortalPanels(const TPortalPanels&) = delete;
     TPortalPanels& operator=(const TPortalPanels&) = delete;
-
-    // Shows a message in the window's second status bar.
-    std::function<void(const QString&)> ShowStatusMessage;
-    // Filters the main grid on a theme (empty: filter off); set by the
-    // window's portal commands.
-    std::function<void(const QString&)> FilterGridOnTheme;
-    // Lists the stream's fields in the publish column picker; set by the
-    // window's portal commands.
-    std::function<void()> SetListboxToTab;
 
     TLinkTreeDocument& Collection() const { return *m_collection; } // VTnews
     TLinkTreeDocument& WebIndex() const { return *m_webIndex; }     // VTnav
@@ -55,16 +45,17 @@ public:
     void VTSearchAndReplace(PortalTree tree, const QString& ASearch, const QString& AReplace) override;
     QString WebIndexFileName() const override;
     void DBFilterSetToTheme(const QString& ATheme) override;
-    void FormDBHtmlSetListboxToTab() override
-    {
-        if (SetListboxToTab)
-            SetListboxToTab();
-    }
     QString BreadcrumbHtml(const QStringList& nodePath) override;
     void ActionVTwebmenuLockExecute() override;
     bool VisualIndexProjectsThisUser() override;
     bool VisualIndexProjectsCurrent() override;
     bool VisualIndexProjectsAll() override;
+
+protected:
+    // Shows a message in the window's second status bar.
+    virtual void showStatusMessage(const QString& text) = 0;
+    // The project's password file ("" without a publication folder).
+    virtual QString projectPasswordFile() const = 0;
 
 private:
     void notAvailable(const QString& what);

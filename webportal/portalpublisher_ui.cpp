@@ -3,7 +3,7 @@
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "platform/hooks.h"
-#include "settings/pathgetters.h"
+#include "settings/currentproject.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,8 +21,8 @@ QString filesToPublish(int selected, int count)
 
 } // namespace
 
-TPortalPublisher::TPortalPublisher(TAuxiliaryForms forms, QObject* parent)
-    : QObject(parent), m_forms(std::move(forms))
+TPortalPublisher::TPortalPublisher(TAuxiliaryForms forms, const TCurrentProject& project, QObject* parent)
+    : QObject(parent), m_forms(std::move(forms)), m_project(project)
 {
 }
 
@@ -110,7 +110,7 @@ bool TPortalPublisher::ShowPublisher(bool onlyNewer)
             ftp->close();
         return false;
     }
-    ftp->FTPPrnrSetDefault(GetCurrentPrnr());
+    ftp->FTPPrnrSetDefault(m_project.Prnr());
     ftp->show();
     ftp->raise();
     emit publisherShown(selected);
@@ -123,7 +123,7 @@ bool TPortalPublisher::UploadProject()
     if (!ftp)
         return false;
     ftp->ListViewFilenamesRefresh();
-    if (!ftp->FTPPrnrInit(GetCurrentPrnr())) {
+    if (!ftp->FTPPrnrInit(m_project.Prnr())) {
         ftp->show();
         return false;
     }
@@ -148,7 +148,7 @@ bool TPortalPublisher::UploadProject()
 int TPortalPublisher::MakeServerFolders(const QStringList& folders)
 {
     TFormTavoFTP* ftp = Window();
-    if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr())) {
+    if (!ftp || !ftp->FTPPrnrInit(m_project.Prnr())) {
         ShowTimedMessage(QStringLiteral("Geen verbinding met de webserver"));
         return 0;
     }
@@ -172,7 +172,7 @@ int TPortalPublisher::MakeServerFolders(const QStringList& folders)
 int TPortalPublisher::RemoveServerFiles(const QStringList& targets)
 {
     TFormTavoFTP* ftp = Window();
-    if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr()))
+    if (!ftp || !ftp->FTPPrnrInit(m_project.Prnr()))
         return 0;
     const QString location = ftp->EditFTPdir->text();
     int removed = 0;

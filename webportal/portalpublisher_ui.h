@@ -3,8 +3,9 @@
 // The project's publisher as the portal's commands use it: the publisher
 // window's upload list, which of its rows go now, and the project's folders
 // on the web server. The window it works on is the program's auxiliary
-// publisher form. The main window owns one and hands it down; a feature that
-// follows the list or the uploads connects to its signals.
+// publisher form, on the project it is handed. The main window owns one and
+// hands it down; a feature that follows the list or the uploads connects to
+// its signals.
 
 #include "foundation/auxiliaryforms_ui.h"
 
@@ -14,6 +15,7 @@
 
 namespace tavo {
 
+class TCurrentProject;
 class TFormInfo;
 class TFormTavoFTP;
 class TUploadList;
@@ -22,7 +24,7 @@ class TPortalPublisher : public QObject
 {
     Q_OBJECT
 public:
-    explicit TPortalPublisher(TAuxiliaryForms forms, QObject* parent = nullptr);
+    TPortalPublisher(TAuxiliaryForms forms, const TCurrentProject& project, QObject* parent = nullptr);
 
     // The publisher window (made when first asked for); null when the
     // program has none.
@@ -90,6 +92,7 @@ private:
     void endEdit();
 
     TAuxiliaryForms m_forms;
+    const TCurrentProject& m_project;
     int m_editDepth = 0;
     QStringList m_rowsBefore;
 };

@@ -95,6 +95,11 @@ QAction* PortalCommand(QObject* owner, const QString& text, const QString& name,
     return action;
 }
 
+TPortalSite TPortalPublishingParts::Site() const
+{
+    return PortalSiteOf(Paths(), settings.ThisUser.Get().MyLastProject);
+}
+
 Dataset* TPortalPublishingParts::Query() const
 {
     return selection ? selection->DataSet() : nullptr;
@@ -362,11 +367,12 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionPublishUpload);
 }
 
-QString TPortalPublishing::LocalWebFolder()
+QString TPortalPublishing::LocalWebFolder() const
 {
-    if (GetCurrentPrnr().isEmpty())
+    const TPaths paths = m_parts.Paths();
+    if (paths.GetCurrentPrnr().isEmpty())
         return {};
-    const QString folder = GetrootPubl();
+    const QString folder = paths.GetrootPubl();
     if (folder.isEmpty())
         return {};
     return folder.endsWith(u'\\') || folder.endsWith(u'/') ? folder : folder + u'\\';
@@ -404,19 +410,18 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
     run.prnr = project.prnr;
     run.projectDescription = project.promschr;
     run.projectText = m_parts.settings.ThisUser.Get().MyLastProject;
-    run.siteBase = PortalSiteBase();
+    run.site = m_parts.Site();
     run.columns = PickedColumns();
     run.tableFootEnabled = TableFootEnabled;
-    run.tableTemplateFile =
-        TableTemplateFile.isEmpty()
-            ? TavoTableTemplateFilename(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
-                                        QString::fromLatin1(kThemeTableTemplate))
-            : TableTemplateFile;
+    run.tableTemplateFile = TableTemplateFile.isEmpty()
+                                ? TavoTableTemplateFilename(m_parts.Paths().GetRootTemplatesWww(),
+                                                            QString::fromLatin1(kThemeTableTemplate))
+                                : TableTemplateFile;
     // The run fills the list later, inside the edit its command holds.
     run.upload = m_parts.publisher.EditUploadList().get();
+    run.rssMaker = rssMaker();
     run.recordFiles = [this] { return m_parts.window.CurrentRecordFiles(); };
-    run.status = statusLine();
-    run.log = logLines();
+    run.report = &m_report;
     return true;
 }
 
@@ -513,7 +518,7 @@ QString TPortalPublishing::PushCurrentThemeHtml()
     if (ThemePageDrawingsTab(run.tab))
         PublishTekeningenAutLogo(run.localWebFolder, theme, run.upload);
     QStandardItemModel menu;
-    LoadWebmenu(getmenuaccesfilename(), menu);
+    LoadWebmenu(getmenuaccesfilename(m_parts.Paths()), menu);
     const QString page = PublishThisThemeHtml(run, menu, theme, PickedForwards());
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     return page;
@@ -522,9 +527,8 @@ QString TPortalPublishing::PushCurrentThemeHtml()
 void TPortalPublishing::PublishCurrentThemeHtml()
 {
     ResetCounterAndStopwatch();
-    TableTemplateFile =
-        TavoTableTemplateFilename(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
-                                  QString::fromLatin1(kThemeTableTemplate));
+    TableTemplateFile = TavoTableTemplateFilename(m_parts.Paths().GetRootTemplatesWww(),
+                                                  QString::fromLatin1(kThemeTableTemplate));
     if (auto list = m_parts.publisher.EditUploadList())
         list->UploadlistClear();
     Dataset* query = m_parts.Query();
@@ -566,7 +570,8 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
             item->setCheckState(Qt::Checked);
         }
         // A theme without a menu of its own would have no place on the site.
-        TWebAccess::ChecklistboxIsMenu(dialog.CheckListBoxThemes, tab, statusLine());
+        TWebAccess::ChecklistboxIsMenu(dialog.CheckListBoxThemes, getmenuaccesfilename(m_parts.Paths()), tab,
+                                       [this](const QString& text) { emit userInfo(text); });
         if (dialog.exec() != QDialog::Accepted)
             return 0;
         for (int i = 0; i < dialog.CheckListBoxThemes->count(); ++i)
@@ -582,7 +587,7 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
     }
     const bool forwards = PickedForwards();
     QStandardItemModel menu;
-    LoadWebmenu(getmenuaccesfilename(), menu);
+    LoadWebmenu(getmenuaccesfilename(m_parts.Paths()), menu);
     int written = 0;
     for (const QString& theme : themes) {
         if (theme.trimmed().isEmpty())
@@ -599,16 +604,15 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
 
 QString TPortalPublishing::PublishAsTheme()
 {
-    TableTemplateFile =
-        TavoTableTemplateFilename(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
-                                  QString::fromLatin1(kThemeTableTemplate));
+    TableTemplateFile = TavoTableTemplateFilename(m_parts.Paths().GetRootTemplatesWww(),
+                                                  QString::fromLatin1(kThemeTableTemplate));
     LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
     ResetCounterAndStopwatch();
     TThemePageRun run;
     if (!themeRun(run))
         return {};
     QStandardItemModel menu;
-    if (!LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0) {
+    if (!LoadWebmenu(getmenuaccesfilename(m_parts.Paths()), menu) || menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
     }
@@ -641,7 +645,8 @@ QString TPortalPublishing::PublishAsTheme()
         rows << run.query->GetBookmark();
     if (run.upload)
         run.upload->UploadlistClear();
-    const QString page = PublishRowsAsThemeHtml(run, rows, pageName, PickedForwards(), BreadcrumbHtml(node));
+    const QString page =
+        PublishRowsAsThemeHtml(run, rows, pageName, PickedForwards(), BreadcrumbHtml(m_parts.Site(), node));
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     showPage(page);
     if (!page.isEmpty())
@@ -658,12 +663,11 @@ QString TPortalPublishing::VTnavPublishAsTheme()
         ShowTimedMessage(QStringLiteral("Kies eerst een item in de webindex"));
         return {};
     }
-    TableTemplateFile =
-        TavoTableTemplateFilename(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
-                                  QString::fromLatin1(kThemeTableTemplate));
+    TableTemplateFile = TavoTableTemplateFilename(m_parts.Paths().GetRootTemplatesWww(),
+                                                  QString::fromLatin1(kThemeTableTemplate));
     LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
     ResetCounterAndStopwatch();
-    QString bar = WebIndexBreadcrumbHtml(*tree, node);
+    QString bar = WebIndexBreadcrumbHtml(m_parts.Site(), *tree, node);
     // An item without crumbs (the site's top) still publishes its page.
     if (bar.isEmpty())
         bar = QStringLiteral("<div class=\"tavobreadcrumb\"></div>");
@@ -673,10 +677,10 @@ QString TPortalPublishing::VTnavPublishAsTheme()
 QString TPortalPublishing::WebThemeShow()
 {
     QStandardItemModel menu;
-    LoadWebmenu(getmenuaccesfilename(), menu);
+    LoadWebmenu(getmenuaccesfilename(m_parts.Paths()), menu);
     const QString theme = m_parts.layout.TextSearchText().trimmed();
     QString page = theme.isEmpty() ? QString() : FindWebmenu(menu, theme);
-    const QString address = PortalSiteBase() + u'/' + page.replace(u'$', u'/');
+    const QString address = m_parts.Site().Base() + u'/' + page.replace(u'$', u'/');
     say(QStringLiteral("webmenu:") + address);
     emit browseRequested(address);
     return address;
@@ -691,7 +695,7 @@ QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publish
         return {};
     LogLine(QStringLiteral("TAVOTABLESJABLOON:%1").arg(run.tableTemplateFile));
     LogLine(QStringLiteral("PutFilesAndIndexInFTP"));
-    const QString temp = TPaths(m_parts.settings, m_parts.project).GetMyTempDir();
+    const QString temp = m_parts.Paths().GetMyTempDir();
     const bool publishing = (publishFiles || publishByFtp) && !breadcrumb.isEmpty();
     TFormDBHtml* picker = columnPicker();
     if (picker && picker->isVisible())
@@ -766,8 +770,7 @@ QString TPortalPublishing::PublishAndMail()
         ShowTimedMessage(QStringLiteral("Mail links:\rgeen records geselecteerd"));
         return {};
     }
-    const QString file =
-        TPaths(m_parts.settings, m_parts.project).GetTempHtmlRoot() + QStringLiteral("temp.html");
+    const QString file = m_parts.Paths().GetTempHtmlRoot() + QStringLiteral("temp.html");
     TFormInfo* info = m_parts.publisher.ProgressWindow();
     if (info) {
         info->resize(info->width(), 300);
@@ -792,8 +795,8 @@ QString TPortalPublishing::PublishAndMail()
         }
     } restore{this, template_, foot};
     TableFootEnabled = false;
-    TableTemplateFile = TavoTableTemplateFilename(
-        TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(), QStringLiteral("#tavotable0.html"));
+    TableTemplateFile =
+        TavoTableTemplateFilename(m_parts.Paths().GetRootTemplatesWww(), QStringLiteral("#tavotable0.html"));
     if (info)
         info->MessageAdd(QStringLiteral("Bestanden verzamelen, indexeren..."));
     QString text;
@@ -835,8 +838,7 @@ QString TPortalPublishing::PublishSelectionHtml()
     if (picker->exec() != QDialog::Accepted)
         return {};
     const QString tab = m_parts.Tab();
-    const QString file =
-        (TPaths(m_parts.settings, m_parts.project).GetMyTempDir() + tab + QStringLiteral(".html")).toLower();
+    const QString file = (m_parts.Paths().GetMyTempDir() + tab + QStringLiteral(".html")).toLower();
     const QString title = (m_parts.projectBar.LabelZoek()) + QStringLiteral(" : ") + tab;
     QStringList page;
     DatasetToHtmlPage(title, QStringLiteral("/css/tavomain.css"), grid, picker->CheckListBoxHtml,
@@ -864,9 +866,8 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
     }
     QString file = given;
     if (file.isEmpty()) {
-        file = (TPaths(m_parts.settings, m_parts.project).GetMyTempDir() + QStringLiteral("rss") + tab +
-                QStringLiteral(".xml"))
-                   .toLower();
+        file =
+            (m_parts.Paths().GetMyTempDir() + QStringLiteral("rss") + tab + QStringLiteral(".xml")).toLower();
         if (!InputQuery(QStringLiteral("Selectie publiceren als RSS-feed"), QStringLiteral("Bestand"),
                         file) ||
             file.trimmed().isEmpty())
@@ -874,7 +875,8 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
     }
     TRssRowContext context;
     context.tab = tab;
-    context.feedFolder = PortalSiteBase();
+    context.feedFolder = m_parts.Site().Base();
+    context.maker = rssMaker();
     context.recordFiles = [this] { return m_parts.window.CurrentRecordFiles(); };
     QList<QByteArray> selection = m_parts.SelectedRows();
     if (selection.isEmpty() && query->RecNo() > 0)
@@ -935,10 +937,7 @@ QString TPortalPublishing::PublishSelectionXml(const QString& given)
     // current folder may be anywhere, and is no place for a user's file.
     const QString tab = m_parts.Tab();
     const QString file =
-        given.isEmpty()
-            ? (TPaths(m_parts.settings, m_parts.project).GetMyTempDir() + tab + QStringLiteral(".xml"))
-                  .toLower()
-            : given;
+        given.isEmpty() ? (m_parts.Paths().GetMyTempDir() + tab + QStringLiteral(".xml")).toLower() : given;
     QDir().mkpath(QFileInfo(LocalPath(file)).absolutePath());
     try {
         DBGridSelectionToXML(grid, file);
@@ -957,12 +956,12 @@ QString TPortalPublishing::SortedRSS2Files()
         return {};
     TRssRowContext context;
     context.tab = m_parts.Tab();
-    context.feedFolder = PortalSiteBase();
+    context.feedFolder = m_parts.Site().Base();
+    context.maker = rssMaker();
     context.recordFiles = [this] { return m_parts.window.CurrentRecordFiles(); };
     const QString aan = query->FieldText(QStringLiteral("aan"));
     QString error;
-    const QString file = tavo::SortedRSS2Files(
-        *query, context, TPaths(m_parts.settings, m_parts.project).GetMyTempDir(), &error);
+    const QString file = tavo::SortedRSS2Files(*query, context, m_parts.Paths().GetMyTempDir(), &error);
     if (file.isEmpty()) {
         say(error.isEmpty() ? QStringLiteral("Alleen op Ingekomen en Uitgegaan, met een geadresseerde")
                             : error);
@@ -986,7 +985,7 @@ TNavPagesRun TPortalPublishing::navRun()
     TNavPagesRun run;
     run.tree = &m_parts.portal.WebIndex().tree;
     run.localWebFolder = LocalWebFolder();
-    run.templatesFolder = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
+    run.templatesFolder = m_parts.Paths().GetRootTemplatesWww();
     run.publFolder = run.localWebFolder;
     const TPublProjectTexts project = PublProjectTexts();
     run.prnr = project.prnr;
@@ -995,18 +994,15 @@ TNavPagesRun TPortalPublishing::navRun()
     run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
     run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;
     run.customerWebsite = m_parts.settings.ThisPubl.Publwebsite;
+    run.site = m_parts.Site();
     // The run fills the list later, inside the edit its command holds.
     run.upload = m_parts.publisher.EditUploadList().get();
-    run.status = statusLine();
-    run.message = [](const QString& text) { ShowTimedMessage(text); };
-    run.confirm = [](const QString& text) {
-        return MessageDlg(text, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk;
-    };
+    run.report = &m_report;
     // A project without a web index gets one from its web menu.
     if (run.tree && run.tree->isEmpty()) {
         QStandardItemModel menu;
-        if (LoadWebmenu(getmenuaccesfilename(), menu) && menu.rowCount() > 0) {
-            VTnavFromWebmenu(*run.tree, menu, PortalSiteBase(),
+        if (LoadWebmenu(getmenuaccesfilename(m_parts.Paths()), menu) && menu.rowCount() > 0) {
+            VTnavFromWebmenu(*run.tree, menu, m_parts.Site().Base(),
                              m_parts.settings.ThisUser.Get().MyLastProject);
             say(QStringLiteral("Webindex gemaakt uit het webmenu (menuacces.txt)"));
         }
@@ -1112,7 +1108,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
     ShowTimedMessage(QStringLiteral("Publiceren voorbereiden"));
     // The site templates the project's pages are made from, where missing.
     m_parts.settings.ThisPubl.ExistOrDownload();
-    if (askSettings && !ShowPublicationSettings(m_parts.parent))
+    if (askSettings && !ShowPublicationSettings(m_parts.settings, m_parts.parent))
         return -1;
     const TTavoPubl& settings = m_parts.settings.ThisPubl;
     // The progress window and the busy cursor while the site is built; both
@@ -1151,10 +1147,22 @@ int TPortalPublishing::PublishProject(bool askSettings)
     run.sitemapIndex = settings.PublSitemapIndex;
     run.mainpageIndex = settings.PublMainpageIndex;
     run.lockIndex = settings.PublLockIndex;
-    run.log = [this, &busy](const QString& text) {
-        busy.add(text);
-        emit logLine(text);
-    };
+    // The log goes to the progress window as well.
+    struct BusyReport : PublishRunReport
+    {
+        BusyReport(PublishRunReport& to, const Busy& busy) : to(to), busy(busy) {}
+        void Status(const QString& text) override { to.Status(text); }
+        void Log(const QString& text) override
+        {
+            busy.add(text);
+            to.Log(text);
+        }
+        void Message(const QString& text) override { to.Message(text); }
+        bool Confirm(const QString& question) override { return to.Confirm(question); }
+        PublishRunReport& to;
+        const Busy& busy;
+    } busyReport(m_report, busy);
+    run.nav.report = &busyReport;
     QStandardItemModel menu;
     if (!webmenuOfWebIndex(*run.nav.tree, menu))
         return -1;
@@ -1164,9 +1172,9 @@ int TPortalPublishing::PublishProject(bool askSettings)
     if (run.lockIndex == 1) {
         if (!UpdatePasswordListFromWebIndex(*run.nav.tree))
             return -1;
-        run.passwordList = ReadPasswordList(ProjectHtpasswdFile());
-        run.lockSettings = LockSettingsOfThisRun();
-        run.lockFolder = TPaths(m_parts.settings, m_parts.project).GetMyTempDir();
+        run.passwordList = ReadPasswordList(ProjectHtpasswdFile(m_parts.Paths()));
+        run.lockSettings = LockSettingsOfThisRun(m_parts.settings);
+        run.lockFolder = m_parts.Paths().GetMyTempDir();
     }
     // The list keeps what earlier commands put on it.
     say(QStringLiteral("Verwerken publicatie ..."));
@@ -1196,7 +1204,7 @@ TPortalPublishing::themePageWriter(const QStandardItemModel& menu, int& filesFou
 
 bool TPortalPublishing::webmenuOfWebIndex(const TLinkTree& tree, QStandardItemModel& menu)
 {
-    const QString file = getmenuaccesfilename();
+    const QString file = getmenuaccesfilename(m_parts.Paths());
     // A web menu that says the same already stays as it is, unasked.
     QStandardItemModel current;
     const bool same = LoadWebmenu(file, current) && [&] {
@@ -1254,7 +1262,7 @@ QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const
     const TLinkTree& tree = m_parts.portal.WebIndex().tree;
     const QModelIndex entry = WebmenuThemeNode(menu, stream, theme);
     const bool feed = !entry.isValid() || menu.rowCount(entry) == 0;
-    const QString breadcrumb = WebIndexBreadcrumbHtml(tree, tree.focusedNode(), feed);
+    const QString breadcrumb = WebIndexBreadcrumbHtml(m_parts.Site(), tree, tree.focusedNode(), feed);
     const QString path = PublishThisThemeHtml(page, menu, theme, PickedForwards(), breadcrumb);
     page.query->SetFiltered(false);
     page.query->SetFilter(QString());
@@ -1279,7 +1287,6 @@ int TPortalPublishing::PublishNavigator()
     int filesFound = 0;
     QStringList written;
     run.themePage = themePageWriter(menu, filesFound, written);
-    run.log = logLines();
     const int pages = VTnavUploadToFtp(run);
     removeLeakingPages(*run.nav.tree, written);
     if (TFormDBHtml* picker = madeColumnPicker())
@@ -1310,8 +1317,8 @@ QString TPortalPublishing::PublishHomepageEdit()
     }
     const QString logo = JoinPath(folder, QStringLiteral("projectlogo.jpg"));
     if (!QFileInfo::exists(LocalPath(logo))) {
-        const QString source = JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww(),
-                                        QStringLiteral("projectlogo.jpg"));
+        const QString source =
+            JoinPath(m_parts.Paths().GetRootTemplatesWww(), QStringLiteral("projectlogo.jpg"));
         if (QFile::copy(LocalPath(source), LocalPath(logo)))
             say(QStringLiteral("copied defaultprojectlogo ") + source + QStringLiteral(" to ") + logo);
     }
@@ -1434,7 +1441,7 @@ bool TPortalPublishing::VTnavCreate()
     const bool sent = m_parts.publisher.PublishToFolder(m_parts.project.Prnr());
     ShowTimedMessage(sent ? QStringLiteral("Finished publishing IndexLeft")
                           : QStringLiteral("Publiceren van IndexLeft niet gelukt"));
-    emit browseRequested(PortalSiteBase());
+    emit browseRequested(m_parts.Site().Base());
     return sent;
 }
 
@@ -1497,7 +1504,7 @@ bool TPortalPublishing::PublishProjectOneStep()
         ShowMessage(
             QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, m_parts.project.Prnr()}.join(u';'));
     const bool sent = m_parts.publisher.PublishToFolder(m_parts.project.Prnr());
-    emit browseRequested(PortalSiteBase());
+    emit browseRequested(m_parts.Site().Base());
     return sent;
 }
 
@@ -1559,20 +1566,19 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     const auto kind = static_cast<TProjectsOverview>(kindValue);
     const QString user = GetWindowsUserName();
     const QString file =
-        JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootIndex(),
+        JoinPath(m_parts.Paths().GetRootIndex(),
                  ProjectsOverviewFileName(kind, m_parts.settings.ThisUser.Get().Username.isEmpty()
                                                     ? user
                                                     : m_parts.settings.ThisUser.Get().Username));
     entries.sort();
     say(QStringLiteral("Geselecteerde projecten: %1").arg(entries.size()));
     // A project folder without a logo gets the default logo and panorama.
-    const QString templates = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
+    const QString templates = m_parts.Paths().GetRootTemplatesWww();
     for (const QString& entry : entries) {
-        const QString folder = TPaths(m_parts.settings, m_parts.project).GetrootPublOf(FirstWord(entry));
+        const QString folder = m_parts.Paths().GetrootPublOf(FirstWord(entry));
         if (!folder.isEmpty() && QFileInfo(LocalPath(folder)).isDir() &&
             !QFileInfo::exists(LocalPath(JoinPath(folder, QStringLiteral("projectlogo.jpg")))))
-            ProjectLogoCopy(entry.section(u' ', 1), folder,
-                            TPaths(m_parts.settings, m_parts.project).GetrootPubl(), templates);
+            ProjectLogoCopy(entry.section(u' ', 1), folder, m_parts.Paths().GetrootPubl(), templates);
     }
     const QString css =
         QStringLiteral("file:///") +
@@ -1584,7 +1590,7 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     const QStringList page = MakeProjectsIndexHtml(
         title, css, ProjectsOverviewBar(kind, m_parts.settings.ThisUser.Get().MyInitials), entries,
         [this](const QString& p) {
-            const QString folder = TPaths(m_parts.settings, m_parts.project).GetrootPublOf(p);
+            const QString folder = m_parts.Paths().GetrootPublOf(p);
             return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
         },
         &missing);
@@ -1597,8 +1603,7 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     }
     if (!missing.isEmpty())
         ShowMessage(QStringLiteral("Paden (%1) niet gevonden:\r\n%2")
-                        .arg(TPaths(m_parts.settings, m_parts.project).GetrootPubl(),
-                             missing.join(QStringLiteral("\r\n"))));
+                        .arg(m_parts.Paths().GetrootPubl(), missing.join(QStringLiteral("\r\n"))));
     const QString count = QStringLiteral("%1 projecten in %2").arg(entries.size()).arg(file);
     say(count);
     emit logLine(count);
@@ -1686,8 +1691,8 @@ QString TPortalPublishing::MakeProjectsAll()
     Dataset* query = projectsQuery();
     if (!query)
         return {};
-    const QString file = JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootIndex(),
-                                  ProjectsOverviewFileName(TProjectsOverview::All, QString()));
+    const QString file =
+        JoinPath(m_parts.Paths().GetRootIndex(), ProjectsOverviewFileName(TProjectsOverview::All, QString()));
     emit logLine(file);
     return projectsOverview(int(TProjectsOverview::All),
                             filterOverview(*query, ProjectsOverviewFilter(TProjectsOverview::All)));
@@ -1739,7 +1744,7 @@ QString TPortalPublishing::ProjectsMineMake()
     say(QStringLiteral("%1 projecten geselecteerd voor \"Mijn Projecten\"").arg(entries.size()));
     const QString set = projectNumbers(entries).join(u',');
     m_parts.settings.ThisUser.Edit()->MyProjectsSet = set;
-    writeUserSession(m_parts.settings.ThisUser, logLines());
+    writeUserSession(m_parts.settings.ThisUser, [this](const QString& text) { emit logLine(text); });
     emit projectSetChosen(set);
     // The table shows the set; a refused filter stops the overview.
     const QString filter = ProjectsOverviewFilter(TProjectsOverview::Mine, set);
@@ -1753,7 +1758,7 @@ void TPortalPublishing::MyProjectsReset()
 {
     m_parts.settings.ThisUser.Edit()->MyProjectsSet.clear();
     emit projectSetChosen(QString());
-    writeUserSession(m_parts.settings.ThisUser, logLines());
+    writeUserSession(m_parts.settings.ThisUser, [this](const QString& text) { emit logLine(text); });
     say(QStringLiteral("Mijn Projecten: leeg"));
 }
 
@@ -1766,12 +1771,12 @@ bool TPortalPublishing::ProjectsWwwMake()
         if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Webprojecten\""),
                        MsgDlgType::mtConfirmation, mbOKCancel) == mrOk) {
             m_parts.settings.ThisUser.Edit()->MyProjectsWwwSet.clear();
-            writeUserSession(m_parts.settings.ThisUser, logLines());
+            writeUserSession(m_parts.settings.ThisUser, [this](const QString& text) { emit logLine(text); });
         }
         return false;
     }
     m_parts.settings.ThisUser.Edit()->MyProjectsWwwSet = projectNumbers(entries).join(u',');
-    writeUserSession(m_parts.settings.ThisUser, logLines());
+    writeUserSession(m_parts.settings.ThisUser, [this](const QString& text) { emit logLine(text); });
     say(QStringLiteral("%1 projecten geselecteerd").arg(entries.size()));
     if (MessageDlg(QStringLiteral("\"Mijn Webprojecten\" index[%1] wordt gepubliceerd").arg(entries.size()),
                    MsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
@@ -1796,12 +1801,12 @@ int TPortalPublishing::MyProjectsWeb()
     if (!list)
         return 0;
     list->UploadlistClear();
-    const QString templates = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
+    const QString templates = m_parts.Paths().GetRootTemplatesWww();
     QStringList entries;
     for (const QString& entry : selectedProjects()) {
         entries << entry;
         const QString prnr = FirstWord(entry);
-        const QString folder = TPaths(m_parts.settings, m_parts.project).GetrootPublOf(prnr);
+        const QString folder = m_parts.Paths().GetrootPublOf(prnr);
         if (folder.isEmpty() || !QFileInfo(LocalPath(folder)).isDir()) {
             say(QStringLiteral("Geen publicatiemap: ") + entry);
             continue;
@@ -1811,22 +1816,20 @@ int TPortalPublishing::MyProjectsWeb()
             QFile::copy(LocalPath(JoinPath(templates, QStringLiteral("projectlogo.jpg"))), LocalPath(logo));
         list->UploadlistAdd(logo, prnr + QStringLiteral(".jpg"));
         const QString page = JoinPath(folder, QStringLiteral("logolink.html"));
-        if (SaveLinesToFile(
-                page, ProjectLogoLinkPage(prnr, entry.section(u' ', 1),
-                                          TPaths(m_parts.settings, m_parts.project).GetHttpWWWRoot() + prnr,
-                                          PortalStyleSheets().BaseCss)))
+        if (SaveLinesToFile(page, ProjectLogoLinkPage(prnr, entry.section(u' ', 1),
+                                                      m_parts.Paths().GetHttpWWWRoot() + prnr,
+                                                      PortalStyleSheets().BaseCss)))
             list->UploadlistAdd(page, prnr + QStringLiteral(".html"));
     }
     const QStringList overview = MyProjectsWebPage(entries, QStringLiteral("/css/tavomyprojects.css"));
-    const QString file = JoinPath(TPaths(m_parts.settings, m_parts.project).GetTempHtmlRoot(),
-                                  owner + QStringLiteral(".html"));
+    const QString file = JoinPath(m_parts.Paths().GetTempHtmlRoot(), owner + QStringLiteral(".html"));
     if (SaveLinesToFile(file, overview))
         list->UploadlistAdd(file, owner + QStringLiteral(".html"));
     showPage(file);
     const int queued = list->Count();
     if (m_parts.publisher.PublishToFolder(QStringLiteral("projectlogos")))
-        showPage(TPaths(m_parts.settings, m_parts.project).GetHttpWWWRoot() +
-                 QStringLiteral("projectlogos/") + owner + QStringLiteral(".html"));
+        showPage(m_parts.Paths().GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner +
+                 QStringLiteral(".html"));
     return queued;
 }
 
@@ -1857,8 +1860,7 @@ bool TPortalPublishing::showOverview(int kindValue, const QString& logName, cons
     const QString user = m_parts.settings.ThisUser.Get().Username.isEmpty()
                              ? GetWindowsUserName()
                              : m_parts.settings.ThisUser.Get().Username;
-    const QString file = JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootIndex(),
-                                  ProjectsOverviewFileName(kind, user));
+    const QString file = JoinPath(m_parts.Paths().GetRootIndex(), ProjectsOverviewFileName(kind, user));
     emit logLine(logName + file);
     if (!QFileInfo::exists(LocalPath(file))) {
         say(tip);
@@ -1938,8 +1940,8 @@ int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
         ShowTimedMessage(QStringLiteral("Geen collectie"));
         return 0;
     }
-    const TLinkDownloadResult result = tavo::VTDownloadNodeLinkAll(
-        *tree, given.isEmpty() ? TPaths(m_parts.settings, m_parts.project).GetMyTempDir() : given);
+    const TLinkDownloadResult result =
+        tavo::VTDownloadNodeLinkAll(*tree, given.isEmpty() ? m_parts.Paths().GetMyTempDir() : given);
     for (const QString& link : result.refused)
         say(link + QStringLiteral(": alleen http en https worden opgehaald"));
     ShowMessage(result.Summary());
@@ -1949,7 +1951,7 @@ int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
 QStringList TPortalPublishing::WebCreateMenuDirs()
 {
     QStandardItemModel menu;
-    if (m_parts.project.Prnr().isEmpty() || !LoadWebmenu(getmenuaccesfilename(), menu) ||
+    if (m_parts.project.Prnr().isEmpty() || !LoadWebmenu(getmenuaccesfilename(m_parts.Paths()), menu) ||
         menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
@@ -1977,7 +1979,7 @@ bool TPortalPublishing::VTnav2MenuAccesTxt()
     say(QStringLiteral("Webmenu: %1 regels").arg(lines.size()));
     QString status;
     const bool ok = tavo::VTnav2MenuAccesTxt(
-        *tree, getmenuaccesfilename(),
+        *tree, getmenuaccesfilename(m_parts.Paths()),
         [](const QString& q) { return MessageDlg(q, MsgDlgType::mtConfirmation, mbYesNo) == mrYes; },
         &status);
     say(status);
@@ -1988,7 +1990,7 @@ bool TPortalPublishing::VTnav2MenuAccesTxt()
 
 bool TPortalPublishing::UpdatePasswordListFromWebIndex(const TLinkTree& webIndex)
 {
-    const QString file = ProjectHtpasswdFile();
+    const QString file = ProjectHtpasswdFile(m_parts.Paths());
     if (file.isEmpty())
         return true;
     QString error;
@@ -2008,14 +2010,16 @@ int TPortalPublishing::WebmenuLock()
     }
     if (!UpdatePasswordListFromWebIndex(*run.tree))
         return 0;
-    const QStringList passwords = LockPasswordList();
+    const QStringList passwords = LockPasswordList(m_parts.Paths());
     if (passwords.isEmpty())
         return 0;
-    const QList<TMenuLock> locks = VTnewsHtaccessCreate(*run.tree, passwords, LockSettingsOfThisRun());
+    const QList<TMenuLock> locks =
+        VTnewsHtaccessCreate(*run.tree, passwords, LockSettingsOfThisRun(m_parts.settings));
     const int files =
-        QueueMenuLocks(locks, m_parts.publisher.EditUploadList().get(), [](const QString& user) {
-            ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
-        });
+        QueueMenuLocks(locks, m_parts.Paths().GetMyTempDir(), m_parts.publisher.EditUploadList().get(),
+                       [](const QString& user) {
+                           ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
+                       });
     say(QStringLiteral("%1 lockfiles voor %2 menu's").arg(files).arg(locks.size()));
     if (locks.isEmpty())
         ShowTimedMessage(QStringLiteral("Geen menu's met gebruikers in de webindex"));
@@ -2026,16 +2030,14 @@ TMenuFrameSiteRun TPortalPublishing::menuRun()
 {
     TMenuFrameSiteRun run;
     run.localWebFolder = LocalWebFolder();
-    run.webmenuFile = getmenuaccesfilename();
-    run.templatesFolder = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
-    run.prnr = m_parts.project.Prnr();
-    run.projectText = m_parts.settings.ThisUser.Get().MyLastProject;
+    run.webmenuFile = getmenuaccesfilename(m_parts.Paths());
+    run.templatesFolder = m_parts.Paths().GetRootTemplatesWww();
+    run.site = m_parts.Site();
     run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
     run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;
     run.mainCss = PortalStyleSheets().MainCss;
     run.menuCss = PortalStyleSheets().MenuCss;
-    run.status = statusLine();
-    run.log = logLines();
+    run.report = &m_report;
     return run;
 }
 
@@ -2116,7 +2118,7 @@ QString TPortalPublishing::TemplateVideo(bool large)
     const QString templateName =
         large ? QStringLiteral("#videointrolarge.html") : QStringLiteral("#videointrosmall.html");
     TNavPagesRun templates;
-    templates.templatesFolder = TPaths(m_parts.settings, m_parts.project).GetRootTemplatesWww();
+    templates.templatesFolder = m_parts.Paths().GetRootTemplatesWww();
     const QString templateFile = NavTemplatePath(templates, templateName);
     QFile in(LocalPath(templateFile));
     if (templateFile.isEmpty() || !in.open(QIODevice::ReadOnly)) {
@@ -2127,8 +2129,10 @@ QString TPortalPublishing::TemplateVideo(bool large)
     const QString text = QString::fromUtf8(in.readAll());
     const QStringList files = m_parts.window.CurrentRecordFiles();
     // Every address holds the document's GUID, made now when it has none.
-    const TVideoSources sources = VideoSourcesOf(
-        files, [query](const QString& file) { return WebDocUrl(file, *query, QStringLiteral("docid")); });
+    const TPortalSite site = m_parts.Site();
+    const TVideoSources sources = VideoSourcesOf(files, [&site, query](const QString& file) {
+        return WebDocUrl(site, file, *query, QStringLiteral("docid"));
+    });
     GetMyTavoPort(m_parts.settings.ThisUser);
     const QString target = m_parts.window.PublDocFilename(
         subject + (large ? QStringLiteral("-large.html") : QStringLiteral("-small.html")));
@@ -2240,23 +2244,20 @@ TFormDBHtml* TPortalPublishing::columnPicker() const
     return m_parts.forms.Get<TFormDBHtml>();
 }
 
-std::function<void(const QString&)> TPortalPublishing::statusLine()
+TRssMaker TPortalPublishing::rssMaker() const
 {
-    return [this](const QString& text) { emit userInfo(text); };
+    return RssMakerOf(m_parts.settings.ThisUser.Get(), m_parts.settings.ThisCompany.Get(),
+                      m_parts.project.Prnr());
 }
 
-std::function<void(const QString&)> TPortalPublishing::logLines()
+void TPortalPublishing::RunReport::Message(const QString& text)
 {
-    return [this](const QString& text) { emit logLine(text); };
+    ShowTimedMessage(text);
 }
 
-void TPortalPublishing::FilterGridOnTheme(const QString& theme)
+bool TPortalPublishing::RunReport::Confirm(const QString& question)
 {
-    Dataset* query = m_parts.Query();
-    if (!query || !m_parts.streams)
-        return;
-    const int count = DBFilterSetToTheme(*query, m_parts.Tab(), theme);
-    emit userInfo(QStringLiteral("Filter=\"%1\" : %2 items").arg(query->Filter()).arg(count));
+    return MessageDlg(question, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk;
 }
 
 } // namespace tavo

@@ -13,7 +13,9 @@
 // send as signals, which the window connects to its parts.
 
 #include "foundation/auxiliaryforms_ui.h"
+#include "settings/pathgetters.h"
 #include "webportal/portalwindowparts_ui.h"
+#include "webportal/publishrun.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +50,8 @@ class TUploadList;
 struct TThemePageRun;
 struct TNavPagesRun;
 struct TMenuFrameSiteRun;
+struct TRssMaker;
+struct TPortalSite;
 
 // A command of the portal's menus: the action with its object name and tip,
 // its trigger running the slot.
@@ -78,6 +82,10 @@ struct TPortalPublishingParts
     // The dialog parent.
     QWidget* parent = nullptr;
 
+    // The folders and addresses of the settings for the current project.
+    TPaths Paths() const { return TPaths(settings, project); }
+    // The current project's site on the portal.
+    TPortalSite Site() const;
     // The stream dataset (null without one).
     Dataset* Query() const;
     // The stream in the grid ("" without one).
@@ -309,10 +317,7 @@ public:
     bool EditProjectLogo();
 
     // The project's local web folder ("" without a current project).
-    static QString LocalWebFolder();
-
-    // The grid filtered on the stream's theme, the count in the status bar.
-    void FilterGridOnTheme(const QString& theme);
+    QString LocalWebFolder() const;
 
     QAction* ActionPublishCurrentTheme = nullptr;
     QAction* ActionPublishAllThemes = nullptr;
@@ -409,8 +414,23 @@ private:
     // The picker when it has been made already.
     TFormDBHtml* madeColumnPicker() const;
     TFormDBHtml* columnPicker() const;
-    std::function<void(const QString&)> statusLine();
-    std::function<void(const QString&)> logLines();
+    // Who makes the feeds: the user, the company's news address, the project.
+    TRssMaker rssMaker() const;
+    // What the publishing runs tell: the status line and the log go out as
+    // userInfo and logLine, messages and questions to the user.
+    class RunReport : public PublishRunReport
+    {
+    public:
+        explicit RunReport(TPortalPublishing& publishing) : m_publishing(publishing) {}
+        void Status(const QString& text) override { emit m_publishing.userInfo(text); }
+        void Log(const QString& text) override { emit m_publishing.logLine(text); }
+        void Message(const QString& text) override;
+        bool Confirm(const QString& question) override;
+
+    private:
+        TPortalPublishing& m_publishing;
+    };
+    RunReport m_report{*this};
     // The page of the theme on the stream (the grid switched to it), its
     // files counted; "" when none was made.
     QString streamThemePage(const QAbstractItemModel& menu, const QString& stream, const QString& theme,

@@ -24,8 +24,7 @@ namespace {
 void log(const TProjectPublishRun& run, const QString& text)
 {
     LogLine(text);
-    if (run.log)
-        run.log(text);
+    ReportOrNone(run.nav.report).Log(text);
 }
 
 void queue(const TProjectPublishRun& run, const QString& name)

@@ -30,7 +30,7 @@ struct TProjectPublishRun
     // stream and filtered on the theme) and queues it with its records'
     // files; the page's path, "" when none was made.
     std::function<QString(const QString& stream, const QString& theme)> themePage;
-    std::function<void(const QString&)> log;
+    // The publishing log goes to nav.report.
     // The menu locks, when lockIndex is 1.
     QStringList passwordList;
     THtaccessSettings lockSettings;

@@ -23,13 +23,6 @@ QString lowerExtension(const QString& file)
     return FileExtPart(file).toLower();
 }
 
-QString itemComments()
-{
-    return QStringLiteral("mailto:") + GetCurrentPrnr() +
-           ProgramSettings().ThisCompany.Get().CompanyProjectNewsMail + QStringLiteral("(") +
-           GetWindowsUserName() + QStringLiteral(")");
-}
-
 QString docLink(const TRssRowContext& context, Dataset& query, const QString& guidField, const QString& file)
 {
     return context.feedFolder + QStringLiteral("/docs/") + DatasetRecordGuid(query, guidField) +
@@ -45,6 +38,13 @@ QString guidFieldOf(const Dataset& query)
 }
 
 } // namespace
+
+TRssMaker RssMakerOf(const TTavoUser& user, const TTavoCompany& company, const QString& prnr)
+{
+    return {user.Author, user.MyLastProject,
+            QStringLiteral("mailto:") + prnr + company.CompanyProjectNewsMail + QStringLiteral("(") +
+                GetWindowsUserName() + QStringLiteral(")")};
+}
 
 void DoRssStart(QStringList& lines, const QString& fileFirstName, const QString& title, const QString& link,
                 const QString& url, const QString& description, const QString& language,
@@ -105,8 +105,8 @@ int Document2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
         const QString link = docLink(context, query, guidField, file);
         // The subject is register text: in the description's HTML it is text.
         RssAddItem(lines, base + QStringLiteral(" (") + lowerExtension(file) + u')', link,
-                   QStringLiteral("Betreft ") + HtmlEscape(betr), ProgramSettings().ThisUser.Get().Author,
-                   pubDate, itemComments());
+                   QStringLiteral("Betreft ") + HtmlEscape(betr), context.maker.author, pubDate,
+                   context.maker.comments);
     }
     return int(files.size());
 }
@@ -127,7 +127,7 @@ int Tekening2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
     for (const QString& file : files) {
         const QString link = docLink(context, query, guidField, file);
         RssAddItem(lines, base + u'(' + lowerExtension(file) + u')', link, HtmlEscape(base),
-                   ProgramSettings().ThisUser.Get().Author, pubDate, itemComments());
+                   context.maker.author, pubDate, context.maker.comments);
     }
     return int(files.size());
 }
@@ -145,8 +145,7 @@ void DBGridSelectedToRSSMemo(const QString& title, Dataset& query, const QList<Q
                              const TRssRowContext& context, QStringList& lines)
 {
     DoRssStart(lines, QStringLiteral("rss"), title, context.feedFolder, context.feedFolder,
-               ProgramSettings().ThisUser.Get().MyLastProject, QStringLiteral("nl-nl"),
-               QStringLiteral("Awebmaster"));
+               context.maker.projectText, QStringLiteral("nl-nl"), QStringLiteral("Awebmaster"));
     query.DisableControls();
     int files = 0;
     for (const QByteArray& bookmark : selection)

@@ -14,14 +14,29 @@
 namespace tavo {
 
 class Dataset;
+class TTavoCompany;
+class TTavoUser;
 
 // The extensions of which a document record's first file gives its one item,
 // in order of preference.
 inline constexpr const char* kRssPreferredExtensions = ".html;.mp4;.pdf;.jpeg;.jpg;.png";
 
+// Who makes a feed: the item author (the user's name), the channel's
+// description (the user's last project) and the items' comment address
+// ("mailto:" + project number + the company's project news address + the
+// login name in brackets).
+struct TRssMaker
+{
+    QString author;
+    QString projectText;
+    QString comments;
+};
+TRssMaker RssMakerOf(const TTavoUser& user, const TTavoCompany& company, const QString& prnr);
+
 // What a feed row needs besides the dataset's current row.
 struct TRssRowContext
 {
+    TRssMaker maker;
     QString tab;        // the stream label
     QString feedFolder; // the channel link (project address), no trailing "/"
     // The full paths of the current row's files.

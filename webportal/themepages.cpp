@@ -29,12 +29,6 @@ namespace tavo {
 
 namespace {
 
-void say(const std::function<void(const QString&)>& to, const QString& text)
-{
-    if (to)
-        to(text);
-}
-
 QString optionString(const QString& tab)
 {
     if (tab == QLatin1String("Projecten") || ThemePageActionsTab(tab))
@@ -122,7 +116,8 @@ void thisRowToHtml(TThemePageRun& run, QStringList& table, QStringList& items, c
 
     TRssRowContext rss;
     rss.tab = run.tab;
-    rss.feedFolder = run.siteBase;
+    rss.feedFolder = run.site.Base();
+    rss.maker = run.rssMaker;
     rss.recordFiles = [&files] { return files; };
     Q_UNUSED(feedFolder);
 
@@ -145,6 +140,7 @@ void thisRowToHtml(TThemePageRun& run, QStringList& table, QStringList& items, c
                 for (const QString& file : files)
                     publishPrepare(run, file, guid);
                 TFileIconContext context;
+                context.site = run.site;
                 context.query = &query;
                 context.documentTab = ThemePageDocumentsTab(run.tab);
                 table << FilesToHtmlCells(context, QStringLiteral("/images/"), run.localWebFolder, files);
@@ -333,7 +329,7 @@ void DBGridSelectedFilesToHTML_XML(TThemePageRun& run, const QList<QByteArray>& 
     feed.clear();
     QStringList items;
     // The channel's link is the feed's folder; its self link adds "/rss.xml".
-    QString link = run.siteBase + u'/' + feedFolder;
+    QString link = run.site.Base() + u'/' + feedFolder;
     while (link.endsWith(u'/'))
         link.chop(1);
     DoRssStart(feed, QStringLiteral("rss"), title, link, link, run.projectText, QStringLiteral("nl-nl"),
@@ -391,7 +387,7 @@ void DBGridSelectedFilesToHTML_XML(TThemePageRun& run, const QList<QByteArray>& 
     if (!here.isEmpty())
         query.GotoBookmark(here);
     query.EnableControls();
-    say(run.status, QStringLiteral("Found %1 files").arg(run.filesFound));
+    ReportOrNone(run.report).Status(QStringLiteral("Found %1 files").arg(run.filesFound));
     table << QStringLiteral("</tbody>");
     if (!selection.isEmpty() && run.tableFootEnabled) {
         table << QStringLiteral("<tfoot>") << QStringLiteral("  <tr>");
@@ -441,10 +437,10 @@ QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu,
     if (!node.isValid()) {
         const QString miss =
             QStringLiteral("%1/[%2]: niet gevonden in webmenu (menuacces.txt).").arg(run.tab, theme);
-        say(run.status, miss);
-        say(run.log, miss);
+        ReportOrNone(run.report).Status(miss);
+        ReportOrNone(run.report).Log(miss);
     }
-    say(run.status, QStringLiteral("Publishing: ") + theme);
+    ReportOrNone(run.report).Status(QStringLiteral("Publishing: ") + theme);
     QString pageName = WebMenuNodeLocalFileName(node);
     LogLine(QStringLiteral("Filename=") + pageName);
     if (pageName.isEmpty())
@@ -455,12 +451,13 @@ QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu,
     QList<QByteArray> all;
     for (int row = 0; row < run.query->RecordCount(); ++row)
         all << run.query->BookmarkAt(row);
-    say(run.log, QStringLiteral("%1 Processing: %2-%3")
-                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                          run.tab, theme));
+    ReportOrNone(run.report)
+        .Log(QStringLiteral("%1 Processing: %2-%3")
+                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), run.tab,
+                      theme));
     const QString written = PublishRowsAsThemeHtml(run, all, pageName, forwards, breadcrumb);
     if (!written.isEmpty())
-        say(run.log, QStringLiteral("Finished PublishThisThemeHtml(") + theme + u')');
+        ReportOrNone(run.report).Log(QStringLiteral("Finished PublishThisThemeHtml(") + theme + u')');
     return written;
 }
 
@@ -478,11 +475,11 @@ QString PublishRowsAsThemeHtml(TThemePageRun& run, const QList<QByteArray>& rows
     page = text.split(u'\n');
 
     if (!SaveLinesToFile(names.page, page)) {
-        say(run.log, QStringLiteral("Niet opgeslagen: ") + names.page);
+        ReportOrNone(run.report).Log(QStringLiteral("Niet opgeslagen: ") + names.page);
         return {};
     }
     if (!names.feed.isEmpty() && !SaveLinesToFile(names.feed, feed))
-        say(run.log, QStringLiteral("Niet opgeslagen: ") + names.feed);
+        ReportOrNone(run.report).Log(QStringLiteral("Niet opgeslagen: ") + names.feed);
     if (run.upload) {
         run.upload->UploadlistAdd(names.page, pageName);
         if (!names.feed.isEmpty()) {
@@ -510,7 +507,7 @@ QStringList PublishAllThemesRSS(TThemePageRun& run, const QStringList& given)
     for (const QString& theme : themes) {
         if (theme.trimmed().isEmpty())
             continue;
-        say(run.status, QStringLiteral("Publishing theme (xml):") + theme);
+        ReportOrNone(run.report).Status(QStringLiteral("Publishing theme (xml):") + theme);
         DBFilterSetToTheme(*run.query, run.tab, theme);
         QList<QByteArray> all;
         for (int row = 0; row < run.query->RecordCount(); ++row)
@@ -520,7 +517,7 @@ QStringList PublishAllThemesRSS(TThemePageRun& run, const QStringList& given)
         try {
             DataSetRecordsToXML(*run.query, fields, all, file);
         } catch (const EDataSetExportError& e) {
-            say(run.log, e.message());
+            ReportOrNone(run.report).Log(e.message());
             continue;
         }
         if (run.upload)

@@ -12,6 +12,10 @@
 // to publish (its publish letter turned to upper case), always through the
 // dataset's post.
 
+#include "webportal/portalhtml.h"
+#include "webportal/publishrun.h"
+#include "webportal/rssfeeds.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -96,15 +100,15 @@ struct TThemePageRun
     QString projectDescription;
     QString projectText;    // the user's last project as shown (number, blank, description)
     QString localWebFolder; // the project's local web folder, ending in "\"
-    QString siteBase;       // the project's web address, no trailing "/"
+    TPortalSite site;       // the project's site; its address (Base) has no trailing "/"
     QStringList columns;    // display names of the table's columns, in order
     bool tableFootEnabled = true;
     QString tableTemplateFile; // "" or missing: the built-in page
     TUploadList* upload = nullptr;
+    TRssMaker rssMaker; // the feed's author, description and comment address
     // The full paths of the files of the query's current row.
     std::function<QStringList()> recordFiles;
-    std::function<void(const QString&)> status;
-    std::function<void(const QString&)> log; // the publishing log (MemoLog)
+    PublishRunReport* report = nullptr; // the status line and the publishing log (MemoLog)
 
     // Set by the generator.
     int filesFound = 0;

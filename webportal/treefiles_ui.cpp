@@ -89,7 +89,7 @@ void TTreePanels::buildWebIndexFileCommands(Side& s)
 
 void TTreePanels::VTnewsFileOpen2BeforeExecute()
 {
-    m_newsOpenFolder = GetRootSearch();
+    m_newsOpenFolder = paths().GetRootSearch();
 }
 
 void TTreePanels::VTnewsFileOpenBeforeExecute()
@@ -107,7 +107,7 @@ void TTreePanels::VTnewsFileOpenExecute()
     FileDialogRequest request;
     request.caption = QStringLiteral("Open Collectie");
     const QString current = Collection().FileName;
-    request.initialDir = current.isEmpty() ? GetRootSearch() : folderOf(current);
+    request.initialDir = current.isEmpty() ? paths().GetRootSearch() : folderOf(current);
     request.filter = kTreeOpenFilter;
     const QString file = CurrentUserInteraction().OpenFileName(request);
     if (!file.isEmpty())
@@ -207,7 +207,7 @@ void TTreePanels::VTnavFileOpenExecute()
 {
     FileDialogRequest request;
     request.caption = QStringLiteral("Open Webmenu Sjablooncollectie");
-    request.initialDir = GetRootTemplatesWww();
+    request.initialDir = paths().GetRootTemplatesWww();
     request.filter = kTreeOpenFilter;
     const QString file = CurrentUserInteraction().OpenFileName(request);
     if (!file.isEmpty())
@@ -230,7 +230,8 @@ void TTreePanels::VTnewsFileSaveAsExecute()
     FileDialogRequest request;
     request.caption = QStringLiteral("Bewaar Collectie Als");
     request.fileName = current;
-    request.initialDir = !current.isEmpty() && LocalFileExists(current) ? folderOf(current) : GetRootSearch();
+    request.initialDir =
+        !current.isEmpty() && LocalFileExists(current) ? folderOf(current) : paths().GetRootSearch();
     request.filter = QStringLiteral("Tavo Tree (*.dat)|*.dat|XML (*.xml)|*.xml");
     request.defaultExt = QStringLiteral("dat");
     const QString file = CurrentUserInteraction().SaveFileName(request);
@@ -270,7 +271,7 @@ void TTreePanels::VTnavFileSaveExecute()
         m_streams->ActionOnlyThisPrnr();
     FileDialogRequest request;
     request.caption = QStringLiteral("Webmenu opslaan");
-    request.initialDir = GetRootSearch();
+    request.initialDir = paths().GetRootSearch();
     request.fileName = QStringLiteral("menuacces.dat");
     request.filter = QStringLiteral("Tavo Tree (*.dat)|*.dat|Alle bestanden|*.*");
     request.defaultExt = QStringLiteral("dat");
@@ -305,7 +306,7 @@ bool TTreePanels::VTnavFileSaveAccept(const QString& file)
     if (QAction* save = Command(QStringLiteral("VTnavFileSave")))
         save->setToolTip(QStringLiteral("Save ") + file);
     const QStringList& passwords = ProjectPasswordList();
-    const QString htpasswd = ProjectHtpasswdFile();
+    const QString htpasswd = ProjectHtpasswdFile(paths());
     if (!passwords.isEmpty() && !htpasswd.isEmpty()) {
         QByteArray bytes;
         for (const QString& line : passwords)

@@ -26,6 +26,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
@@ -40,6 +41,7 @@
 #include "webportal/linkeddocs.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
+#include "webportal/linktreeservices.h"
 #include "webportal/pdfjoin.h"
 #include "webportal/portalpublishing_ui.h"
 #include "webportal/rsswriter.h"
@@ -308,9 +310,10 @@ struct TTreePanels::Side
     QPoint popupAt; // where the popup was last opened
 };
 
-TTreePanels::TTreePanels(TUserSettings& thisUser, TreeWindowParts& window, TAuxiliaryForms forms)
-    : m_thisUser(thisUser), m_window(window), m_forms(std::move(forms)), m_news(std::make_unique<Side>()),
-      m_nav(std::make_unique<Side>())
+TTreePanels::TTreePanels(TProgramSettings& settings, const TCurrentProject& project, TreeWindowParts& window,
+                         TAuxiliaryForms forms)
+    : m_settings(settings), m_project(project), m_thisUser(settings.ThisUser), m_window(window),
+      m_forms(std::move(forms)), m_news(std::make_unique<Side>()), m_nav(std::make_unique<Side>())
 {
     m_news->which = PortalTree::Collection;
     m_news->doc = &Collection();
@@ -325,6 +328,16 @@ TTreePanels::TTreePanels(TUserSettings& thisUser, TreeWindowParts& window, TAuxi
             else
                 LogLine(line);
         };
+}
+
+TPaths TTreePanels::paths() const
+{
+    return TPaths(m_settings, m_project);
+}
+
+QString TTreePanels::projectPasswordFile() const
+{
+    return ProjectHtpasswdFile(paths());
 }
 
 TTreePanels::~TTreePanels()
@@ -456,8 +469,8 @@ void TTreePanels::status(const QString& text)
 {
     if (m_parts)
         m_parts->status.Userinfo(text);
-    else if (ShowStatusMessage)
-        ShowStatusMessage(text);
+    else
+        emit statusMessage(text);
 }
 
 bool TTreePanels::WebIndexChanged() const
@@ -656,7 +669,7 @@ void TTreePanels::buildEditor(Side& s)
 TFormRSSEdit& TTreePanels::RSSEdit()
 {
     if (!m_rssEdit)
-        m_rssEdit = new TFormRSSEdit(m_dialogParent);
+        m_rssEdit = new TFormRSSEdit(m_settings.Addresses, m_dialogParent);
     return *m_rssEdit;
 }
 
@@ -1405,7 +1418,7 @@ void TTreePanels::Click(PortalTree tree, Qt::KeyboardModifiers keys)
             ActionVTnewsDoCheckedExecute();
         }
         // The expert sees the check state of the item as stored.
-        if (ProgramSettings().Switches.ExpertMode)
+        if (m_settings.Switches.ExpertMode)
             if (const TVTNode* node = s.doc->tree.focusedNode())
                 status(QStringLiteral("State=%1").arg(node->checkState));
         return;
@@ -1599,7 +1612,7 @@ bool TTreePanels::SaveTree(PortalTree tree)
 
 QString TTreePanels::projectTextFolderFile(const QString& name) const
 {
-    QString folder = GetRootSearch();
+    QString folder = paths().GetRootSearch();
     if (folder.isEmpty())
         return {};
     if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
@@ -1682,7 +1695,7 @@ void TTreePanels::DefaultWebmenu1Click()
     // A project without a web menu starts with the portal's usual items.
     VTnavClear();
     TLinkTree& tree = m_nav->doc->tree;
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = paths().GetCurrentPrnr();
     TVTNode* project = tree.addChild(nullptr, TNodeData(prnr, QString(), prnr, nowRfc822()));
     for (const char* item :
          {"Home", "Sitemap", "Contacten", "Acties", "Ingekomen", "Uitgegaan", "Tekeningen"}) {
@@ -2384,7 +2397,7 @@ void TTreePanels::VTNavWebmenuwizzard()
     Side& s = *m_nav;
     s.syncing = true;
     VTNavWebmenuBuild(
-        s.doc->tree, m_thisUser.Get().MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
+        s.doc->tree, m_thisUser.Get().MyLastProject, paths().GetHttpWWWRoot(), paths().GetCurrentPrnr(),
         [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
     if (s.doc->tree.firstNode())
         s.doc->tree.setTitleHeader(QStringLiteral("Webmenu"));
@@ -2688,7 +2701,7 @@ void TTreePanels::ActionVTnewsExportRssExecute()
     TRssExportChannel channel;
     channel.fileTitle = QFileInfo(file).completeBaseName();
     channel.projectText = m_thisUser.Get().MyLastProject;
-    channel.siteLink = GetHttpWWWRoot() + GetCurrentPrnr();
+    channel.siteLink = paths().GetHttpWWWRoot() + paths().GetCurrentPrnr();
     channel.author = m_thisUser.Get().Author;
     int count = 0;
     const QStringList lines = VTnews2RSSExport(s.doc->tree, s.doc->tree.focusedNode(), channel, &count);
@@ -2771,7 +2784,7 @@ void TTreePanels::ActionVTUpdateMenuLinksExecute()
 
 bool TTreePanels::webTemplate(const QString& name, QString& text) const
 {
-    const QString file = GetRootTemplatesWww() + name;
+    const QString file = paths().GetRootTemplatesWww() + name;
     QFile in(LocalPath(file));
     if (!in.open(QIODevice::ReadOnly)) {
         ShowMessage(QStringLiteral("TAVO is niet geconfigureerd voor %1").arg(file));
@@ -2816,7 +2829,7 @@ QStringList TTreePanels::themeEntries(const QString& stream)
     if (stream != QLatin1String(kStreamTekeningen) || !m_query || !m_query->Active())
         return entries;
     // A drawing's author code is shown with the drawing's subject.
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = paths().GetCurrentPrnr();
     const QByteArray here = m_query->GetBookmark();
     for (QString& entry : entries) {
         if (entry.section(QLatin1Char(' '), 0, 0).isEmpty())
@@ -2835,7 +2848,7 @@ void TTreePanels::ActionVTnewsExportAsTreeviewExecute()
     const QStringList lines = VTTreeviewLines(m_news->doc->tree.focusedNode());
     if (m_parts)
         m_parts->status.SetMemo1(lines);
-    QString myTemp = GetMyTempDir();
+    QString myTemp = paths().GetMyTempDir();
     if (myTemp.isEmpty())
         myTemp = GetTempDir();
     const QString file = myTemp + QStringLiteral("Atreeview.tre");
@@ -2871,7 +2884,7 @@ bool TTreePanels::ActionVTnewsExportHtmlCompositExecute()
         ShowTimedMessage(QStringLiteral("You need to select an item with childnodes"));
         return false;
     }
-    QString folder = GetMyTempDir();
+    QString folder = paths().GetMyTempDir();
     if (folder.isEmpty())
         folder = GetTempDir();
     const QString file = folder + CleanFileName(focused->data.fields[kFieldTitle]) + QStringLiteral(".html");
@@ -3028,7 +3041,7 @@ void TTreePanels::ActionVTQRlinkExecute()
     const QString stream = m_streams ? m_streams->Tabname() : QString();
     if (m_query && m_query->Active() && !m_query->IsEmpty()) {
         if (isDocumentStream(stream))
-            title = GetCurrentPrnr() + QLatin1Char('-') + fieldText(m_query, QStringLiteral("betr"));
+            title = paths().GetCurrentPrnr() + QLatin1Char('-') + fieldText(m_query, QStringLiteral("betr"));
         else if (stream == QLatin1String(kStreamTekeningen))
             title = fieldText(m_query, QStringLiteral("tnr")) + QLatin1Char('-') +
                     fieldText(m_query, QStringLiteral("onderw"));
@@ -3044,7 +3057,7 @@ void TTreePanels::ActionVTDownloadLinkedFilesExecute()
     QString folder =
         CurrentUserInteraction().SelectFolder(QStringLiteral("Opslaan op directory"), QDir::tempPath());
     if (folder.isEmpty())
-        folder = GetMyTempDir().isEmpty() ? GetTempDir() : GetMyTempDir();
+        folder = paths().GetMyTempDir().isEmpty() ? GetTempDir() : paths().GetMyTempDir();
     const TLinkDownloadResult result = VTDownloadNodeLinkAll(m_news->doc->tree, LocalPath(folder));
     for (const QString& link : result.refused)
         LogLine(link + QStringLiteral(": alleen http en https worden opgehaald"));
@@ -3169,7 +3182,7 @@ void TTreePanels::ActionVTTavoLoadFromTxtFileExecute(const QString& given)
     if (file.isEmpty()) {
         FileDialogRequest request;
         request.caption = QStringLiteral("Import tekstbestand");
-        request.initialDir = GetRootSearch();
+        request.initialDir = paths().GetRootSearch();
         request.filter = QStringLiteral("Tekst (*.txt)|*.txt|Alle bestanden|*.*");
         file = CurrentUserInteraction().OpenFileName(request);
     }

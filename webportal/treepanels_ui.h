@@ -38,6 +38,9 @@ namespace tavo {
 class Dataset;
 class TDBGrid;
 class TLinkTreeDocument;
+class TCurrentProject;
+class TPaths;
+class TProgramSettings;
 class TUserSettings;
 class TStreams;
 class TTreePanels;
@@ -78,10 +81,12 @@ public:
     static constexpr int kCollectionPanel = 1;
     static constexpr int kWebIndexPanel = 2;
 
-    // The user's settings: the last project, the Tavoport folder, the author;
-    // the window's parts; the program's auxiliary windows (QR code, theme
-    // pick, publisher).
-    TTreePanels(TUserSettings& thisUser, TreeWindowParts& window, TAuxiliaryForms forms);
+    // The program's settings (the user's last project, the Tavoport folder,
+    // the author; the folders and addresses) and the current project; the
+    // window's parts; the program's auxiliary windows (QR code, theme pick,
+    // publisher).
+    TTreePanels(TProgramSettings& settings, const TCurrentProject& project, TreeWindowParts& window,
+                TAuxiliaryForms forms);
     ~TTreePanels() override;
 
     // Builds the two panes into the pages of the navigation bar; `window`
@@ -110,6 +115,8 @@ public:
     void ActionVTnewsInsertDBGridSelectedExecute() override;
     void VTSearchAndReplace(PortalTree tree, const QString& ASearch, const QString& AReplace) override;
     void DBFilterSetToTheme(const QString& ATheme) override;
+    // Asks for the publish column picker to list the stream's fields.
+    void FormDBHtmlSetListboxToTab() override { emit listboxToTabRequested(); }
 
     // ---- the trees and their editors ----
     // Made now when it is not yet.
@@ -334,6 +341,14 @@ signals:
     void linkedDocRequested(const QString& link);
     // An item editor was just made (they are made when first asked for).
     void itemEditorMade(QTableWidget* grid);
+    // A message for the window's second status bar.
+    void statusMessage(const QString& text);
+    // The stream fetched: the publish column picker lists its fields.
+    void listboxToTabRequested();
+
+protected:
+    void showStatusMessage(const QString& text) override { emit statusMessage(text); }
+    QString projectPasswordFile() const override;
 
 private:
     void setNavPanel(int index);
@@ -388,7 +403,11 @@ private:
     bool webTemplate(const QString& name, QString& text) const;
     bool switchToStream(const QString& stream);
 
+    TProgramSettings& m_settings;
+    const TCurrentProject& m_project;
     TUserSettings& m_thisUser;
+    // The folders and addresses of the settings for the current project.
+    TPaths paths() const;
     TreeWindowParts& m_window;
     TAuxiliaryForms m_forms;
     QPointer<QToolBox> m_navBar;

@@ -124,7 +124,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     if (!m_parts.portal.CheckVTnavSavedAct())
         return false;
     QStandardItemModel menu;
-    const QString file = getmenuaccesfilename();
+    const QString file = getmenuaccesfilename(m_parts.Paths());
     LogLine(QStringLiteral("menu:") + file);
     if (!LoadWebmenu(file, menu) || menu.rowCount() == 0) {
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
@@ -132,7 +132,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     }
     m_parts.layout.ShowGridPage();
     tree->clear();
-    VTnavFromWebmenu(*tree, menu, PortalSiteBase(), m_parts.settings.ThisUser.Get().MyLastProject);
+    VTnavFromWebmenu(*tree, menu, m_parts.Site().Base(), m_parts.settings.ThisUser.Get().MyLastProject);
     // The project item says what it stands for and when it was made.
     if (TVTNode* project = tree->firstNode()) {
         tree->setField(project, kFieldDescription, QStringLiteral("Project Omschrijving"));
@@ -145,10 +145,10 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     return true;
 }
 
-QStringList LockPasswordList()
+QStringList LockPasswordList(const TPaths& paths)
 {
     bool exists = false;
-    const QStringList passwords = ReadPasswordList(ProjectHtpasswdFile(), &exists);
+    const QStringList passwords = ReadPasswordList(ProjectHtpasswdFile(paths), &exists);
     if (!exists || passwords.isEmpty()) {
         ShowTimedMessage(QStringLiteral("No passwordlist found, no lock applicable.."));
         return {};
@@ -156,7 +156,7 @@ QStringList LockPasswordList()
     return passwords;
 }
 
-int QueueMenuLocks(const QList<TMenuLock>& locks, TUploadList* list,
+int QueueMenuLocks(const QList<TMenuLock>& locks, const QString& tempFolder, TUploadList* list,
                    const std::function<void(const QString& user)>& unknownUser)
 {
     for (const TMenuLock& lock : locks)
@@ -165,7 +165,7 @@ int QueueMenuLocks(const QList<TMenuLock>& locks, TUploadList* list,
     if (list)
         list->UploadlistClear();
     QString error;
-    const int files = WriteMenuLocks(locks, GetMyTempDir(), list, &error);
+    const int files = WriteMenuLocks(locks, tempFolder, list, &error);
     if (!error.isEmpty())
         ShowMessage(error);
     return files;
@@ -174,18 +174,19 @@ int QueueMenuLocks(const QList<TMenuLock>& locks, TUploadList* list,
 int TWebAccess::WebmenuLock()
 {
     QStandardItemModel menu;
-    const QString file = getmenuaccesfilename();
+    const QString file = getmenuaccesfilename(m_parts.Paths());
     if (m_parts.project.Prnr().isEmpty() || !QFileInfo::exists(LocalPath(file)) || !LoadWebmenu(file, menu)) {
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
         return 0;
     }
-    const QStringList passwords = LockPasswordList();
+    const QStringList passwords = LockPasswordList(m_parts.Paths());
     if (passwords.isEmpty())
         return 0;
-    const QList<TMenuLock> locks =
-        MenuaccesHtaccessCreate(menu, m_parts.project.Prnr(), passwords, LockSettingsOfThisRun());
-    const int files =
-        QueueMenuLocks(locks, m_parts.publisher.EditUploadList().get(), [this](const QString& user) {
+    const QList<TMenuLock> locks = MenuaccesHtaccessCreate(menu, m_parts.project.Prnr(), passwords,
+                                                           LockSettingsOfThisRun(m_parts.settings));
+    const int files = QueueMenuLocks(
+        locks, m_parts.Paths().GetMyTempDir(), m_parts.publisher.EditUploadList().get(),
+        [this](const QString& user) {
             say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
             ShowTimedMessage(QStringLiteral("User <%1> onbekend in wachtwoordenlijst !").arg(user));
         });
@@ -242,7 +243,7 @@ int TWebAccess::Webusersload()
         ShowTimedMessage(QStringLiteral("SVP eerst contacten selecteren"));
         return 0;
     }
-    const QString file = ProjectHtpasswdFile();
+    const QString file = ProjectHtpasswdFile(m_parts.Paths());
     Dataset* query = m_parts.Query();
     TDBGrid* grid = m_parts.grid;
     if (file.isEmpty() || !query || !query->Active() || !grid) {
@@ -260,8 +261,9 @@ int TWebAccess::Webusersload()
                                        query->FieldText(QStringLiteral("naam1")) + u',' +
                                        query->FieldText(QStringLiteral("naam2"))};
     }
-    const TWebKeysResult result = WebusersLoad(ReadPasswordList(ProjectHtpasswdFile()), contacts,
-                                               [](const QString& email) { return WebUserLookup(email); });
+    const TWebKeysResult result =
+        WebusersLoad(ReadPasswordList(ProjectHtpasswdFile(m_parts.Paths())), contacts,
+                     [](const QString& email) { return WebUserLookup(email); });
     // The selection keeps the contacts that still need a password.
     for (int i = 0; i < marks.size(); ++i)
         if (!result.needsPassword.value(i) && query->GotoBookmark(marks[i]))
@@ -337,7 +339,7 @@ bool TWebAccess::MailPasswordRequest()
     Dataset* query = m_parts.Query();
     if (!query || !query->Active())
         return false;
-    const QString site = PortalSiteBase();
+    const QString site = m_parts.Site().Base();
     QStringList lines;
     const QByteArray here = query->GetBookmark();
     for (const QByteArray& mark : m_parts.SelectedRows()) {
@@ -383,7 +385,7 @@ bool TWebAccess::VTnavLoadDefault()
 {
     if (m_parts.project.Prnr().isEmpty())
         return false;
-    const QString file = getmenuaccesdatfilename();
+    const QString file = getmenuaccesdatfilename(m_parts.Paths());
     if (QFileInfo::exists(LocalPath(file))) {
         const int answer =
             MessageDlg(file + QStringLiteral(" wissen?"), MsgDlgType::mtConfirmation, mbYesNoCancel);
@@ -405,7 +407,7 @@ bool TWebAccess::WebmenuEdit()
 {
     if (m_parts.project.Prnr().isEmpty())
         return false;
-    const QString file = getmenuaccesfilename();
+    const QString file = getmenuaccesfilename(m_parts.Paths());
     // The default web menu of the templates, else the one beside the program.
     const QStringList defaults = {JoinPath(TPaths(m_parts.settings, m_parts.project).GetRootTemplates(),
                                            QStringLiteral("menuacces.txt")),
@@ -448,7 +450,7 @@ bool TWebAccess::WebmenuKeyEdit()
                              .arg(QLatin1String(kHtpasswdGeneratorUrlVariable)));
     else
         emit browseRequested(generator);
-    const QString file = ProjectHtpasswdFile();
+    const QString file = ProjectHtpasswdFile(m_parts.Paths());
     if (file.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return false;
@@ -458,14 +460,14 @@ bool TWebAccess::WebmenuKeyEdit()
     return ShellOpen(file);
 }
 
-int TWebAccess::ChecklistboxIsMenu(QListWidget* list, const QString& tab,
+int TWebAccess::ChecklistboxIsMenu(QListWidget* list, const QString& webmenuFile, const QString& tab,
                                    const std::function<void(const QString&)>& status)
 {
     if (!list)
         return 0;
     // Without a web menu at all the themes stay as they are.
     QStandardItemModel menu;
-    if (!LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0)
+    if (!LoadWebmenu(webmenuFile, menu) || menu.rowCount() == 0)
         return 0;
     QStringList themes;
     for (int i = 0; i < list->count(); ++i)

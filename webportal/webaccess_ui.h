@@ -29,11 +29,11 @@ class TUploadList;
 
 // The project's password list for a lock; empty, after saying so, when the
 // project has none.
-QStringList LockPasswordList();
+QStringList LockPasswordList(const TPaths& paths);
 // Tells `unknownUser` every lock user the password list does not know,
 // writes the lock files into the temporary folder and puts them on the
 // emptied upload list (a write error is shown); the number of files.
-int QueueMenuLocks(const QList<TMenuLock>& locks, TUploadList* list,
+int QueueMenuLocks(const QList<TMenuLock>& locks, const QString& tempFolder, TUploadList* list,
                    const std::function<void(const QString& user)>& unknownUser);
 
 class TWebAccess : public QObject
@@ -73,9 +73,9 @@ public:
     // "Webmenu sleutels smeden": the generator page and the password list.
     bool WebmenuKeyEdit();
     // Unchecks the themes of the list that have no menu below the tab's
-    // entry of the web menu (the others checked); the number unchecked. A
-    // project without a web menu leaves the list as it is.
-    static int ChecklistboxIsMenu(QListWidget* list, const QString& tab,
+    // entry of the web menu file (the others checked); the number unchecked.
+    // A project without a web menu leaves the list as it is.
+    static int ChecklistboxIsMenu(QListWidget* list, const QString& webmenuFile, const QString& tab,
                                   const std::function<void(const QString&)>& status = {});
 
     QAction* ActionVTnavLoadMenuaccesTxt = nullptr;

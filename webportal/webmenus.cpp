@@ -74,14 +74,14 @@ QString directiveValue(QString value)
 
 } // namespace
 
-QString getmenuaccesfilename()
+QString getmenuaccesfilename(const TPaths& paths)
 {
-    return JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt"));
+    return JoinPath(paths.GetRootSearch(), QStringLiteral("menuacces.txt"));
 }
 
-QString getmenuaccesdatfilename()
+QString getmenuaccesdatfilename(const TPaths& paths)
 {
-    return JoinPath(GetRootSearch(), QStringLiteral("menuacces.dat"));
+    return JoinPath(paths.GetRootSearch(), QStringLiteral("menuacces.dat"));
 }
 
 QStringList VTnavMenuAccesLines(const TLinkTree& tree)
@@ -399,7 +399,7 @@ QStringList ReadPasswordList(const QString& file, bool* exists)
     return lines;
 }
 
-THtaccessSettings LockSettingsOfThisRun()
+THtaccessSettings LockSettingsOfThisRun(const TProgramSettings& programSettings)
 {
     THtaccessSettings settings;
     QFile htaccess(QCoreApplication::applicationDirPath() + QStringLiteral("/htaccess.txt"));
@@ -408,8 +408,8 @@ THtaccessSettings LockSettingsOfThisRun()
     const QString pathTemplate = DeploymentSetting(kHtaccessPathTemplateVariable);
     if (!pathTemplate.isEmpty())
         settings.pathTemplate = pathTemplate;
-    settings.title = ProgramSettings().ThisUser.Get().MyLastProject;
-    settings.webDocsLocation = GetMyCompanyWebDocsLocation();
+    settings.title = programSettings.ThisUser.Get().MyLastProject;
+    settings.webDocsLocation = TPaths(programSettings).GetMyCompanyWebDocsLocation();
     return settings;
 }
 

@@ -24,13 +24,15 @@ class QAbstractItemModel;
 namespace tavo {
 
 class TLinkTree;
+class TPaths;
+class TProgramSettings;
 struct TVTNode;
 class TUploadList;
 
 // The project's web menu file menuacces.txt and the web index's own tree
 // file menuacces.dat beside it, in the project's text-stream folder.
-QString getmenuaccesfilename();
-QString getmenuaccesdatfilename();
+QString getmenuaccesfilename(const TPaths& paths);
+QString getmenuaccesdatfilename(const TPaths& paths);
 
 // The lines of menuacces.txt of the web index.
 QStringList VTnavMenuAccesLines(const TLinkTree& tree);
@@ -64,7 +66,7 @@ struct THtaccessSettings
 // The lock settings of this run: htaccess.txt beside the program (the
 // built-in lock without one), the path template setting, the user's last
 // project and the company's web documents location.
-THtaccessSettings LockSettingsOfThisRun();
+THtaccessSettings LockSettingsOfThisRun(const TProgramSettings& settings);
 // The lines of a password list (UTF-8, a byte-order mark skipped, empty
 // lines left out); *exists tells whether the file is there.
 QStringList ReadPasswordList(const QString& file, bool* exists = nullptr);

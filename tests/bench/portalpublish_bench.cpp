@@ -118,7 +118,7 @@ QString buildPage(tavo::Dataset& query, tavo::TUploadList& list)
     run.prnr = "1010";
     run.projectDescription = "Omschrijving";
     run.localWebFolder = "K:\\Publ\\1010 Omschrijving\\";
-    run.siteBase = "https://www.portal.example/1010";
+    run.site = {"https://www.portal.example/", "1010", run.projectText};
     run.columns = {"nummer", "aan", "datum", "betr"};
     run.upload = &list;
     run.recordFiles = [&query] {

@@ -41,8 +41,7 @@ tavo::TMenuFrameSiteRun siteRun()
     run.localWebFolder = root + "/web/";
     run.webmenuFile = root + "/menuacces.txt";
     run.templatesFolder = root + "/templates/";
-    run.prnr = "1001";
-    run.projectText = "1001 Woonhuis De Linde";
+    run.site = {"https://www.portal.example/", "1001", "1001 Woonhuis De Linde"};
     run.mainCss = "/css/tavomain.css";
     run.menuCss = "/css/tavomenubtn.css";
     return run;

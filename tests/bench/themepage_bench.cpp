@@ -93,7 +93,7 @@ void BM_ThemePage(benchmark::State& state)
         run.prnr = "1010";
         run.projectDescription = "Omschrijving";
         run.localWebFolder = "K:\\Publ\\1010 Omschrijving\\";
-        run.siteBase = "https://www.portal.example/1010";
+        run.site = {"https://www.portal.example/", "1010", run.projectText};
         run.columns = {"nummer", "aan", "datum", "betr"};
         run.upload = &list;
         run.recordFiles = [] { return QStringList{g_file}; };

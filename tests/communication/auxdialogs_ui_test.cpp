@@ -139,32 +139,46 @@ TEST_F(ThemePickTest, ClickShowsTheSelectedTheme)
     EXPECT_EQ(form.LabelSelected->text(), "Thema:Gevels");
 }
 
+// The print system of the test: three printers, "Plotter A0" the default;
+// what is run and opened is written down; the print dialog answers with the
+// next printer ("" cancels).
+class RecordingPrintSystem : public PrintSystem
+{
+public:
+    QStringList PrinterNames() const override { return {"Kantoor", "Plotter", "Plotter A0"}; }
+    QString DefaultPrinterName() const override { return "Plotter A0"; }
+    void Run(const QString& program, const QStringList& args) override
+    {
+        runs << program + ' ' + args.join(' ');
+    }
+    void Open(const QString& file) override { opened << file; }
+    bool ChoosePrinter(const QString& current, QString& chosen) override
+    {
+        dialogStartedOn << current;
+        chosen = answers.isEmpty() ? QString() : answers.takeFirst();
+        return !chosen.isEmpty();
+    }
+    QStringList runs;
+    QStringList opened;
+    QStringList answers;
+    QStringList dialogStartedOn;
+};
+
 class PrintFileTest : public ::testing::Test
 {
 protected:
     PrintFileTest()
     {
-        form.PrinterNames = [] { return QStringList{"Kantoor", "Plotter", "Plotter A0"}; };
-        form.DefaultPrinterName = [] { return QString("Plotter A0"); };
-        form.Runner = [this](const QString& program, const QStringList& args) {
-            runs << program + ' ' + args.join(' ');
-        };
-        form.Opener = [this](const QString& file) { opened << file; };
-        // The print dialog answers with the next printer; "" cancels.
-        form.PrinterDialog = [this](const QString& current, QString& chosen) {
-            dialogStartedOn << current;
-            chosen = answers.isEmpty() ? QString() : answers.takeFirst();
-            return !chosen.isEmpty();
-        };
         form.AddFile("/p/a.pdf", true);
         form.AddFile("/p/b.dwg", false);
         form.AddFile("/p/c d.pdf", true);
     }
-    TFormPrintFile form;
-    QStringList runs;
-    QStringList opened;
-    QStringList answers;
-    QStringList dialogStartedOn;
+    RecordingPrintSystem system;
+    TFormPrintFile form{nullptr, &system};
+    QStringList& runs = system.runs;
+    QStringList& opened = system.opened;
+    QStringList& answers = system.answers;
+    QStringList& dialogStartedOn = system.dialogStartedOn;
 };
 
 TEST_F(PrintFileTest, WithoutThePrintDialogTheDefaultPrinterIsUsed)

@@ -12,6 +12,7 @@
 #include "settings/globals.h"
 #include "settings/settingsobjects.h"
 #include "settings/tavocontact.h"
+#include "support/contactdesktop.h"
 #include "support/freshsettings.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
@@ -211,8 +212,9 @@ protected:
                 qr = std::make_unique<TFormQR>();
             return qr.get();
         });
-        panel = std::make_unique<TContactPanel>(TContactPanelParts{
-            *query, project, ProgramSettings().ThisUser, ProgramSettings().ThisCompany, window, forms});
+        panel = std::make_unique<TContactPanel>(
+            TContactPanelParts{*query, project, ProgramSettings().ThisUser, ProgramSettings().ThisCompany,
+                               ProgramSettings(), window, forms});
         QObject::connect(panel.get(), &TContactPanel::userInfo, [this](const QString& t) { status = t; });
         QObject::connect(panel.get(), &TContactPanel::localPageRequested,
                          [this](const QString& f) { browsed = f; });
@@ -378,8 +380,9 @@ TEST_F(ContactPanelDbTest, MailGoesToTheSelectedContacts)
               {"piet@bouw.example", "Beste Piet", "Bouw BV"});
     execBound("UPDATE adres SET email = ? WHERE naam1 = ?", {"sean@obrien.example", "O'Brien Architecten"});
     panel->CheckBoxContactClick();
-    QList<TMailRequest> sent;
-    panel->MailSender = [&](const TMailRequest& m) { sent << m; };
+    tavotest::RecordingContactDesktop desktop;
+    panel->SetDesktop(&desktop);
+    const QList<TMailRequest>& sent = desktop.mails;
     ASSERT_TRUE(gotoName("Bouw BV"));
     panel->findChild<QAction*>("ActionContactsSendmail")->trigger();
     ASSERT_EQ(sent.size(), 1);
@@ -401,8 +404,9 @@ TEST_F(ContactPanelDbTest, MailWithTheSelectedDocumentsAttached)
 {
     execBound("UPDATE adres SET email = ? WHERE naam1 = ?", {"piet@bouw.example", "Bouw BV"});
     panel->CheckBoxContactClick();
-    QList<TMailRequest> sent;
-    panel->MailSender = [&](const TMailRequest& m) { sent << m; };
+    tavotest::RecordingContactDesktop desktop;
+    panel->SetDesktop(&desktop);
+    const QList<TMailRequest>& sent = desktop.mails;
     QAction* action = panel->findChild<QAction*>("ActionContactsMailAttachments");
     ASSERT_NE(action, nullptr);
 
@@ -472,13 +476,13 @@ TEST_F(ContactPanelDbTest, LetterActionSkypeAndPropertyData)
     EXPECT_EQ(action, QStringList({"Contact:Piet", "PB", "Bouw BV Piet\rContact over:"}));
 
     // "Skype": one call to the names of the selected contacts.
-    QString called;
-    panel->SkypeOpener = [&](const QString& address) { called = address; };
+    tavotest::RecordingContactDesktop desktop;
+    panel->SetDesktop(&desktop);
     panel->Grid()->SetCurrentRowSelected(true);
     ASSERT_TRUE(gotoName("O'Brien Architecten"));
     panel->Grid()->SetCurrentRowSelected(true);
     trigger("ActionContactsSkype");
-    EXPECT_EQ(called, "skype:piet.bouw;live:pb;sean?call&video=true");
+    EXPECT_EQ(desktop.addresses, QStringList{"skype:piet.bouw;live:pb;sean?call&video=true"});
     EXPECT_TRUE(ui.MessageTexts().contains("Skype belt:piet.bouw;live:pb;sean"));
 
     // "Vastgoed": the property page of the address.
@@ -534,12 +538,13 @@ TEST_F(ContactPanelDbTest, MainGridSelectAllAndOptionToggle)
     EXPECT_EQ(stored.join("|").toStdString(), "Bouw BV=aL|Team Bouw=aL");
 
     // The vCard file and the contacts page of the main grid's contacts.
-    QString opened;
-    panel->ContactFileOpener = [&](const QString& file) { opened = file; };
+    tavotest::RecordingContactDesktop desktop;
+    panel->SetDesktop(&desktop);
     ASSERT_TRUE(gotoName("Team Bouw"));
     menu.findChild<QAction*>("ActionContactExportMain")->trigger();
-    QFile vcf(opened);
-    ASSERT_TRUE(vcf.open(QIODevice::ReadOnly)) << opened.toStdString();
+    ASSERT_EQ(desktop.files.size(), 1);
+    QFile vcf(desktop.files.first());
+    ASSERT_TRUE(vcf.open(QIODevice::ReadOnly)) << desktop.files.first().toStdString();
     EXPECT_TRUE(vcf.readAll().contains("ORG:Team Bouw;"));
     menu.findChild<QAction*>("ActionContactsHtmlPreviewMain")->trigger();
     QFile page(browsed);

@@ -159,7 +159,7 @@ TEST_F(FormSizeWindow, ClosedFormReopensWhereItWasLeft)
         auto* size = new TFormSize(form.get());
         size->SaveName = iniFile();
         int saved = 0;
-        size->OnSaved = [&saved](TFormSize&) { ++saved; };
+        QObject::connect(size, &TFormSize::placementSaved, [&saved] { ++saved; });
         form->show();
         form->setGeometry(120, 80, 400, 300);
         form->close();
@@ -174,7 +174,7 @@ TEST_F(FormSizeWindow, ClosedFormReopensWhereItWasLeft)
     auto* size = new TFormSize(form.get());
     size->SaveName = iniFile();
     int loaded = 0;
-    size->OnLoaded = [&loaded](TFormSize&) { ++loaded; };
+    QObject::connect(size, &TFormSize::placementLoaded, [&loaded] { ++loaded; });
     form->show();
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(form->geometry(), QRect(120, 80, 400, 300));
@@ -307,12 +307,12 @@ TEST_F(FormSizeWindow, RegistryDatabaseAndWriteErrors)
         EXPECT_TRUE(QFile::exists(sandbox.root() + "/new/folder/form.ini"));
     }
     // An ini file that cannot be written (its folder would be a file)
-    // reaches OnError; the window still closes.
+    // is told as failed; the window still closes.
     auto form = makeForm();
     auto* size = new TFormSize(form.get());
     size->SaveName = sandbox.writeFile("blocker", "x") + "/form.ini";
     QString error;
-    size->OnError = [&error](TFormSize&, const QString& message) { error = message; };
+    QObject::connect(size, &TFormSize::failed, [&error](const QString& message) { error = message; });
     form->show();
     form->close();
     EXPECT_FALSE(error.isEmpty());

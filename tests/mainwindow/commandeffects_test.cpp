@@ -18,6 +18,7 @@
 #include "ftppublisher/forminfo_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "platform/dataset.h"
+#include "support/contactdesktop.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/nodedata.h"
 #include "webportal/treepanels_ui.h"
@@ -359,8 +360,9 @@ TEST_F(CommandEffectsTest, CopyHtmlPutsThePageOnTheClipboardAndMailsTheSelectedC
     Dataset& people = form->Datamodule()->QueryLeft;
     ASSERT_TRUE(people.Locate("naam1", "Constructiebureau Stevig"));
     contacts->Grid()->SetCurrentRowSelected(true);
-    QList<TMailRequest> sent;
-    contacts->MailSender = [&](const TMailRequest& m) { sent << m; };
+    tavotest::RecordingContactDesktop desktop;
+    contacts->SetDesktop(&desktop);
+    const QList<TMailRequest>& sent = desktop.mails;
     ui.Clear();
     copy->trigger();
     ASSERT_TRUE(waitUntil([&] { return !sent.isEmpty(); })) << ui.MessageTexts().join('|').toStdString();

@@ -18,6 +18,7 @@
 #include "platform/localpath.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "support/contactdesktop.h"
 #include "support/htmlcheck.h"
 #include "support/screenshot.h"
 #include "webportal/linkroutines.h"
@@ -298,8 +299,9 @@ TEST_F(PortalSelectionTest, PublishAndMailPutsTheLinkListOnTheClipboardAndInAMai
     ASSERT_TRUE(contactGrid->DataSet() && contactGrid->DataSet()->RecordCount() > 0);
     contactGrid->DataSet()->First();
     contactGrid->SetCurrentRowSelected(true);
-    QList<TMailRequest> sent;
-    contacts->MailSender = [&sent](const TMailRequest& m) { sent << m; };
+    tavotest::RecordingContactDesktop desktop;
+    contacts->SetDesktop(&desktop);
+    const QList<TMailRequest>& sent = desktop.mails;
     ui.Clear();
     mail->trigger();
     QApplication::processEvents();
@@ -328,8 +330,9 @@ TEST_F(PortalSelectionTest, ContactPaneMailButtonPublishesAndMailsTheLinks)
     EXPECT_EQ(third->text(), "Publiceer en mail link");
     EXPECT_EQ(menu->actions().at(1)->objectName(), "ActionContactsSendmail");
 
-    QList<TMailRequest> sent;
-    contacts->MailSender = [&sent](const TMailRequest& m) { sent << m; };
+    tavotest::RecordingContactDesktop desktop;
+    contacts->SetDesktop(&desktop);
+    const QList<TMailRequest>& sent = desktop.mails;
     // No document selected: no mail, the publish action says why.
     ui.Clear();
     button->click();

@@ -264,7 +264,8 @@ TEST_F(TreeFilesTest, WebIndexOpensFromTemplatesAndSavesMenuAndPasswords)
     ASSERT_TRUE(VTLoadFromFile(saved, projectFile("menuacces.dat")));
     EXPECT_EQ(titles(saved), titles(webIndex().tree));
     EXPECT_EQ(webIndex().FileName, projectFile("menuacces.dat"));
-    EXPECT_EQ(readFile(LocalPath(ProjectHtpasswdFile())), "anna@delinde.example:$apr1$anna$hash\n");
+    EXPECT_EQ(readFile(LocalPath(ProjectHtpasswdFile(form->Paths()))),
+              "anna@delinde.example:$apr1$anna$hash\n");
 
     // As ".txt": only menuacces.txt.
     QFile::remove(LocalPath(menuTxt));

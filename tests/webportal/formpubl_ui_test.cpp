@@ -67,7 +67,7 @@ protected:
     QString temp;
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope{&ui};
-    TFormPubl form;
+    TFormPubl form{ProgramSettings()};
 };
 
 } // namespace
@@ -102,7 +102,7 @@ TEST_F(FormPublTest, AProjectWithoutSettingsShowsTheDefaultsAndOkWritesThem)
     EXPECT_EQ(read.PublLockIndex, 1);
 
     // Shown again, the form takes the stored values.
-    TFormPubl again;
+    TFormPubl again{ProgramSettings()};
     again.SetFolders(publ, temp);
     again.FormShow();
     EXPECT_EQ(again.EditSubtitle->text(), "Nieuwbouw \"De Linde\"");

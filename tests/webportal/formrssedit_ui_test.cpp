@@ -1,6 +1,6 @@
 #include "webportal/formrssedit_ui.h"
 
-#include "settings/globals.h"
+#include "settings/runsettings.h"
 #include "support/screenshot.h"
 
 #include <QAction>
@@ -43,7 +43,8 @@ void run(TFormRSSEdit& form, const char* action)
 // unbalanced ">"; word wrap.
 TEST(FormRSSEdit, PopupCommandsOnTheDescriptionAndTheLink)
 {
-    TFormRSSEdit form;
+    const TOutsideAddresses addresses;
+    TFormRSSEdit form(addresses);
     form.Fill("Nieuw item na:Plan", "Plan", "", "https://www.youtube.com/watch?v=a1&list=x", "een\ntwee");
     EXPECT_EQ(form.windowTitle(), "Nieuw item na:Plan");
     EXPECT_EQ(form.EditTitle->placeholderText(), "<Titel>");

@@ -24,11 +24,12 @@ protected:
         ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
         SetMakerPortalDomain("portal.example");
         ProgramSettings().ThisUser.Edit()->MyLastProject = "1234";
-        NodeContextHooks().ProjectDescription = [] { return QStringLiteral("School"); };
+        SetPublProjectTextsSource([] { return TPublProjectTexts{"1234", "School", ""}; });
     }
     void TearDown() override
     {
         NodeContextHooks() = {};
+        SetPublProjectTextsSource({});
         ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
         ProjectPasswordList().clear();
         ResetHooks();
@@ -90,7 +91,6 @@ TEST_F(LinkRoutinesTest, FillNodeContextPlaceholders)
 // project: its description and explanation fill the project placeholders.
 TEST_F(LinkRoutinesTest, ProjectPlaceholdersTakeTheOpenProjectsTexts)
 {
-    NodeContextHooks() = {};
     SetPublProjectTextsSource([] { return TPublProjectTexts{"1234", "Brede school", "Nieuwbouw 2027"}; });
     const TNodeData node("Verslag", "", "a.pdf", "");
     EXPECT_EQ(node.FillNodeContext("", "#PROMSCHR#|#TITLE#|#PRTOEL#|#ITEMTITLE#"),

@@ -157,16 +157,18 @@ TEST_F(LinkTreeServicesTest, ReplaceInTheCheckedFieldsOfSelectedNodes)
 
 TEST_F(LinkTreeServicesTest, WebLinkSplitOfOwnAndOtherAddresses)
 {
-    ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
+    TTavoSystem system;
+    system.HttpWWWroot = "https://www.portal.example/";
     QString host, project, folder, ext, docid;
-    EXPECT_TRUE(
-        WebLinkSplit("https://www.portal.example/1234/docs/0a1b2c.pdf", host, project, folder, ext, docid));
+    EXPECT_TRUE(WebLinkSplit(system, "https://www.portal.example/1234/docs/0a1b2c.pdf", host, project, folder,
+                             ext, docid));
     EXPECT_EQ(QStringList({host, project, folder, ext, docid}),
               QStringList({"www.portal.example", "1234", "docs", ".pdf", "0a1b2c"}));
-    EXPECT_TRUE(
-        WebLinkSplit("https://www.portal.example/1234/home/index.html", host, project, folder, ext, docid));
+    EXPECT_TRUE(WebLinkSplit(system, "https://www.portal.example/1234/home/index.html", host, project, folder,
+                             ext, docid));
     EXPECT_EQ(QStringList({project, folder, ext, docid}), QStringList({"1234", "home", ".html", ""}));
-    EXPECT_FALSE(WebLinkSplit("https://elders.example/1234/docs/a.pdf", host, project, folder, ext, docid));
+    EXPECT_FALSE(
+        WebLinkSplit(system, "https://elders.example/1234/docs/a.pdf", host, project, folder, ext, docid));
     EXPECT_EQ(QStringList({host, project, folder, ext, docid}),
               QStringList({"elders.example", "", "", "", ""}));
 }

@@ -7,6 +7,7 @@
 
 #include "ftppublisher/uploadlist.h"
 #include "platform/localpath.h"
+#include "recordingrunreport.h"
 #include "support/htmlcheck.h"
 #include "support/sandbox.h"
 
@@ -50,11 +51,10 @@ protected:
         run.localWebFolder = kWeb;
         run.webmenuFile = "K:\\Tekst\\1234\\menuacces.txt";
         run.templatesFolder = "K:\\Templates\\www\\";
-        run.prnr = "1234";
-        run.projectText = "1234 School <de Es>";
+        run.site = {"https://www.portal.example/", "1234", "1234 School <de Es>"};
         run.mainCss = "/css/tavomain.css";
         run.menuCss = "/css/tavomenubtn.css";
-        run.log = [this](const QString& line) { log << line; };
+        run.report = &report;
     }
     QStringList names(const QStringList& files) const
     {
@@ -65,7 +65,8 @@ protected:
     }
 
     TMenuFrameSiteRun run;
-    QStringList log;
+    tavotest::RecordingRunReport report;
+    const QStringList& log = report.log;
 };
 
 TEST(SubmenuFrames, TopFrameGrowsByFortyPixelsForEveryEightFollowingEntries)

@@ -8,6 +8,7 @@
 #include "ftppublisher/uploadlist.h"
 #include "platform/filterexpr.h"
 #include "platform/localpath.h"
+#include "recordingrunreport.h"
 #include "settings/globals.h"
 #include "support/htmlcheck.h"
 #include "support/sandbox.h"
@@ -52,12 +53,13 @@ protected:
         run.templatesFolder = kTemplates;
         run.publFolder = kWeb;
         run.prnr = "1234";
+        run.site = {"https://www.portal.example/", "1234", "1234 School"};
         run.projectDescription = "School <de Es>";
         run.projectRemark = "Nieuwbouw";
         run.companyDescription = "Demobureau";
         run.companyWebsite = "https://www.demobureau.example";
         run.upload = &upload;
-        run.message = [this](const QString& m) { messages << m; };
+        run.report = &report;
         sandbox.writeFile("Tavodrive/Publ/1234 School/.keep", "");
     }
     TVTNode* add(TVTNode* parent, const QString& title, const QString& link, const QString& text = {})
@@ -98,7 +100,8 @@ protected:
     TVTNode* empty = nullptr;
     TUploadList upload;
     TNavPagesRun run;
-    QStringList messages;
+    tavotest::RecordingRunReport report;
+    const QStringList& messages = report.messages;
 };
 
 } // namespace
@@ -201,11 +204,8 @@ TEST_F(NavPagesTest, HomePageAsFrontPageAsksBeforeReplacingTheIndex)
     writeTemplate("#home$index.html", "<!DOCTYPE html>\n<html><head><title>home</title></head><body>\n"
                                       "#UL_CLASS=\"NAVBAR-NAV\"#\n</body></html>\n");
     sandbox.writeFile("Tavodrive/Publ/1234 School/index.html", "oud");
-    QStringList questions;
-    run.confirm = [&questions](const QString& q) {
-        questions << q;
-        return false;
-    };
+    report.answer = false;
+    const QStringList& questions = report.questions;
     EXPECT_FALSE(HomepageAsFrontpageCreate(run, "#home$index.html"));
     EXPECT_EQ(questions, QStringList({kWeb + "index.html wissen ?"}));
     EXPECT_EQ(readText(kWeb + "index.html"), "oud");

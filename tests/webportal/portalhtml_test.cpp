@@ -34,8 +34,6 @@ class PortalHtmlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
-        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 School";
         docs = add(nullptr, "Documenten");
         drawings = add(docs, "Tekeningen architect");
         hidden = add(docs, ".jan@firma.nl");
@@ -50,6 +48,7 @@ protected:
     }
     QModelIndex at(QStandardItem* item) const { return menu.indexFromItem(item); }
     QStandardItemModel menu;
+    TPortalSite site{"https://www.portal.example/", "1234", "1234 School"};
     QStandardItem* docs = nullptr;
     QStandardItem* drawings = nullptr;
     QStandardItem* hidden = nullptr;
@@ -104,27 +103,27 @@ TEST_F(PortalHtmlTest, MenuPathSegmentsNeverLeaveTheSiteFolder)
 TEST_F(PortalHtmlTest, BreadcrumbLinksTheAncestorsAndShowsTheNodeAsText)
 {
     EXPECT_EQ(
-        BreadcrumbHtml(at(letters)),
+        BreadcrumbHtml(site, at(letters)),
         bar("1234 School",
             "<a href=\"https://www.portal.example/1234/documenten\" target=\"_parent\">Documenten</a> &gt; "
             "<a href=\"https://www.portal.example/1234/documenten/tekeningen\" target=\"_parent\">"
             "Tekeningen architect</a> &gt; Brieven",
             kNews));
-    EXPECT_EQ(BreadcrumbHtml(at(hidden)), "");
-    EXPECT_EQ(BreadcrumbHtml(QModelIndex()), "");
+    EXPECT_EQ(BreadcrumbHtml(site, at(hidden)), "");
+    EXPECT_EQ(BreadcrumbHtml(site, QModelIndex()), "");
     // Contacts, actions and sitemap pages have no news; the test runs over
     // the whole bar, so a project text with "Acties" drops it too.
-    EXPECT_EQ(BreadcrumbHtml(at(contacts)), bar("1234 School", "Contacten lijst", ""));
-    ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 Acties school";
-    EXPECT_EQ(BreadcrumbHtml(at(docs)), bar("1234 Acties school", "Documenten", ""));
+    EXPECT_EQ(BreadcrumbHtml(site, at(contacts)), bar("1234 School", "Contacten lijst", ""));
+    site.projectText = "1234 Acties school";
+    EXPECT_EQ(BreadcrumbHtml(site, at(docs)), bar("1234 Acties school", "Documenten", ""));
 }
 
 TEST_F(PortalHtmlTest, HostileLabelsAndProjectTextsAreEscapedAndTheBarStaysWellFormed)
 {
-    ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 <script>alert(\"p\")</script>";
+    site.projectText = "1234 <script>alert(\"p\")</script>";
     QStandardItem* evil = add(docs, "<script>x</script> \"q\"");
     QStandardItem* below = add(evil, "x/../<b>");
-    const QString html = BreadcrumbHtml(at(below));
+    const QString html = BreadcrumbHtml(site, at(below));
     EXPECT_FALSE(html.contains("<script>"));
 
     EXPECT_TRUE(html.contains("&lt;script&gt;alert(&quot;p&quot;)&lt;/script&gt;"));
@@ -143,16 +142,16 @@ TEST_F(PortalHtmlTest, WebIndexBreadcrumbStartsBelowTheSiteTopNode)
     TVTNode* user = tree.addChild(menuNode, TNodeData(".jan", {}, "", {}));
     const QString news = " <a href=\"rss.xml\" target=\"_blank\"> <img class=\"menubtn\" alt=\"news\" "
                          "src=\"/images/rss.png\"></a>";
-    EXPECT_EQ(WebIndexBreadcrumbHtml(tree, menuNode), bar("1234 School", "Documenten &lt;x&gt;", news));
-    EXPECT_EQ(WebIndexBreadcrumbHtml(tree, leaf),
+    EXPECT_EQ(WebIndexBreadcrumbHtml(site, tree, menuNode), bar("1234 School", "Documenten &lt;x&gt;", news));
+    EXPECT_EQ(WebIndexBreadcrumbHtml(site, tree, leaf),
               bar("1234 School",
                   "<a href=\"https://www.portal.example/1234/documenten\" target=\"_parent\">Documenten "
                   "&lt;x&gt;</a>"
                   " &gt; Brieven",
                   news));
-    EXPECT_EQ(WebIndexBreadcrumbHtml(tree, top), bar("1234 School", "", news));
-    EXPECT_EQ(WebIndexBreadcrumbHtml(tree, user), "");
-    EXPECT_EQ(WebIndexBreadcrumbHtml(tree, nullptr), "");
+    EXPECT_EQ(WebIndexBreadcrumbHtml(site, tree, top), bar("1234 School", "", news));
+    EXPECT_EQ(WebIndexBreadcrumbHtml(site, tree, user), "");
+    EXPECT_EQ(WebIndexBreadcrumbHtml(site, tree, nullptr), "");
 }
 
 TEST_F(PortalHtmlTest, NestedListGivesIconsAtTheTopAndLeavesOutHiddenEntries)
@@ -193,7 +192,7 @@ TEST_F(PortalHtmlTest, NestedListOfHostileLabelsIsWellFormed)
 
 TEST_F(PortalHtmlTest, FileCellsLinkAllowedFilesOnly)
 {
-    const TFileIconContext none;
+    const TFileIconContext none{site};
     EXPECT_EQ(
         FilesToHtmlCells(none, "/images/", "K:\\p\\", {"a.PDF", "b.txt", "c"}),
         "<td><a href=\"https://www.portal.example/1234/docs/\" target=\"_blank\"><img "
@@ -220,7 +219,7 @@ TEST_F(PortalHtmlTest, OnADocumentsTabTheLinksNameThePublishedCopyOfTheRow)
     {
         Dataset ds(db);
         ASSERT_TRUE(ds.Open("SELECT * FROM t ORDER BY nummer")) << ds.LastError().toStdString();
-        const TFileIconContext tab{&ds, true};
+        const TFileIconContext tab{site, &ds, true};
         const QString doc = "https://www.portal.example/1234/docs/1b4e28ba-2fa1-11d2-883f-0016d3cca427";
         EXPECT_EQ(FilesToHtmlCells(tab, "/images/", "", {"K:\\p\\Gevel.PDF", "x.exe"}),
                   "<td><a href=\"" + doc +
@@ -231,7 +230,7 @@ TEST_F(PortalHtmlTest, OnADocumentsTabTheLinksNameThePublishedCopyOfTheRow)
                   "<a href=\"" + doc +
                       ".rfa\" download=\"Gevel &lt;noord&gt; &quot;A&quot;\"><img "
                       "src=\"https://www.portal.example/images/RFA.png\" alt=\"\"></a>");
-        EXPECT_EQ(WebDocUrl("a.DWG", ds, "DocID").toStdString(), (doc + ".dwg").toStdString());
+        EXPECT_EQ(WebDocUrl(site, "a.DWG", ds, "DocID").toStdString(), (doc + ".dwg").toStdString());
 
         // A row without a GUID gets one, stored with the row; no subject: no
         // download name.

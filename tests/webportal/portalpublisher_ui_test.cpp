@@ -2,6 +2,7 @@
 
 #include "ftppublisher/formtavoftp_ui.h"
 #include "ftppublisher/uploadlist.h"
+#include "settings/currentproject.h"
 
 #include "ftppublisher/publishertest.h"
 
@@ -28,9 +29,13 @@ protected:
     {
         PublisherTest::SetUp();
         form = std::make_unique<TFormTavoFTP>(ProgramSettings());
+        current = std::make_unique<TCurrentProject>(ProgramSettings().ThisUser, ProgramSettings().MyClouds);
         publisher = std::make_unique<TPortalPublisher>(TAuxiliaryForms([this](const QString& name, bool) {
-            return name == QLatin1String("TFormTavoFTP") ? form.get() : nullptr;
-        }));
+                                                           return name == QLatin1String("TFormTavoFTP")
+                                                                      ? form.get()
+                                                                      : nullptr;
+                                                       }),
+                                                       *current);
     }
 
     void TearDown() override
@@ -53,6 +58,7 @@ protected:
         form->IdFTP1.Disconnect();
     }
 
+    std::unique_ptr<TCurrentProject> current;
     std::unique_ptr<TPortalPublisher> publisher;
 };
 
@@ -105,7 +111,7 @@ TEST_F(PortalPublisherTest, AnEditTellsTheUploadListChangedOnlyWhenItsRowsDid)
     }
 
     // Without a publisher window there is no list to edit, and nothing is told.
-    TPortalPublisher none{TAuxiliaryForms()};
+    TPortalPublisher none{TAuxiliaryForms(), *current};
     QSignalSpy told(&none, &TPortalPublisher::uploadListChanged);
     EXPECT_FALSE(none.EditUploadList());
     EXPECT_EQ(none.UploadList(), nullptr);

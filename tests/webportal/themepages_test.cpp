@@ -14,6 +14,7 @@
 #include "ftppublisher/uploadlist.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
+#include "recordingrunreport.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "support/htmlcheck.h"
@@ -138,9 +139,11 @@ protected:
         run.projectDescription = "School <de Es>";
         run.projectText = "1234 School";
         run.localWebFolder = "K:\\web\\";
-        run.siteBase = "https://www.portal.example/1234";
+        run.site = {"https://www.portal.example/", "1234", run.projectText};
         run.columns = {"Nummer", "Aan", "Betreft", "S"};
         run.upload = &upload;
+        run.rssMaker =
+            RssMakerOf(ProgramSettings().ThisUser.Get(), ProgramSettings().ThisCompany.Get(), run.prnr);
         run.recordFiles = [this] { return files.value(query->FieldByName("nummer")->AsString()); };
 
         // The web menu: the stream, its menus, the theme below them.
@@ -324,8 +327,9 @@ TEST_F(ThemePagesTest, LastFirstReversesRowsAndItemsAndAThemeOffTheMenuIsStillPu
 {
     exec("UPDATE i_nrs SET p = 'X', thema = 'Brieven' WHERE nummer = '000004'");
     ASSERT_TRUE(query->Refresh());
-    QStringList status;
-    run.status = [&status](const QString& s) { status << s; };
+    tavotest::RecordingRunReport report;
+    run.report = &report;
+    const QStringList& status = report.status;
     run.tableFootEnabled = false;
     const QString page = PublishThisThemeHtml(run, QStandardItemModel(), "Brieven", false);
     EXPECT_EQ(page, web + "ingekomen$brieven$index.html");
@@ -353,6 +357,7 @@ TEST_F(ThemePagesTest, AddresseeFeedFiltersAnApostropheAsData)
     context.tab = "Ingekomen";
     context.feedFolder = "https://www.portal.example/1234";
     context.recordFiles = run.recordFiles;
+    context.maker = run.rssMaker;
     QString error;
     const QString file = SortedRSS2Files(*query, context, "K:\\tmp", &error);
     ASSERT_FALSE(file.isEmpty()) << error.toStdString();
@@ -387,8 +392,9 @@ TEST_F(ThemePagesTest, AllThemesAsXmlDataFilesOneTheme)
     exec("UPDATE i_nrs SET thema = '../../Geheim x' WHERE nummer = '000004'");
     ASSERT_TRUE(query->Refresh());
     run.localWebFolder = "K:\\web\\new\\";
-    QStringList log;
-    run.log = [&log](const QString& line) { log << line; };
+    tavotest::RecordingRunReport report;
+    run.report = &report;
+    const QStringList& log = report.log;
     const QStringList files = PublishAllThemesRSS(run);
     EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
     ASSERT_EQ(files.size(), 2) << files.join('\n').toStdString();
