@@ -10,6 +10,9 @@
 #include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "mainwindow/importlist_ui.h"
+#include "mainwindow/storagelocations_ui.h"
+#include "mainwindow/toolcommands_ui.h"
+#include "mainwindow/windowcommands_ui.h"
 #include "webportal/portalwindowparts_ui.h"
 
 class QAction;
@@ -29,14 +32,18 @@ class TWindowPanels : public StreamServices,
                       public PortalWindowParts,
                       public ContactPanelWindow,
                       public TreeWindowParts,
-                      public ImportWindowParts
+                      public ImportWindowParts,
+                      public WindowCommandWindow,
+                      public ToolCommandWindow,
+                      public StorageLocationWindow
 {
 public:
     explicit TWindowPanels(TFormPIndex& window) : m_w(window) {}
     TWindowPanels(const TWindowPanels&) = delete;
     TWindowPanels& operator=(const TWindowPanels&) = delete;
 
-    // ---- StreamServices (StreamLabel also ContactPanelWindow, ImportWindowParts) ----
+    // ---- StreamServices (StreamLabel also ContactPanelWindow, ImportWindowParts,
+    // WindowCommandWindow, StorageLocationWindow) ----
     QString StreamLabel() const override;
     void SetStreamLabel(const QString& text) override;
     void UncheckFilterAction() override;
@@ -115,6 +122,12 @@ public:
     QString ProjectFolder(const QString& prnr) const override;
     bool TextSearchHasFocus() const override;
     QVariantMap CurrentContact() const override;
+
+    // ---- WindowCommandWindow (StreamLabel above) ----
+    QStringList GridSelectedFiles() const override;
+
+    // ---- ToolCommandWindow ----
+    QString ConnectionStatusHtml() const override;
 
     // ---- the window's parts the menu installers and tools reach ----
     // Each is the window's own member (null before it is made); the object
