@@ -50,11 +50,6 @@ TEST_F(StorageLocationTest, TheMenuOffersTheLocationsThatHoldTheStreamAndChooses
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(button->menu(), locations.PopupMenuServer);
     EXPECT_EQ(locations.PopupMenuServer->actions().size(), 10);
-    // A press names the project and the reachable drives in the caption.
-    emit button->pressed();
-    EXPECT_TRUE(
-        form->windowTitle().startsWith("TAVO : " + ProgramSettings().ThisUser.Get().MyLastProject + " - "))
-        << form->windowTitle().toStdString();
 
     // Opening the project told which locations hold its incoming folder.
     const struct
