@@ -80,7 +80,7 @@ TContactStartOutcome TTavoContactStartup::Run()
         return TContactStartOutcome::DatabaseMissing;
     }
     TFormAdr* window = m_window.get();
-    m_shell->SetMainWindow([window] { return window; }, TShellActivation::Normal);
+    m_shell->SetMainWindow(window, TShellActivation::Normal);
     window->FormCreate(m_arguments);
     placeWindow();
     TProgramShell::ShowMainWindow(window);

@@ -61,7 +61,7 @@ TVersieStartOutcome TTavoVersieStartup::Run()
     m_splash->ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm->DatabaseKind));
     m_window = std::make_unique<TFormTavoVersie>(m_dm.get(), m_settings);
     TFormTavoVersie* window = m_window.get();
-    m_shell->SetMainWindow([window] { return window; }, TShellActivation::Maximized);
+    m_shell->SetMainWindow(window, TShellActivation::Maximized);
     window->FormCreate(m_arguments);
     TProgramShell::ShowMainWindow(window);
     m_shell->QuitWhenShown(window);

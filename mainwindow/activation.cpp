@@ -1,5 +1,7 @@
 #include "mainwindow/activation.h"
 
+#include "foundation/shell.h"
+
 #include <cmath>
 
 namespace tavo {
@@ -47,6 +49,16 @@ QString AbsenceText(double seconds)
         .arg(total / 3600, 2, 10, QLatin1Char('0'))
         .arg((total / 60) % 60, 2, 10, QLatin1Char('0'))
         .arg(total % 60, 2, 10, QLatin1Char('0'));
+}
+
+TDateTime ActivationSurroundings::Now() const
+{
+    return TDateTime::now();
+}
+
+QString ActivationSurroundings::LocalIPAddress() const
+{
+    return GetLocalIPAddress();
 }
 
 } // namespace tavo

@@ -51,4 +51,15 @@ TActivationPlan PlanActivation(TDateTime lastDeactivated, TDateTime now, bool co
 // A time span in seconds as "hh:nn:ss" (negative spans as their size).
 QString AbsenceText(double seconds);
 
+// The clock and the network address the return rules read: the system's,
+// unless a test hands the window its own.
+class ActivationSurroundings
+{
+public:
+    virtual ~ActivationSurroundings() = default;
+    virtual TDateTime Now() const;
+    // The machine's IPv4 address (GetLocalIPAddress).
+    virtual QString LocalIPAddress() const;
+};
+
 } // namespace tavo

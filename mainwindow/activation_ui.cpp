@@ -53,12 +53,14 @@ QString tavodrivesAvail(const TMyclouds& clouds)
 
 TDateTime TFormPIndex::Now() const
 {
-    return Clock ? Clock() : TDateTime::now();
+    static const ActivationSurroundings system;
+    return (m_surroundings ? *m_surroundings : system).Now();
 }
 
 QString TFormPIndex::CurrentIPAddress() const
 {
-    return LocalIPAddress ? LocalIPAddress() : GetLocalIPAddress();
+    static const ActivationSurroundings system;
+    return (m_surroundings ? *m_surroundings : system).LocalIPAddress();
 }
 
 void TFormPIndex::connectApplicationState()
@@ -183,8 +185,7 @@ void TFormPIndex::AllActivate()
     LogLine(QStringLiteral("Finished Formactivate:") + StopwatchSecs());
     // What was dropped into the import folder while the user was away.
     ++m_activationImports;
-    if (ImportDroppedFiles)
-        ImportDroppedFiles(plan.importSince);
+    emit droppedFilesImportDue(plan.importSince);
     // After a long absence the index is built anew before the record's
     // files are listed: files that came in meanwhile show.
     if (plan.rereadIndex) {

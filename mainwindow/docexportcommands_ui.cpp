@@ -153,15 +153,17 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
             continue;
         }
         const QString prnr = NormalizePrnr(doc.prnr);
-        const TDocRoots roots{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)};
+        const TPaths paths = m_parts.recordFiles->Paths();
+        const TDocRoots roots{paths.GetRootIngekomenOf(prnr), paths.GetRootSearchOf(prnr),
+                              paths.GetrootPublOf(prnr)};
         for (const QString& file :
              m_parts.recordFiles->Index().FindInTreeviewfiles(prnr, doc.nummer.trimmed())) {
             // "Export Files": only what the record's list ticks (published).
             if (tickedOnly &&
-                DocRefreshedState(m_parts.streamLabel->text(), doc.p, roots, file,
-                                  DocAddedState(GetDocIndex(ProgramSettings().MyClouds, roots, file),
-                                                ShouldpublishFilename(doc.p, file, roots.publ))) !=
-                    kStateChecked)
+                DocRefreshedState(
+                    m_parts.streamLabel->text(), doc.p, roots, file,
+                    DocAddedState(GetDocIndex(m_parts.recordFiles->Settings().MyClouds, roots, file),
+                                  ShouldpublishFilename(doc.p, file, roots.publ))) != kStateChecked)
                 continue;
             lines << ExportFileLine(doc, formula, file);
         }

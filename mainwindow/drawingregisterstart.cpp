@@ -9,9 +9,9 @@
 
 namespace tavo {
 
-QString DrawingRegisterProgram()
+QString DrawingRegisterProgram(const TPaths& paths)
 {
-    return SuiteProgramFile(GetDrawingRegisterExe(), QStringLiteral("tavoversie"));
+    return SuiteProgramFile(paths.GetDrawingRegisterExe(), QStringLiteral("tavoversie"));
 }
 
 QStringList DrawingRegisterArguments(const QString& APrnr, const QString& AAut, const QString& ATnr)
@@ -26,14 +26,15 @@ bool DrawingRegisterPrnrOk(const QString& APrnr)
     return !APrnr.isEmpty() && APrnr.front().isDigit() && IsNormalPrnr(APrnr);
 }
 
-bool StartDrawingRegister(const QString& APrnr, const QString& AAut, const QString& ATnr, QString* error)
+bool StartDrawingRegister(const TPaths& paths, const QString& APrnr, const QString& AAut, const QString& ATnr,
+                          QString* error)
 {
     if (!DrawingRegisterPrnrOk(APrnr)) {
         if (error)
             *error = QStringLiteral("Geen geldig projectnummer: <%1>").arg(APrnr);
         return false;
     }
-    const QString program = DrawingRegisterProgram();
+    const QString program = DrawingRegisterProgram(paths);
     // An argument list: a project or drawing number never becomes a command.
     if (!program.isEmpty() && QProcess::startDetached(program, DrawingRegisterArguments(APrnr, AAut, ATnr)))
         return true;

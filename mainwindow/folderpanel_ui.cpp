@@ -22,7 +22,8 @@
 
 namespace tavo {
 
-TFolderPanel::TFolderPanel(TCurrentProject& project, QWidget* parent) : QWidget(parent), m_project(project)
+TFolderPanel::TFolderPanel(TCurrentProject& project, TProgramSettings& settings, QWidget* parent)
+    : QWidget(parent), m_project(project), m_settings(settings)
 {
     setObjectName(QStringLiteral("FolderPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -159,7 +160,7 @@ void TFolderPanel::CmbBoxFolderSourceChange()
     // Typed text that is no item acts as no choice.
     if (index >= 0 && CmbBoxFolderSource->currentText() != CmbBoxFolderSource->itemText(index))
         index = -1;
-    const QString folder = SourceFolder(index, m_project);
+    const QString folder = SourceFolder(index, m_project, m_settings);
     LogLine(QStringLiteral("Voor select folder %1/%2")
                 .arg(RzShellComboFolders->currentIndex())
                 .arg(RzShellComboFolders->count()));
@@ -169,10 +170,10 @@ void TFolderPanel::CmbBoxFolderSourceChange()
                 .arg(RzShellComboFolders->count()));
 }
 
-QString TFolderPanel::SourceFolder(int index, TCurrentProject& project)
+QString TFolderPanel::SourceFolder(int index, TCurrentProject& project, TProgramSettings& settings)
 {
-    ProgramSettings().ThisUser.Edit()->MyFolderindex = index;
-    return FolderSourceFolder(index, project);
+    settings.ThisUser.Edit()->MyFolderindex = index;
+    return FolderSourceFolder(index, project, settings);
 }
 
 void TFolderPanel::SelectFolder(const QString& path)

@@ -16,12 +16,14 @@ class QMenu;
 namespace tavo {
 
 class TCurrentProject;
+class TProgramSettings;
 
 class TFolderPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFolderPanel(TCurrentProject& project, QWidget* parent = nullptr);
+    // `settings`: the run's records, whose folders the source items stand for.
+    TFolderPanel(TCurrentProject& project, TProgramSettings& settings, QWidget* parent = nullptr);
 
     QComboBox* CmbBoxFolderSource = nullptr;
     QComboBox* RzShellComboFolders = nullptr;
@@ -40,7 +42,7 @@ public:
     void CmbBoxFolderSourceChange();
     // The folder a source item stands for (-1: none chosen) for the current
     // project, the item remembered as the user's folder source.
-    static QString SourceFolder(int index, TCurrentProject& project);
+    static QString SourceFolder(int index, TCurrentProject& project, TProgramSettings& settings);
     // The combo and the list show the path (also one that does not exist).
     void SelectFolder(const QString& path);
     QString SelectedFolder() const;
@@ -60,6 +62,7 @@ private:
     QFileSystemModel* model();
     void reportFilesKept(const class QDropEvent& drop);
     TCurrentProject& m_project;
+    TProgramSettings& m_settings;
     QFileSystemModel* m_model = nullptr;
     int m_viewStyle = 0;
 };

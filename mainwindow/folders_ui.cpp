@@ -49,7 +49,7 @@ TStreamFolderState TFormPIndex::streamFolderState() const
 
 QString TFormPIndex::ProjectStreamSubdir(const QString& streamRoot, const QString& prnr) const
 {
-    return ProjectStreamSubdirOf(streamFolderState(), streamRoot, prnr);
+    return ProjectStreamSubdirOf(streamFolderState(), m_settings, streamRoot, prnr);
 }
 
 void TFormPIndex::createFolderCommands()
@@ -72,7 +72,7 @@ void TFormPIndex::createFolderCommands()
 // asked to show meanwhile shows now.
 void TFormPIndex::buildFolderPane(QWidget* page)
 {
-    FolderPanel = new TFolderPanel(m_project, page);
+    FolderPanel = new TFolderPanel(m_project, m_settings, page);
     if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
         box->addWidget(FolderPanel, 1);
 

@@ -65,7 +65,7 @@ void TFolderSource::Change()
     }
     // The hidden pane's folder follows as the panel's would; the list reads
     // it when the pane is made.
-    const QString folder = TFolderPanel::SourceFolder(m_index, m_project);
+    const QString folder = TFolderPanel::SourceFolder(m_index, m_project, m_settings);
     if (!m_paths.contains(folder))
         m_paths << folder;
     m_shown = folder;

@@ -14,13 +14,17 @@
 namespace tavo {
 
 class TCurrentProject;
+class TProgramSettings;
 class TFolderPanel;
 
 class TFolderSource
 {
 public:
     // The folders are those of the project.
-    explicit TFolderSource(TCurrentProject& project) : m_project(project) {}
+    TFolderSource(TCurrentProject& project, TProgramSettings& settings)
+        : m_project(project), m_settings(settings)
+    {
+    }
 
     // The pane's panel from now on; what was kept shows in it.
     void Attach(TFolderPanel* panel);
@@ -37,6 +41,7 @@ public:
 
 private:
     TCurrentProject& m_project;
+    TProgramSettings& m_settings;
     TFolderPanel* m_panel = nullptr;
     int m_index = -1;
     QStringList m_paths;            // the folders asked for, in their order

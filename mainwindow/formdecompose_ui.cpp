@@ -1,6 +1,6 @@
 #include "mainwindow/formdecompose_ui.h"
 
-#include "settings/globals.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavouser.h"
 
 #include <QComboBox>
@@ -15,7 +15,7 @@
 
 namespace tavo {
 
-TFormDecompose::TFormDecompose(QWidget* parent) : QDialog(parent)
+TFormDecompose::TFormDecompose(const TUserSettings& user, QWidget* parent) : QDialog(parent), m_user(user)
 {
     setObjectName(QStringLiteral("FormDecompose"));
     setWindowTitle(QStringLiteral("Bestandsnaam onleding"));
@@ -152,7 +152,7 @@ void TFormDecompose::refill()
 
 void TFormDecompose::IniRead()
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_user.Get();
     user.IniReadImportIndex(user.UserIniFilename, m_d.ix.ignore, m_d.ix.prnr, m_d.ix.aut, m_d.ix.date);
 }
 
@@ -184,7 +184,7 @@ void TFormDecompose::BtnDefaultClick()
 
 void TFormDecompose::BtnSaveClick()
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
+    const TTavoUser& user = m_user.Get();
     setWindowTitle(QStringLiteral("Itemindexes (%1) :%2,%3,%4")
                        .arg(user.UserIniFilename)
                        .arg(ComboBoxNotInDir->currentIndex())

@@ -17,11 +17,14 @@ class QListWidget;
 
 namespace tavo {
 
+class TUserSettings;
+
 class TFormDecompose : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormDecompose(QWidget* parent = nullptr);
+    // `user`: whose settings file keeps the indexes.
+    explicit TFormDecompose(const TUserSettings& user, QWidget* parent = nullptr);
 
     TFileDecomposer& Decomposer() { return m_d; }
     // The ignored path chosen on the sample: the tree files must lie in.
@@ -44,6 +47,7 @@ private:
     void refill();
     void roleChosen(QComboBox* box, int* index);
 
+    const TUserSettings& m_user;
     TFileDecomposer m_d;
     bool m_filling = false;
     QLabel* m_fileLabel = nullptr;

@@ -599,7 +599,7 @@ public:
         TStreamFolderState state = m_form.streamFolderState();
         if (!Aprnr.isEmpty())
             state.prnr = Aprnr;
-        const QString folder = ProjectSubdirOf(state, m_form.m_settings.MyClouds, state.prnr);
+        const QString folder = ProjectSubdirOf(state, m_form.m_settings, state.prnr);
         return folder.isEmpty() ? QString() : withDelimiter(folder);
     }
     QString ProjectPublSubdir(const QString& Aprnr) override
@@ -712,12 +712,12 @@ void TFormPIndex::createImportList()
     connect(m_documentList, &TDocumentList::copyToTavoportRequested, this,
             [this](const QStringList& files) { m_importList->CopyToTavoport(files); });
     // What was put into the Tavoport folder while the user was away.
-    ImportDroppedFiles = [this](TDateTime since) {
+    connect(this, &TFormPIndex::droppedFilesImportDue, this, [this](TDateTime since) {
         QString port = m_settings.ThisUser.Get().MyTavoPort;
         EnvironmentVariablesExpand(port);
         if (!port.isEmpty())
             m_importList->DropFilesSince(port, since);
-    };
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_importList->ImportButton());
     buttons->addWidget(m_importList->CancelButton());
@@ -1478,8 +1478,7 @@ void TFormPIndex::WithExpertTools(std::function<void(QWidget* bar)> fill)
 void TFormPIndex::startupStep(const QString& text)
 {
     m_lastStartupStep = text;
-    if (ShowOnSplash)
-        ShowOnSplash(text);
+    emit startupStepAnnounced(text);
     Memo1->appendPlainText(text);
     // In the log too, so a failed creation can be traced.
     LogLine(text);
@@ -1612,7 +1611,8 @@ void TFormPIndex::PanelNavigatorStyle()
 
 void TFormPIndex::reloadProjectList()
 {
-    ListProjectDirs(Paths().GetRootIndex(), MyProjectList);
+    const TPaths paths = Paths();
+    paths.ListProjectDirs(paths.GetRootIndex(), MyProjectList);
     const QString text = ComboBoxListPrnr->currentText();
     ComboBoxListPrnr->SetAllItems(MyProjectList);
     ComboBoxListPrnr->Refill(true);
@@ -1968,18 +1968,18 @@ void TFormPIndex::createToolCommands()
     parts.projectBox = ComboBoxListPrnr;
     parts.onlyThisPrnr = ActionOnlyThisPrnr;
     parts.auxiliaryForms = AuxiliaryFormsOfTheWindow();
-    parts.showFolder = [this](const QString& folder) {
+    parts.callbacks = m_callbacks.get();
+    parts.window = &m_panels;
+    connect(m_tools, &TToolCommands::folderShowRequested, this, [this](const QString& folder) {
         ActionShowFoldersExecute();
         Folders()->SelectFolder(folder);
-    };
-    parts.projectAdministration = [this] {
+    });
+    connect(m_tools, &TToolCommands::projectAdministrationRequested, this, [this] {
         if (m_gridCommands)
             m_gridCommands->ActionProjectAdminExecute();
-    };
-    parts.connectionStatus = [this] { return ConnectionStatusHtml(); };
-    parts.programStateSave = [this] { ProgramStateSave(); };
-    parts.programStateRestore = [this] { ProgramStateRestore(); };
-    parts.queryFilterFields = [this] { return m_callbacks ? m_callbacks->QueryFilterFields : QStringList(); };
+    });
+    connect(m_tools, &TToolCommands::programStateSaveRequested, this, [this] { ProgramStateSave(); });
+    connect(m_tools, &TToolCommands::programStateRestoreRequested, this, [this] { ProgramStateRestore(); });
     m_tools->SetParts(parts);
     m_tools->CreateActions(this, m_menuHelp, m_menuView, MenuExtraExpert, ActionMyDropBox, PanelProject,
                            m_documentList->PopupMenuDocs());
@@ -1987,26 +1987,13 @@ void TFormPIndex::createToolCommands()
 
 void TFormPIndex::createWindowCommands()
 {
-    TWindowCommandServices services;
-    services.AuxiliaryForms = AuxiliaryFormsOfTheWindow();
-    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    services.Stream = [this] { return m_panels.StreamLabel(); };
-    services.GridDataset = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
-    services.RecordFiles = [this] { return GetDBGridSelectedfiles(); };
-    services.SetSearchText = [this](const QString& text) { m_panels.SetTextSearchText(text); };
-    services.DatabaseInfo = [this] {
-        return m_datamodule && m_datamodule->Connected() ? m_datamodule->DBInfostr() : QString();
-    };
-    services.BrowserAddress = [this] {
-        // A page never made has no address: it is not made for the question.
-        const QComboBox* urls = m_browser.IsMade() ? m_browser.UrlBox() : nullptr;
-        return urls ? urls->currentText() : QString();
-    };
-    services.RecordValue = [this](const QString& field) {
-        const Field* f = m_datamodule ? m_datamodule->QueryTavo.FindField(field) : nullptr;
-        return f && m_datamodule->QueryTavo.CurrentIndex() >= 0 ? f->AsString() : QString();
-    };
-    m_windowCommands = new TWindowCommands(this, PanelLeft, m_splitterV1, std::move(services));
+    m_windowCommands = new TWindowCommands(
+        this, PanelLeft, m_splitterV1,
+        {AuxiliaryFormsOfTheWindow(), m_datamodule, m_browser, m_settings, m_project, m_panels});
+    connect(m_windowCommands, &TWindowCommands::userInfo, this,
+            [this](const QString& text) { m_status.Userinfo(text); });
+    connect(m_windowCommands, &TWindowCommands::searchTextRequested, this,
+            [this](const QString& text) { m_panels.SetTextSearchText(text); });
     TWindowCommands& c = *m_windowCommands;
     m_menuView->addAction(c.ActionSplitIndex);
     m_menuTools->insertActions(m_menuTools->actions().value(0),
@@ -2144,10 +2131,10 @@ QMainWindow* CreateFormPIndex(TTavoStartup& startup)
     form->SetAuxiliaryForms(TAuxiliaryForms([&startup](const QString& formClass, bool make) {
         return make ? startup.AuxiliaryForm(formClass) : startup.MadeAuxiliaryForm(formClass);
     }));
-    form->ShowOnSplash = [&startup](const QString& text) {
+    QObject::connect(form, &TFormPIndex::startupStepAnnounced, form, [&startup](const QString& text) {
         if (startup.Splash() && startup.Splash()->isVisible())
             startup.Splash()->loadinfo(text);
-    };
+    });
     form->FormCreate();
     return form;
 }

@@ -66,6 +66,7 @@ class TFormDBTextSearch;
 class TFormLayout;
 class TSideBar;
 class TStorageLocations;
+class ActivationSurroundings;
 struct TRecordKey;
 class TGridPage;
 class TProjectSelection;
@@ -357,12 +358,9 @@ public:
     void ActionDisconnectExecute();
     // The storage-location menu at the storage-location button.
     void ImageCloudPopUp();
-    // The clock and the local address the activation rules read (tests set them).
-    std::function<TDateTime()> Clock;
-    std::function<QString()> LocalIPAddress;
-    // Imports what was dropped into the user's import folder since the
-    // moment given; set by the import feature.
-    std::function<void(TDateTime since)> ImportDroppedFiles;
+    // The clock and the local address the activation rules read: the
+    // system's unless a test hands its own (which outlives the window).
+    void SetSurroundings(const ActivationSurroundings& surroundings) { m_surroundings = &surroundings; }
     // How often a return ran the dropped-files import step.
     int ActivationImportRuns() const { return m_activationImports; }
 
@@ -398,9 +396,6 @@ public:
     }
     // Whether the first showing has read the user's settings into the forms.
     bool UserSettingsRead() const { return m_userSettingsRead; }
-    // Shows a start-up step on the splash while the splash is up (set by
-    // the start-up before creation).
-    std::function<void(const QString& text)> ShowOnSplash;
     // The auxiliary forms the window keeps one of itself (the notes editor,
     // the version window, the text search, the RSS
     // editor, the SMS window), made now when not yet; null for others.
@@ -499,6 +494,14 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // A start-up step, for the splash while it is up (the start-up connects
+    // before creation).
+    void startupStepAnnounced(const QString& text);
+    // At every return to the program: what was dropped into the user's
+    // import folder since `since` is due to be imported.
+    void droppedFilesImportDue(TDateTime since);
 
 private:
     friend class TWindowPanels;
@@ -622,8 +625,6 @@ private:
     QWidget* PanelDragDrop = nullptr;
     class TFolderPanel* FolderPanel = nullptr; // made with its pane (Folders)
     class TLazyPage* m_foldersPage = nullptr;
-    // The folder pane's source box, answered also while the pane is not made.
-    TFolderSource m_folderSource{m_project};
     class TContactPanel* ContactPanel = nullptr;
     QCheckBox* CheckBoxShowrecord = nullptr;
     class TLazyPage* PanelDBmemo = nullptr;
@@ -650,6 +651,8 @@ private:
     TDatamoduleTavo* m_datamodule;
     TProgramSettings& m_settings;
     TCurrentProject m_project;
+    // The folder pane's source box, answered also while the pane is not made.
+    TFolderSource m_folderSource{m_project, m_settings};
     TWindowStatus m_status{this, m_settings.MyClouds};
     TRecordFileList m_recordFiles{m_datamodule, m_status, m_project, m_settings};
     // Made before the parts that are handed it.
@@ -690,7 +693,8 @@ private:
     QMenu* m_menuTools = nullptr;
     QMenu* m_menuHelp = nullptr;
     std::unique_ptr<TFormLayout> m_layout;
-    class TStorageLocations* m_storage = nullptr; // owned by the window (QObject parent)
+    class TStorageLocations* m_storage = nullptr;           // owned by the window (QObject parent)
+    const ActivationSurroundings* m_surroundings = nullptr; // the system's when null
     int m_menuBarState = 3;
     int m_hamburgerPresses = 0;
     QMap<QString, QString> m_companyAtLoad;

@@ -738,7 +738,7 @@ void TImportList::propose(const QString& file)
 
 void TImportList::MenuFileDecomposeClick()
 {
-    TFormDecompose dialog(m_list->window());
+    TFormDecompose dialog(m_user, m_list->window());
     dialog.Decomposer().ix = m_indexes;
     if (m_indexes.ignore <= 0)
         dialog.IniRead();
@@ -827,11 +827,12 @@ void TImportList::ActionImportBulkSelectieExecute()
 void TImportList::ActionFoldersCreateSubExecute()
 {
     const QString tab = m_window.StreamLabel();
+    const TPaths paths = m_files.Paths();
     QString base;
     if (TabIsIngekomen(tab))
-        base = GetRootIngekomen();
+        base = paths.GetRootIngekomen();
     else if (TabIsUItgegaan(tab))
-        base = GetRootSearch();
+        base = paths.GetRootSearch();
     const QString name = m_dirs ? m_dirs->currentText().trimmed() : QString();
     // Outside the document streams there is no base: creating relative to
     // the working folder would scatter folders anywhere.
@@ -853,7 +854,7 @@ void TImportList::ActionFoldersCreateSubExecute()
     status(QStringLiteral("Map aangemaakt: ") + folder);
     if (m_dirs) {
         QStringList subs;
-        ListSubdirectories(GetRootIngekomen(), subs);
+        ListSubdirectories(paths.GetRootIngekomen(), subs);
         m_dirs->clear();
         m_dirs->addItem(QString());
         m_dirs->addItems(subs);

@@ -4,6 +4,7 @@
 // folder of the user's choice; and the archive template for packing files.
 
 #include "mainwindow/importlist_ui.h"
+#include "mainwindow/recordfilelist_ui.h"
 
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
@@ -185,7 +186,8 @@ void TImportList::DragDropImportFilesScansMobileClick()
 
 void TImportList::ImportInZipClick()
 {
-    const QString source = WithTrailingDelimiter(GetRootTemplates()) + QStringLiteral("tavo.zip");
+    const QString source =
+        WithTrailingDelimiter(m_files.Paths().GetRootTemplates()) + QStringLiteral("tavo.zip");
     const QString port = GetMyTavoPort(m_user);
     const QString target =
         WithTrailingDelimiter(port, port.contains(u'\\') ? u'\\' : u'/') + QStringLiteral("tavo.zip");

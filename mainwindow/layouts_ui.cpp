@@ -113,12 +113,10 @@ void TFormPIndex::createLayout()
 
 void TFormPIndex::createStorageLocations()
 {
-    TStorageLocationServices services;
-    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    services.Tabname = [this] { return m_panels.StreamLabel(); };
-    services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
-    services.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    m_storage = new TStorageLocations(this, BtnCloud, m_project, m_settings, std::move(services));
+    m_storage = new TStorageLocations(this, BtnCloud, m_project, m_settings, m_recordFiles, m_panels);
+    connect(m_storage, &TStorageLocations::userInfo, this,
+            [this](const QString& text) { m_status.Userinfo(text); });
+    connect(m_storage, &TStorageLocations::captionRequested, this, &QWidget::setWindowTitle);
     m_menuTools->addAction(m_storage->ActionCloudPopup);
 }
 

@@ -95,7 +95,7 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
         status(QStringLiteral("Geen volgend documentnummer"));
         return;
     }
-    m_typeList = DocumentTypes(ModelFileEntries(), GetRootTemplates());
+    m_typeList = DocumentTypes(ModelFileEntries(), m_files.Paths().GetRootTemplates());
     m_types->clear();
     for (const TDocumentType& type : m_typeList)
         m_types->addItem(type.caption);
@@ -106,7 +106,7 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
         if (m_typeList[i].letter == lt)
             chosen = i;
     m_types->setCurrentIndex(chosen);
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    const auto userEdit = m_files.Settings().ThisUser.Edit();
     TTavoUser& user = *userEdit;
     const QString p = user.DefaultPublishOut.isEmpty() ? QStringLiteral("P") : user.DefaultPublishOut;
     // A letter goes to the current contact; any other document to the
@@ -193,9 +193,11 @@ void TNewDocument::BitBtnCreateDocClick()
                            ? ds->FindField(QStringLiteral("datum"))->Value().toDate()
                            : QDate();
     word.datum = (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyyMMdd"));
-    word.referencePattern = GetReferenceStr();
+    const TPaths paths = m_files.Paths();
+    word.referencePattern = paths.GetReferenceStr();
     word.contact = m_window.CurrentContact();
-    word.sender = SenderText(word.aut, GetRootTemplates(), GetVekUserAppDataPath(QStringLiteral("Tavo")));
+    word.sender =
+        SenderText(word.aut, paths.GetRootTemplates(), GetVekUserAppDataPath(QStringLiteral("Tavo")));
     QString owner;
     {
         QSqlQuery q(m_window.StreamDatabase());
@@ -213,7 +215,7 @@ void TNewDocument::BitBtnCreateDocClick()
     }
     QString missing;
     // A project owner's own model (owner + model name) goes first.
-    const QString model = ModelFileOfLetter(m_typeList, lt, owner, GetRootTemplates(), &missing);
+    const QString model = ModelFileOfLetter(m_typeList, lt, owner, paths.GetRootTemplates(), &missing);
     if (!missing.isEmpty())
         MessageDlg(missing + QStringLiteral(" niet gevonden"), MsgDlgType::mtWarning, mbOK);
     const QString folder = m_window.ProjectFolder(prnr);

@@ -162,9 +162,14 @@ void TRecordFileList::TreeviewfilesDeleteFile(const QString& fileName)
     m_index->DeleteFile(fileName);
 }
 
+TPaths TRecordFileList::Paths() const
+{
+    return TPaths(m_settings, m_project);
+}
+
 QString TRecordFileList::TreeviewFilesHistoryRoot() const
 {
-    return m_project.StreamPath(GetRootHistory(), m_project.Prnr());
+    return m_project.StreamPath(Paths().GetRootHistory(), m_project.Prnr());
 }
 
 void TRecordFileList::FindHistoryInTreeviewfiles(const QString& author, const QString& guid,
@@ -228,7 +233,7 @@ bool TRecordFileList::currentRecordFiles(bool mustFindFiles, QStringList& files)
     if (m_index->IndexedPrnr.isEmpty() || m_index->IndexedPrnr != NormalizePrnr(key.prnr))
         return false;
     LogLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" searched root:") +
-            GetrootPubl() + QStringLiteral(",Nummer") + key.nummer);
+            Paths().GetrootPubl() + QStringLiteral(",Nummer") + key.nummer);
     files = tavo::FindDocsInTreeviewfiles(*m_index, key);
     return true;
 }
@@ -264,10 +269,11 @@ void TRecordFileList::ShowRecordFiles(bool mustFind)
 
 void TRecordFileList::IndexForDirectSearch(const QString& prnr, const QString& nummer)
 {
+    const TPaths paths = Paths();
     m_index->Reset();
-    m_index->TreeviewFilesAddRootMask(GetrootPublOf(prnr), prnr, nummer);
-    m_index->TreeviewFilesAddRootMask(GetRootIngekomenOf(prnr), prnr, nummer);
-    m_index->TreeviewFilesAddRootMask(GetRootSearchOf(prnr), prnr, nummer);
+    m_index->TreeviewFilesAddRootMask(paths.GetrootPublOf(prnr), prnr, nummer);
+    m_index->TreeviewFilesAddRootMask(paths.GetRootIngekomenOf(prnr), prnr, nummer);
+    m_index->TreeviewFilesAddRootMask(paths.GetRootSearchOf(prnr), prnr, nummer);
 }
 
 void TRecordFileList::SearchDirect()

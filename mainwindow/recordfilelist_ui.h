@@ -17,6 +17,7 @@
 namespace tavo {
 
 class TCurrentProject;
+class TPaths;
 class TProgramSettings;
 class TDatamoduleTavo;
 class TDocumentList;
@@ -52,6 +53,10 @@ public:
     TFileIndex& Index() const { return *m_index; }
     // The project whose files are listed.
     TCurrentProject& Project() const { return m_project; }
+    // The run's settings it reads its folders of.
+    TProgramSettings& Settings() const { return m_settings; }
+    // The folders of the current project.
+    TPaths Paths() const;
     TDocumentList* DocumentList() const { return m_list; }
     // The current stream's name (its label) and the stream of its folders.
     QString Tab() const { return tabname(); }

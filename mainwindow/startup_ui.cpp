@@ -226,44 +226,58 @@ QString databaseInfo(TTavoStartup& startup)
 
 } // namespace
 
-TStartupSteps TStartupSteps::Defaults()
+void TStartupSteps::CreateDatabaseModule(TTavoStartup& startup) const
 {
-    TStartupSteps steps;
-    steps.CreateDatabaseModule = &createDatabaseModule;
-    steps.CreateMainWindow = &CreateFormPIndex;
-    steps.CreateTestForm = &createTestForm;
-    steps.ApplyDisplaySettings = &applyDisplaySettings;
-    steps.CreateLeftIndex = &createLeftIndex;
-    steps.DBInfostr = &databaseInfo;
-    steps.CreateAuxiliaryForm = &createAuxiliaryForm;
+    createDatabaseModule(startup);
+}
+
+QMainWindow* TStartupSteps::CreateMainWindow(TTavoStartup& startup) const
+{
+    return CreateFormPIndex(startup);
+}
+
+void TStartupSteps::CreateTestForm(TTavoStartup& startup) const
+{
+    createTestForm(startup);
+}
+
+void TStartupSteps::ApplyDisplaySettings(TTavoStartup& startup) const
+{
+    applyDisplaySettings(startup);
+}
+
+void TStartupSteps::CreateLeftIndex(TTavoStartup& startup) const
+{
+    createLeftIndex(startup);
+}
+
+QString TStartupSteps::DBInfostr(TTavoStartup& startup) const
+{
+    return databaseInfo(startup);
+}
+
+void TStartupSteps::CreateAuxiliaryForm(TTavoStartup& startup, const QString& formClass) const
+{
+    createAuxiliaryForm(startup, formClass);
+}
+
+const TStartupSteps& TStartupSteps::Defaults()
+{
+    static const TStartupSteps steps;
     return steps;
 }
 
 // ---- TTavoStartup ----
 
-TTavoStartup::TTavoStartup(TStartupSteps steps, const QString& instanceFolder)
-    : TTavoStartup(ProgramSettings(), std::move(steps), instanceFolder)
+TTavoStartup::TTavoStartup(const TStartupSteps& steps, const QString& instanceFolder)
+    : TTavoStartup(ProgramSettings(), steps, instanceFolder)
 {
 }
 
-TTavoStartup::TTavoStartup(TProgramSettings& settings, TStartupSteps steps, const QString& instanceFolder)
-    : m_settings(settings), m_steps(std::move(steps)), m_instanceFolder(instanceFolder)
+TTavoStartup::TTavoStartup(TProgramSettings& settings, const TStartupSteps& steps,
+                           const QString& instanceFolder)
+    : m_settings(settings), m_steps(steps), m_instanceFolder(instanceFolder)
 {
-    const TStartupSteps defaults = TStartupSteps::Defaults();
-    if (!m_steps.CreateDatabaseModule)
-        m_steps.CreateDatabaseModule = defaults.CreateDatabaseModule;
-    if (!m_steps.CreateMainWindow)
-        m_steps.CreateMainWindow = defaults.CreateMainWindow;
-    if (!m_steps.CreateTestForm)
-        m_steps.CreateTestForm = defaults.CreateTestForm;
-    if (!m_steps.ApplyDisplaySettings)
-        m_steps.ApplyDisplaySettings = defaults.ApplyDisplaySettings;
-    if (!m_steps.CreateLeftIndex)
-        m_steps.CreateLeftIndex = defaults.CreateLeftIndex;
-    if (!m_steps.DBInfostr)
-        m_steps.DBInfostr = defaults.DBInfostr;
-    if (!m_steps.CreateAuxiliaryForm)
-        m_steps.CreateAuxiliaryForm = defaults.CreateAuxiliaryForm;
 }
 
 TTavoStartup::~TTavoStartup()
@@ -374,7 +388,6 @@ TStartupOutcome TTavoStartup::runSteps()
     case TShellClaim::First:
         break;
     }
-    m_shell->SetMainWindow([this] { return m_mainWindow.get(); }, TShellActivation::Maximized);
 
     // The start-up time is measured from here, the second instance past.
     StopwatchStart();
@@ -403,6 +416,8 @@ TStartupOutcome TTavoStartup::runSteps()
     NoteCreated(QStringLiteral("TDataModuleImg"));
     m_mainWindow.reset(m_steps.CreateMainWindow(*this));
     NoteCreated(QStringLiteral("TFormPIndex"));
+    // A second start from now on brings this window to the front.
+    m_shell->SetMainWindow(m_mainWindow.get(), TShellActivation::Maximized);
     if (m_mainWindow)
         new SplashCloser(m_mainWindow.get(), m_splash.get());
     m_steps.CreateTestForm(*this);

@@ -36,21 +36,23 @@ enum class TStartupOutcome {
     MessageLoop             // all created; the message loop is next
 };
 
-// The creation steps, replaceable one by one (tests replace some; the
-// program uses the defaults).
-struct TStartupSteps
+// The creation steps, replaceable one by one (a test overrides some; the
+// program uses these).
+class TStartupSteps
 {
-    std::function<void(TTavoStartup&)> CreateDatabaseModule;
-    std::function<QMainWindow*(TTavoStartup&)> CreateMainWindow;
-    std::function<void(TTavoStartup&)> CreateTestForm;
-    std::function<void(TTavoStartup&)> ApplyDisplaySettings;
-    std::function<void(TTavoStartup&)> CreateLeftIndex;
-    std::function<QString(TTavoStartup&)> DBInfostr;
+public:
+    virtual ~TStartupSteps() = default;
+    virtual void CreateDatabaseModule(TTavoStartup& startup) const;
+    virtual QMainWindow* CreateMainWindow(TTavoStartup& startup) const;
+    virtual void CreateTestForm(TTavoStartup& startup) const;
+    virtual void ApplyDisplaySettings(TTavoStartup& startup) const;
+    virtual void CreateLeftIndex(TTavoStartup& startup) const;
+    virtual QString DBInfostr(TTavoStartup& startup) const;
     // Creates the auxiliary form of that class name, when the program has it.
-    std::function<void(TTavoStartup&, const QString& formClass)> CreateAuxiliaryForm;
+    virtual void CreateAuxiliaryForm(TTavoStartup& startup, const QString& formClass) const;
 
     // The program's steps.
-    static TStartupSteps Defaults();
+    static const TStartupSteps& Defaults();
 };
 
 // One row of the auxiliary forms' creation: the splash announcement ("" for
@@ -66,12 +68,12 @@ class TTavoStartup
 {
 public:
     // `settings`: the run's settings records, which the windows it makes
-    // are handed; `instanceFolder`: where the per-user instance lock and
-    // socket live.
-    explicit TTavoStartup(TProgramSettings& settings, TStartupSteps steps = TStartupSteps::Defaults(),
+    // are handed; `steps` (which outlive the start-up) make them;
+    // `instanceFolder`: where the per-user instance lock and socket live.
+    explicit TTavoStartup(TProgramSettings& settings, const TStartupSteps& steps = TStartupSteps::Defaults(),
                           const QString& instanceFolder = QString());
     // The same over the run's youngest settings objects (a test's own).
-    explicit TTavoStartup(TStartupSteps steps = TStartupSteps::Defaults(),
+    explicit TTavoStartup(const TStartupSteps& steps = TStartupSteps::Defaults(),
                           const QString& instanceFolder = QString());
     ~TTavoStartup();
     TTavoStartup(const TTavoStartup&) = delete;
@@ -121,7 +123,7 @@ private:
     void announce(const QString& text);
 
     TProgramSettings& m_settings;
-    TStartupSteps m_steps;
+    const TStartupSteps& m_steps;
     QString m_instanceFolder;
     std::unique_ptr<TProgramShell> m_shell;
     std::unique_ptr<TAboutBox> m_splash;

@@ -1,6 +1,7 @@
 #include "mainwindow/storagelocations_ui.h"
 
 #include "database/streamtests.h"
+#include "mainwindow/recordfilelist_ui.h"
 #include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -45,9 +46,10 @@ const char* const kImageProperty = "imageIndex";
 } // namespace
 
 TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurrentProject& project,
-                                     TProgramSettings& settings, TStorageLocationServices services)
+                                     TProgramSettings& settings, TRecordFileList& recordFiles,
+                                     const StorageLocationWindow& streams)
     : QObject(window), m_window(window), m_button(button), m_project(project), m_settings(settings),
-      m_services(std::move(services))
+      m_recordFiles(recordFiles), m_streams(streams)
 {
     PopupMenuServer = new QMenu(window);
     PopupMenuServer->setObjectName(QStringLiteral("PopupMenuServer"));
@@ -76,10 +78,9 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TCurr
         // A press names the project and the reachable drives in the caption.
         connect(m_button, &QToolButton::pressed, this, [this] {
             const TProgramSettings& g = m_settings;
-            if (m_services.SetCaption)
-                m_services.SetCaption(
-                    QStringLiteral("TAVO : %1 - %2")
-                        .arg(m_settings.ThisUser.Get().MyLastProject, g.MyClouds.TavodrivesAvail()));
+            emit captionRequested(
+                QStringLiteral("TAVO : %1 - %2")
+                    .arg(m_settings.ThisUser.Get().MyLastProject, g.MyClouds.TavodrivesAvail()));
         });
     }
 }
@@ -99,7 +100,7 @@ void TStorageLocations::ThisUserSetCloud(int index, bool listFiles)
 {
     TMyclouds& clouds = m_settings.MyClouds;
     if (index < 0 || index >= kCount) {
-        m_services.Userinfo(QStringLiteral("No cloud:%1").arg(index) + Tcloud().ToInivalue());
+        emit userInfo(QStringLiteral("No cloud:%1").arg(index) + Tcloud().ToInivalue());
         return;
     }
     setImage(m_button, kButtonImageBase + index);
@@ -112,8 +113,8 @@ void TStorageLocations::ThisUserSetCloud(int index, bool listFiles)
         m_button->setToolTip(QStringLiteral("Opslaglocatie: ") + ActionDoc[index]->text());
     for (int i = 0; i < kCount; ++i)
         ActionDoc[i]->setCheckable(true), ActionDoc[i]->setChecked(i == index);
-    if (listFiles && m_services.ShowRecordFiles)
-        m_services.ShowRecordFiles();
+    if (listFiles)
+        m_recordFiles.ShowRecordFiles(true);
     setImage(ActionCloudPopup, kButtonImageBase + clouds.CurrentCloudIndex);
 }
 
@@ -129,11 +130,10 @@ void TStorageLocations::tellCloud()
 {
     const TMyclouds& clouds = m_settings.MyClouds;
     const int index = clouds.CurrentCloudIndex;
-    m_services.Userinfo(
-        QStringLiteral("Cloud(%1):(%2),%3,idxTAVODRIVE=%4")
-            .arg(index)
-            .arg(clouds.Mycloud[index].ToInivalue(), TPaths(m_settings, m_project).GetRootSearch())
-            .arg(clouds.CurrentCloudIndex));
+    emit userInfo(QStringLiteral("Cloud(%1):(%2),%3,idxTAVODRIVE=%4")
+                      .arg(index)
+                      .arg(clouds.Mycloud[index].ToInivalue(), TPaths(m_settings, m_project).GetRootSearch())
+                      .arg(clouds.CurrentCloudIndex));
 }
 
 void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)
@@ -156,13 +156,13 @@ void TStorageLocations::CloudsSetEnabled()
 {
     DebugMessage(QStringLiteral("---CloudsSetEnabled"));
     const QString prnr = m_project.Prnr();
-    const QString tab = m_services.Tabname ? m_services.Tabname() : QString();
+    const QString tab = m_streams.StreamLabel();
     const QString stream = m_project.Stream();
     if (!prnr.isEmpty() && !stream.isEmpty() &&
         (TabIsIngekomen(tab) || TabIsUItgegaan(tab) || TabIsDrawings(tab))) {
         const TMyclouds& clouds = m_settings.MyClouds;
-        m_services.Userinfo(QStringLiteral("Actuele bestandslocatie: %1")
-                                .arg(clouds.CurrentCloud().findbestDrivePrnrStream(prnr, stream)));
+        emit userInfo(QStringLiteral("Actuele bestandslocatie: %1")
+                          .arg(clouds.CurrentCloud().findbestDrivePrnrStream(prnr, stream)));
         for (int i = 0; i < kCount; ++i) {
             const bool enabled =
                 i == 0 || LocalDirectoryExists(clouds.Mycloud[i].findbestDrivePrnrStream(prnr, stream));

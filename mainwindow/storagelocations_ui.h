@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class QAction;
 class QMenu;
@@ -20,16 +19,15 @@ namespace tavo {
 class Tcloud;
 class TCurrentProject;
 class TProgramSettings;
+class TRecordFileList;
 
-// What the storage locations need of the window.
-struct TStorageLocationServices
+// What the storage locations read of the window.
+class StorageLocationWindow
 {
-    std::function<void(const QString&)> Userinfo;
+public:
+    virtual ~StorageLocationWindow() = default;
     // The caption of the current stream ("Ingekomen", ...).
-    std::function<QString()> Tabname;
-    // The record's files, listed again on the new location.
-    std::function<void()> ShowRecordFiles;
-    std::function<void(const QString&)> SetCaption;
+    virtual QString StreamLabel() const = 0;
 };
 
 class TStorageLocations : public QObject
@@ -41,9 +39,10 @@ public:
     static constexpr int kButtonImageBase = 140;
 
     // `settings`: the run's records; a location's roots are written into the
-    // system settings.
+    // system settings. `recordFiles` is listed again from a new location.
     TStorageLocations(QWidget* window, QToolButton* button, TCurrentProject& project,
-                      TProgramSettings& settings, TStorageLocationServices services);
+                      TProgramSettings& settings, TRecordFileList& recordFiles,
+                      const StorageLocationWindow& streams);
 
     // ActionDoc0Local ... ActionDoc9Archief, in location order.
     std::array<QAction*, kCount> ActionDoc{};
@@ -70,6 +69,12 @@ public:
     // The image index an action or the button shows (the program's image list).
     static int ImageIndex(const QObject* object);
 
+signals:
+    void userInfo(const QString& text);
+    // A press on the button: the window's caption names the project and
+    // the reachable drives.
+    void captionRequested(const QString& caption);
+
 private:
     void setImage(QObject* object, int image);
     // The location in use and its text-stream root, in the status line.
@@ -79,7 +84,8 @@ private:
     QToolButton* m_button;
     TCurrentProject& m_project;
     TProgramSettings& m_settings;
-    TStorageLocationServices m_services;
+    TRecordFileList& m_recordFiles;
+    const StorageLocationWindow& m_streams;
 };
 
 } // namespace tavo

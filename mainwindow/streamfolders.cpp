@@ -69,13 +69,16 @@ QString CorrespondentSubdir(const QString& folder, const QString& aan)
     return withDelimiter(withDelimiter(folder) + found);
 }
 
-QString ProjectSubdirOf(const TStreamFolderState& state, TMyclouds& clouds, const QString& targetPrnr)
+QString ProjectSubdirOf(const TStreamFolderState& state, TProgramSettings& settings,
+                        const QString& targetPrnr)
 {
+    TMyclouds& clouds = settings.MyClouds;
+    const TPaths paths(settings);
     QString folder;
     if (IsIncomingStream(state.tabname, Qt::CaseInsensitive)) {
-        folder = WithoutTrailingDelimiter(GetRootIngekomenOf(state.prnr));
+        folder = WithoutTrailingDelimiter(paths.GetRootIngekomenOf(state.prnr));
     } else if (state.cloudIndex <= 0) {
-        folder = WithoutTrailingDelimiter(GetRootSearchOf(state.prnr));
+        folder = WithoutTrailingDelimiter(paths.GetRootSearchOf(state.prnr));
     } else {
         const Tcloud& cloud = clouds.Mycloud[static_cast<size_t>(qMin(state.cloudIndex, kCloudCount - 1))];
         folder = cloud.findbestDrivePrnrStream(state.prnr, state.stream);
@@ -91,13 +94,16 @@ QString ProjectSubdirOf(const TStreamFolderState& state, TMyclouds& clouds, cons
     return result;
 }
 
-QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& streamRoot, const QString& prnr)
+QString ProjectStreamSubdirOf(const TStreamFolderState& state, TProgramSettings& settings,
+                              const QString& streamRoot, const QString& prnr)
 {
     QString root = streamRoot;
-    if (root.isEmpty())
-        root = IsIncomingStream(state.tabname, Qt::CaseInsensitive) ? GetRootIngekomen() : GetRootSearch();
-    return CorrespondentSubdir(GetCloudStreamPath(ProgramSettings().MyClouds, state.stream, root, prnr),
-                               state.aan);
+    if (root.isEmpty()) {
+        const TPaths paths(settings);
+        root = IsIncomingStream(state.tabname, Qt::CaseInsensitive) ? paths.GetRootIngekomen()
+                                                                    : paths.GetRootSearch();
+    }
+    return CorrespondentSubdir(GetCloudStreamPath(settings.MyClouds, state.stream, root, prnr), state.aan);
 }
 
 QStringList FolderSourceItems()
@@ -120,7 +126,7 @@ QString PerhapsSubdir(const QString& root, TCurrentProject& project)
     return folder.isEmpty() ? root : folder;
 }
 
-QString FolderSourceFolder(int index, TCurrentProject& project)
+QString FolderSourceFolder(int index, TCurrentProject& project, TProgramSettings& settings)
 {
     const QString prnr = project.Prnr();
     switch (index) {
@@ -137,15 +143,15 @@ QString FolderSourceFolder(int index, TCurrentProject& project)
     case 5:
         return GetFavoritesFolder();
     case 6:
-        return GetMyTavoPort(ProgramSettings().ThisUser);
+        return GetMyTavoPort(settings.ThisUser);
     case 7:
-        return ProgramSettings().ThisSystem.Get().IndexRoot;
+        return settings.ThisSystem.Get().IndexRoot;
     case 8:
         return FindSubdirByPrefix(QStringLiteral("k:\\foto"), prnr);
     case 9:
         return FindSubdirByPrefix(QStringLiteral("k:\\werk"), prnr);
     default:
-        return PerhapsSubdir(ProgramSettings().ThisSystem.Get().IndexRoot, project);
+        return PerhapsSubdir(settings.ThisSystem.Get().IndexRoot, project);
     }
 }
 

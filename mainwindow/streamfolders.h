@@ -14,6 +14,7 @@ namespace tavo {
 
 class TCurrentProject;
 class TMyclouds;
+class TProgramSettings;
 class UserInteraction;
 
 // The row of the correspondent in the record panel of a document register.
@@ -37,15 +38,17 @@ struct TStreamFolderState
 };
 
 // The folder into which a document of the current record is filed, with its
-// correspondent subfolder (see CorrespondentSubdir). `targetPrnr` only serves the
-// log line. Writes the diagnostic log lines.
-QString ProjectSubdirOf(const TStreamFolderState& state, TMyclouds& clouds, const QString& targetPrnr);
+// correspondent subfolder (see CorrespondentSubdir), on the roots and clouds
+// of `settings`. `targetPrnr` only serves the log line. Writes the
+// diagnostic log lines.
+QString ProjectSubdirOf(const TStreamFolderState& state, TProgramSettings& settings,
+                        const QString& targetPrnr);
 
 // The folder of a stream root for a project, with the correspondent
 // subfolder. An empty root means the incoming root on the incoming tab and
 // the outgoing-text root (GetRootSearch) on every other tab.
-QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& streamRoot,
-                              const QString& prnr);
+QString ProjectStreamSubdirOf(const TStreamFolderState& state, TProgramSettings& settings,
+                              const QString& streamRoot, const QString& prnr);
 
 // ---- the folder panel's source box ----
 inline constexpr int kFolderSourceCount = 10;
@@ -57,9 +60,10 @@ QStringList FolderSourceItems();
 // root itself when that is empty.
 QString PerhapsSubdir(const QString& root, TCurrentProject& project);
 
-// The folder of item `index` for the current project; -1 (or any index out
-// of range) acts as item 0. Item 4 raises what GetDownloadsFolder raises.
-QString FolderSourceFolder(int index, TCurrentProject& project);
+// The folder of item `index` for the current project, the user's import
+// folder and the index root of `settings`; -1 (or any index out of range)
+// acts as item 0. Item 4 raises what GetDownloadsFolder raises.
+QString FolderSourceFolder(int index, TCurrentProject& project, TProgramSettings& settings);
 
 // "Create MyProjects": shows "Map \"<path>\" bestaat al" when the folder
 // exists; otherwise asks, creates it and its parents on Yes and shows a

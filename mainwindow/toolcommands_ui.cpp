@@ -6,6 +6,7 @@
 #include "mainwindow/windowstatus_ui.h"
 
 #include "communication/formqr_ui.h"
+#include "database/callbacks.h"
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
 #include "database/streams.h"
@@ -204,7 +205,7 @@ TMailRequest TToolCommands::ActionSendFeedbackExecute()
     mail.to = DeploymentSetting(kSupportMailVariable);
     mail.attachments = GetTempDir() + QStringLiteral("mapping.txt");
     mail.body = QStringLiteral("Hallo Support,<br><br>Ik constateer:<br>Screenshot:<br><br>") +
-                (m_parts.connectionStatus ? m_parts.connectionStatus() : QString()) +
+                (m_parts.window ? m_parts.window->ConnectionStatusHtml() : QString()) +
                 QStringLiteral("<br>Locatie:Kantoor/buiten kantoor<br><br>Mijn tip:");
     mail.subject = QStringLiteral("Feedback over Tavo (drive ") +
                    QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + u' ' +
@@ -282,8 +283,7 @@ void TToolCommands::Button2Click()
         if (LocalFileExists(file) && m_parts.browser->WebBrowserMainShowFilename(file))
             return;
     }
-    if (m_parts.projectAdministration)
-        m_parts.projectAdministration();
+    emit projectAdministrationRequested();
 }
 
 void TToolCommands::ActionQRdocExecute()
@@ -363,8 +363,7 @@ void TToolCommands::ActionMyDropBoxExecute()
         m_parts.status->Userinfo(QStringLiteral("No Dropbox found"));
         return;
     }
-    if (m_parts.showFolder)
-        m_parts.showFolder(folder);
+    emit folderShowRequested(folder);
 }
 
 // ---- test tools of the expert page ----
@@ -522,7 +521,7 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
 
 void TToolCommands::BtnTellFieldsClick()
 {
-    const QStringList fields = m_parts.queryFilterFields ? m_parts.queryFilterFields() : QStringList();
+    const QStringList fields = m_parts.callbacks ? m_parts.callbacks->QueryFilterFields : QStringList();
     m_parts.memo->appendPlainText(QStringLiteral("QueryFilterfields: aantal velden=") +
                                   QString::number(fields.size()));
     for (const QString& field : fields)
@@ -668,8 +667,7 @@ void TToolCommands::BtnAllInOneTellClick()
     if (!m_parts.datamodule)
         return;
     TDatamoduleTavo& dm = *m_parts.datamodule;
-    if (m_parts.programStateSave)
-        m_parts.programStateSave();
+    emit programStateSaveRequested();
     dm.MyConnection1.Close();
     m_parts.memo->clear();
     QStringList lines;
@@ -677,8 +675,7 @@ void TToolCommands::BtnAllInOneTellClick()
     for (const QString& line : lines)
         m_parts.memo->appendPlainText(line);
     // The local reconnection: the same settings again, the grid where it was.
-    if (m_parts.programStateRestore)
-        m_parts.programStateRestore();
+    emit programStateRestoreRequested();
     const QString server = dm.ParamValue(QStringLiteral("Server"));
     const QString database = dm.ParamValue(QStringLiteral("Database"));
     if (dm.Connected())
@@ -803,7 +800,7 @@ void TToolCommands::ProjectListReadTiming()
 
     restart();
     QStringList lines;
-    ListProjectDirs(folder, lines);
+    TPaths(*m_parts.settings).ListProjectDirs(folder, lines);
     if (box)
         box->SetAllItems(lines);
     if (!save(lines))
@@ -898,11 +895,10 @@ void TToolCommands::BtnVrijClick()
     if (!dm)
         return;
     if (dm->Connected()) {
-        if (m_parts.programStateSave)
-            m_parts.programStateSave();
+        emit programStateSaveRequested();
         dm->MyConnection1.Close();
-    } else if (m_parts.programStateRestore) {
-        m_parts.programStateRestore();
+    } else {
+        emit programStateRestoreRequested();
     }
     if (m_parts.status)
         m_parts.status->Userinfo(dm->Connected() ? QStringLiteral("Databaseverbinding opgenomen")

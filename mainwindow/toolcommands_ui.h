@@ -27,12 +27,22 @@ namespace tavo {
 
 class TBrowserPage;
 class TDatamoduleTavo;
+class TDatasetCallbacks;
 class TProgramSettings;
 class TDocumentList;
 class TRecordFileList;
 class TStreams;
 class TWindowPanels;
 class TWindowStatus;
+
+// What the tools read of the main window.
+class ToolCommandWindow
+{
+public:
+    virtual ~ToolCommandWindow() = default;
+    // The connection's state for the feedback mail (HTML lines).
+    virtual QString ConnectionStatusHtml() const = 0;
+};
 
 struct TToolCommandParts
 {
@@ -50,17 +60,11 @@ struct TToolCommandParts
     QAction* onlyThisPrnr = nullptr;              // "Alleen dit project"
     // An auxiliary form of the start-up by class name (null when none).
     TAuxiliaryForms auxiliaryForms;
-    // The folder panel shown on a folder.
-    std::function<void(const QString& folder)> showFolder;
-    // The project administration (the project choice's last resort).
-    std::function<void()> projectAdministration;
-    // The connection's state for the feedback mail (HTML lines).
-    std::function<QString()> connectionStatus;
-    // The program state saved and restored around a reconnection.
-    std::function<void()> programStateSave;
-    std::function<void()> programStateRestore;
-    // The main query's filter-field list (emptied before every stream query).
-    std::function<QStringList()> queryFilterFields;
+    // The dataset handlers, whose main query's filter-field list is emptied
+    // before every stream query (null without a database module).
+    const TDatasetCallbacks* callbacks = nullptr;
+    // The window's connection state for the feedback mail.
+    const ToolCommandWindow* window = nullptr;
 };
 
 class TToolCommands : public QObject
@@ -147,6 +151,16 @@ public:
     int CountDownSeconds = 60;
     // The test date picker changed: its day number and date in the status line.
     void DateTimePicker1Change(const QDate& date);
+
+signals:
+    // The folder panel is to show `folder`.
+    void folderShowRequested(const QString& folder);
+    // The project administration (the project choice's last resort).
+    void projectAdministrationRequested();
+    // The program's place is to be saved before the connection closes, and
+    // restored (the connection made again) after.
+    void programStateSaveRequested();
+    void programStateRestoreRequested();
 
 private:
     void sendMail(const TMailRequest& mail);

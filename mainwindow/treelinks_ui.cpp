@@ -318,7 +318,7 @@ QString TTreeLinks::ActionAddDoorlinkHtmlExecute()
     QString name = CleanFileName(title).trimmed();
     if (name.isEmpty())
         name = QStringLiteral("link");
-    QString folder = GetMyTempDir();
+    QString folder = m_form.Paths().GetMyTempDir();
     if (folder.size() <= 1) // no temporary folder set: the system's
         folder = QDir::tempPath() + u'/';
     const QString file = folder + name + QStringLiteral(".html");

@@ -5,8 +5,10 @@
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/formqr_ui.h"
+#include "database/datamoduletavo.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/browserpage_ui.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo.h"
 #include "settings/globals.h"
@@ -26,6 +28,7 @@
 #include "platform/userinteraction.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -61,9 +64,9 @@ bool isContactsStream(const QString& stream)
 } // namespace
 
 TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter* splitter,
-                                 TWindowCommandServices services)
+                                 TWindowCommandParts parts)
     : QObject(window), m_window(window), m_leftPanel(leftPanel), m_splitter(splitter),
-      m_services(std::move(services))
+      m_parts(std::move(parts))
 {
     ActionFtpShow = command(this, "ActionFtpShow", QStringLiteral("Publiceren"),
                             QStringLiteral("Upload de publicatie van dit project naar de webserver"));
@@ -119,6 +122,16 @@ TWindowCommands::~TWindowCommands()
     delete m_ownLeftIndex;
 }
 
+TPaths TWindowCommands::paths() const
+{
+    return TPaths(m_parts.settings, m_parts.project);
+}
+
+Dataset* TWindowCommands::gridDataset() const
+{
+    return m_parts.datamodule ? &m_parts.datamodule->QueryTavo : nullptr;
+}
+
 bool TWindowCommands::IndexInOwnWindow() const
 {
     return m_leftPanel && m_leftPanel->window() != m_window;
@@ -146,9 +159,9 @@ QList<QAction*> TWindowCommands::Actions() const
 
 void TWindowCommands::FtpShow()
 {
-    auto* ftp = m_services.AuxiliaryForms.Get<TFormTavoFTP>();
+    auto* ftp = m_parts.forms.Get<TFormTavoFTP>();
     if (!ftp) {
-        m_services.Userinfo(QStringLiteral("Publiceren is niet beschikbaar"));
+        emit userInfo(QStringLiteral("Publiceren is niet beschikbaar"));
         return;
     }
     ftp->show();
@@ -159,11 +172,11 @@ void TWindowCommands::FtpShow()
 void TWindowCommands::Forminfoshow()
 {
     // The log window is made when first asked for.
-    auto* info = m_services.AuxiliaryForms.Get<TFormInfo>();
+    auto* info = m_parts.forms.Get<TFormInfo>();
     if (!info)
         info = FormInfo();
     if (!info) {
-        m_services.Userinfo(QStringLiteral("Publicatielog is niet beschikbaar"));
+        emit userInfo(QStringLiteral("Publicatielog is niet beschikbaar"));
         return;
     }
     if (!info->isVisible() && m_leftPanel && m_leftPanel->isVisible()) {
@@ -178,27 +191,28 @@ void TWindowCommands::Forminfoshow()
 
 void TWindowCommands::QRcode()
 {
-    auto* qr = m_services.AuxiliaryForms.Get<TFormQR>();
+    auto* qr = m_parts.forms.Get<TFormQR>();
     if (!qr) {
-        m_services.Userinfo(QStringLiteral("QR-code is niet beschikbaar"));
+        emit userInfo(QStringLiteral("QR-code is niet beschikbaar"));
         return;
     }
-    Dataset* ds = m_services.GridDataset ? m_services.GridDataset() : nullptr;
-    const QString stream = m_services.Stream ? m_services.Stream() : QString();
+    Dataset* ds = gridDataset();
+    const QString stream = m_parts.window.StreamLabel();
     if (isContactsStream(stream) && ds && ds->Active() && !ds->IsEmpty()) {
         qr->hide();
         qr->MemoData->clear();
         TFormQR::MemoVcardFill(*ds, qr->MemoData);
         qr->BtnGenerateClick();
-        m_services.Userinfo(QStringLiteral("QRcode van contact"));
+        emit userInfo(QStringLiteral("QRcode van contact"));
     } else {
-        const QString prnr = GetCurrentPrnr();
+        const TPaths paths = this->paths();
+        const QString prnr = paths.GetCurrentPrnr();
         if (prnr.isEmpty()) {
             ShowTimedMessage(QStringLiteral("Kies eerst een project"));
             return;
         }
-        const QString link = GetHttpWWWProject(prnr);
-        m_services.Userinfo(QStringLiteral("QRcode link to:") + link);
+        const QString link = paths.GetHttpWWWProject(prnr);
+        emit userInfo(QStringLiteral("QRcode link to:") + link);
         qr->PrepareForUrl(link);
     }
     qr->show();
@@ -206,14 +220,16 @@ void TWindowCommands::QRcode()
 
 void TWindowCommands::WebSiteQRcode()
 {
-    const QString address = m_services.BrowserAddress ? m_services.BrowserAddress().trimmed() : QString();
+    // A page never made has no address: it is not made for the question.
+    const QComboBox* urls = m_parts.browser.IsMade() ? m_parts.browser.UrlBox() : nullptr;
+    const QString address = urls ? urls->currentText().trimmed() : QString();
     if (address.isEmpty()) {
-        m_services.Userinfo(QStringLiteral("Geen webadres voor de QRcode"));
+        emit userInfo(QStringLiteral("Geen webadres voor de QRcode"));
         return;
     }
-    auto* qr = m_services.AuxiliaryForms.Get<TFormQR>();
+    auto* qr = m_parts.forms.Get<TFormQR>();
     if (!qr) {
-        m_services.Userinfo(QStringLiteral("QR-code is niet beschikbaar"));
+        emit userInfo(QStringLiteral("QR-code is niet beschikbaar"));
         return;
     }
     qr->PrepareForUrl(address);
@@ -225,12 +241,15 @@ void TWindowCommands::WebSiteQRcode()
 
 void TWindowCommands::TnrEdit()
 {
-    const auto value = [this](const char* field) {
-        return m_services.RecordValue ? m_services.RecordValue(QString::fromLatin1(field)) : QString();
+    Dataset* ds = gridDataset();
+    const auto value = [ds](const char* field) {
+        const Field* f = ds ? ds->FindField(QString::fromLatin1(field)) : nullptr;
+        return f && ds->CurrentIndex() >= 0 ? f->AsString() : QString();
     };
-    m_services.Userinfo(QStringLiteral("Starting:") + GetDrawingRegisterExe());
+    const TPaths paths = this->paths();
+    emit userInfo(QStringLiteral("Starting:") + paths.GetDrawingRegisterExe());
     QString error;
-    if (!StartDrawingRegister(GetCurrentPrnr(), value("aut"), value("tnr"), &error))
+    if (!StartDrawingRegister(paths, paths.GetCurrentPrnr(), value("aut"), value("tnr"), &error))
         ShowTimedMessage(error);
 }
 
@@ -238,8 +257,7 @@ void TWindowCommands::AddTnrEditTo(QMenu* gridMenu)
 {
     gridMenu->addAction(ActionTnrEdit);
     connect(gridMenu, &QMenu::aboutToShow, ActionTnrEdit, [this] {
-        ActionTnrEdit->setVisible((m_services.Stream ? m_services.Stream() : QString()) ==
-                                  QLatin1String("Tekeningen"));
+        ActionTnrEdit->setVisible(m_parts.window.StreamLabel() == QLatin1String("Tekeningen"));
     });
 }
 
@@ -247,9 +265,9 @@ void TWindowCommands::AddTnrEditTo(QMenu* gridMenu)
 
 void TWindowCommands::TestForm()
 {
-    QWidget* test = m_services.AuxiliaryForms.Get<TForm1>();
+    QWidget* test = m_parts.forms.Get<TForm1>();
     if (!test) {
-        m_services.Userinfo(QStringLiteral("Form1 is niet beschikbaar"));
+        emit userInfo(QStringLiteral("Form1 is niet beschikbaar"));
         return;
     }
     test->show();
@@ -260,7 +278,7 @@ void TWindowCommands::TestForm()
 
 void TWindowCommands::PrintSelection()
 {
-    const QStringList files = m_services.RecordFiles ? m_services.RecordFiles() : QStringList();
+    const QStringList files = m_parts.window.GridSelectedFiles();
     if (files.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Selecteer eerst een bestand svp"));
         return;
@@ -278,22 +296,22 @@ void TWindowCommands::PrintSelection()
 
 void TWindowCommands::EditRecord()
 {
-    auto* editor = m_services.AuxiliaryForms.Get<TFormDBEdit>();
-    Dataset* ds = m_services.GridDataset ? m_services.GridDataset() : nullptr;
+    auto* editor = m_parts.forms.Get<TFormDBEdit>();
+    Dataset* ds = gridDataset();
     if (!editor || !ds || !ds->Active() || ds->IsEmpty()) {
-        m_services.Userinfo(QStringLiteral("Geen record om te wijzigen"));
+        emit userInfo(QStringLiteral("Geen record om te wijzigen"));
         return;
     }
-    const QString stream = m_services.Stream ? m_services.Stream() : QString();
+    const QString stream = m_parts.window.StreamLabel();
     const bool contacts = isContactsStream(stream);
     if (!contacts && !TabIsDocuments(stream) && !TabIsActions(stream) && !TabIsDrawings(stream) &&
         !TabIsProjects(stream)) {
-        m_services.Userinfo(QStringLiteral("Hier is geen record te wijzigen"));
+        emit userInfo(QStringLiteral("Hier is geen record te wijzigen"));
         return;
     }
     // Experts edit every field of a drawing: none hidden, the letters after
     // the fourth made editable.
-    QString letters = ProgramSettings().Database.Str_EditableOptions_DBGrid;
+    QString letters = m_parts.settings.Database.Str_EditableOptions_DBGrid;
     int hidden = contacts ? 1 : 2;
     if (TabIsDrawings(stream) && ExpertMode()) {
         hidden = 0;
@@ -314,12 +332,12 @@ void TWindowCommands::EditRecord()
     editor->SetLayout(layout);
     editor->setWindowTitle(QStringLiteral("Wijzig ") + stream);
     LogLine(QStringLiteral("!!--->>> RecordEditClick:") + stream);
-    m_services.Userinfo(QStringLiteral("<F2>:Edit record..."));
+    emit userInfo(QStringLiteral("<F2>:Edit record..."));
     QObject::connect(
         editor, &QDialog::finished, this,
         [this, editor] {
             editor->SetLayout({});
-            m_services.Userinfo(QStringLiteral("<F2>:End Edit record"));
+            emit userInfo(QStringLiteral("<F2>:End Edit record"));
         },
         Qt::SingleShotConnection);
     editor->BeginEditRecord(*ds, hidden, letters);
@@ -327,10 +345,10 @@ void TWindowCommands::EditRecord()
 
 void TWindowCommands::PublishGridSetting()
 {
-    auto* picker = m_services.AuxiliaryForms.Get<TFormDBHtml>();
-    Dataset* ds = m_services.GridDataset ? m_services.GridDataset() : nullptr;
+    auto* picker = m_parts.forms.Get<TFormDBHtml>();
+    Dataset* ds = gridDataset();
     if (!picker || !ds || !ds->Active()) {
-        m_services.Userinfo(QStringLiteral("Open eerst een lijst"));
+        emit userInfo(QStringLiteral("Open eerst een lijst"));
         return;
     }
     picker->FillCheckListbox(*ds);
@@ -340,9 +358,9 @@ void TWindowCommands::PublishGridSetting()
 
 // ---- theme check: extra folders ----
 
-QStringList TWindowCommands::ExtraFolderLines(const QString& prnr)
+QStringList TWindowCommands::ExtraFolderLines(const TPaths& paths, const QString& prnr)
 {
-    QFile file(LocalPath(JoinPath(GetRootTemplates(), QStringLiteral("folders.txt"))));
+    QFile file(LocalPath(JoinPath(paths.GetRootTemplates(), QStringLiteral("folders.txt"))));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList lines;
@@ -373,12 +391,13 @@ QStringList TWindowCommands::CreateFolders(const QStringList& folders)
 
 void TWindowCommands::CreateExtraFolders()
 {
-    auto* check = m_services.AuxiliaryForms.Get<TFormThemeCheck>();
-    const QString prnr = GetCurrentPrnr();
-    const QStringList lines = ExtraFolderLines(prnr);
+    auto* check = m_parts.forms.Get<TFormThemeCheck>();
+    const TPaths paths = this->paths();
+    const QString prnr = paths.GetCurrentPrnr();
+    const QStringList lines = ExtraFolderLines(paths, prnr);
     if (!check || lines.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen extra mappen: ") +
-                         JoinPath(GetRootTemplates(), QStringLiteral("folders.txt")) +
+                         JoinPath(paths.GetRootTemplates(), QStringLiteral("folders.txt")) +
                          QStringLiteral(" niet gevonden of leeg"));
         return;
     }
@@ -397,16 +416,16 @@ void TWindowCommands::CreateExtraFolders()
                 ticked << check->CheckListBoxThemes->item(i)->text();
         for (const QString& folder : CreateFolders(ticked))
             ShowMessage(QStringLiteral("Creating directory failed:\r\n") + folder);
-        m_services.Userinfo(QStringLiteral("Extra mappen aangemaakt: %1").arg(ticked.size()));
+        emit userInfo(QStringLiteral("Extra mappen aangemaakt: %1").arg(ticked.size()));
     });
     check->open();
 }
 
 // ---- theme pick ----
 
-QString TWindowCommands::MenuAccesFileName(const QString& prnr)
+QString TWindowCommands::MenuAccesFileName(const TPaths& paths, const QString& prnr)
 {
-    const QString file = JoinPath(GetRootSearchOf(prnr), QStringLiteral("menuacces.txt"));
+    const QString file = JoinPath(paths.GetRootSearchOf(prnr), QStringLiteral("menuacces.txt"));
     if (!LocalFileExists(file)) {
         const QString fallback = QCoreApplication::applicationDirPath() + QStringLiteral("/menuacces.txt");
         if (QFileInfo::exists(fallback))
@@ -417,9 +436,10 @@ QString TWindowCommands::MenuAccesFileName(const QString& prnr)
 
 void TWindowCommands::ThemePick()
 {
-    auto* pick = m_services.AuxiliaryForms.Get<TFormThemePick>();
-    const QString prnr = GetCurrentPrnr();
-    const QString file = prnr.isEmpty() ? QString() : MenuAccesFileName(prnr);
+    auto* pick = m_parts.forms.Get<TFormThemePick>();
+    const TPaths paths = this->paths();
+    const QString prnr = paths.GetCurrentPrnr();
+    const QString file = prnr.isEmpty() ? QString() : MenuAccesFileName(paths, prnr);
     if (!pick || file.isEmpty() || !pick->LoadMenuAccess(LocalPath(file)) ||
         pick->TreeViewSel->topLevelItemCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project:\r\n") + file);
@@ -430,9 +450,8 @@ void TWindowCommands::ThemePick()
     disconnect(pick, &QDialog::accepted, this, nullptr);
     connect(pick, &QDialog::accepted, this, [this, pick] {
         if (QTreeWidgetItem* node = pick->TreeViewSel->currentItem()) {
-            m_services.Userinfo(QStringLiteral("Thema:") + node->text(0));
-            if (m_services.SetSearchText)
-                m_services.SetSearchText(node->text(0));
+            emit userInfo(QStringLiteral("Thema:") + node->text(0));
+            emit searchTextRequested(node->text(0));
         }
     });
     pick->open();
@@ -444,7 +463,7 @@ void TWindowCommands::SplitIndex(bool own)
 {
     if (!m_leftPanel || !m_splitter)
         return;
-    auto* window = m_services.AuxiliaryForms.Get<TFormLeftIndex>();
+    auto* window = m_parts.forms.Get<TFormLeftIndex>();
     if (!window) {
         if (!m_ownLeftIndex)
             m_ownLeftIndex = new TFormLeftIndex;
@@ -483,9 +502,9 @@ QStringList TWindowCommands::LastLines(const QString& file, int count)
 
 void TWindowCommands::LogShow()
 {
-    auto* log = m_services.AuxiliaryForms.Get<TFormLog>();
+    auto* log = m_parts.forms.Get<TFormLog>();
     if (!log) {
-        m_services.Userinfo(QStringLiteral("Logvenster is niet beschikbaar"));
+        emit userInfo(QStringLiteral("Logvenster is niet beschikbaar"));
         return;
     }
     const QString file = DefaultUserLogFile();
@@ -503,12 +522,13 @@ void TWindowCommands::AboutMain()
         m_about = new TAboutBox(m_window);
         m_about->setAttribute(Qt::WA_DeleteOnClose);
     }
-    const QString database = m_services.DatabaseInfo ? m_services.DatabaseInfo() : QString();
+    TDatamoduleTavo* module = m_parts.datamodule;
+    const QString database = module && module->Connected() ? module->DBInfostr() : QString();
     m_about->ShowBottomText(QStringLiteral("%1 (ver.%2) - Database: %3")
                                 .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                                      GetThisversion(),
                                      database.isEmpty() ? QStringLiteral("niet verbonden") : database));
-    m_services.Userinfo(QStringLiteral("%1  (%2)").arg(QCoreApplication::applicationFilePath(), database));
+    emit userInfo(QStringLiteral("%1  (%2)").arg(QCoreApplication::applicationFilePath(), database));
     m_about->show();
     m_about->raise();
 }

@@ -13,8 +13,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
-
 class QAction;
 class QMenu;
 class QSplitter;
@@ -24,28 +22,37 @@ namespace tavo {
 
 class Dataset;
 class TAboutBox;
+class TBrowserPage;
+class TCurrentProject;
+class TDatamoduleTavo;
 class TFormLeftIndex;
+class TPaths;
+class TProgramSettings;
 
-// What the commands need of the main window.
-struct TWindowCommandServices
+// What the commands read of the main window.
+class WindowCommandWindow
 {
-    // The start-up's auxiliary form of that class (null when not created).
-    TAuxiliaryForms AuxiliaryForms;
-    std::function<void(const QString& text)> Userinfo;
+public:
+    virtual ~WindowCommandWindow() = default;
     // The caption of the current stream ("Ingekomen", "Contacten", ...).
-    std::function<QString()> Stream;
-    // The grid's dataset (null without a database module).
-    std::function<Dataset*()> GridDataset;
-    // The current record's files, as listed below the grid.
-    std::function<QStringList()> RecordFiles;
-    // Puts a text into the search box (which then filters the grid).
-    std::function<void(const QString& text)> SetSearchText;
-    // The database information text ("" without a connection).
-    std::function<QString()> DatabaseInfo;
-    // The address in the browser page's address box.
-    std::function<QString()> BrowserAddress;
-    // A field of the grid's current record ("" without one).
-    std::function<QString(const QString& field)> RecordValue;
+    virtual QString StreamLabel() const = 0;
+    // The files of the grid's picked records, as listed below the grid.
+    virtual QStringList GridSelectedFiles() const = 0;
+};
+
+struct TWindowCommandParts
+{
+    // The start-up's auxiliary forms.
+    TAuxiliaryForms forms;
+    // The grid's dataset and the database information (null without a
+    // database module).
+    TDatamoduleTavo* datamodule = nullptr;
+    // Its address box's address is the web site's QR code.
+    TBrowserPage& browser;
+    // The run's settings and the current project the folders are read of.
+    const TProgramSettings& settings;
+    const TCurrentProject& project;
+    const WindowCommandWindow& window;
 };
 
 class TWindowCommands : public QObject
@@ -55,8 +62,7 @@ public:
     // `window` parents the commands' own windows; `leftPanel` is the index
     // panel that the left index window takes over, `splitter` the place it
     // returns to (at position 0).
-    TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter* splitter,
-                    TWindowCommandServices services);
+    TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter* splitter, TWindowCommandParts parts);
     ~TWindowCommands() override;
 
     QAction* ActionFtpShow = nullptr;            // "Publiceren"
@@ -109,19 +115,31 @@ public:
 
     // The project's web menu file: menuacces.txt in its text folder; the
     // program's default is copied there first when the project has none.
-    static QString MenuAccesFileName(const QString& prnr);
+    static QString MenuAccesFileName(const TPaths& paths, const QString& prnr);
     // The lines of "folders.txt" of the templates folder with every "%1"
     // (any case) replaced by the project number; empty when unreadable.
-    static QStringList ExtraFolderLines(const QString& prnr);
+    static QStringList ExtraFolderLines(const TPaths& paths, const QString& prnr);
+
     // Creates the folders that do not exist yet; the ones that could not be
     // made are returned.
     static QStringList CreateFolders(const QStringList& folders);
 
+signals:
+    // A line for the status line.
+    void userInfo(const QString& text);
+    // The theme picked: the search box is to filter the grid on it.
+    void searchTextRequested(const QString& text);
+
 private:
+    // The folders of the current project; the grid's dataset (null without
+    // a database module).
+    TPaths paths() const;
+    Dataset* gridDataset() const;
+
     QWidget* m_window;
     QPointer<QWidget> m_leftPanel;
     QPointer<QSplitter> m_splitter;
-    TWindowCommandServices m_services;
+    TWindowCommandParts m_parts;
     QPointer<TAboutBox> m_about;
     // The left index window when the start-up made none.
     QPointer<TFormLeftIndex> m_ownLeftIndex;

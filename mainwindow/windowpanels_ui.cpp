@@ -544,6 +544,16 @@ QStringList TWindowPanels::GridDragFiles()
     return m_w.GetDBGridSelectedfiles();
 }
 
+QStringList TWindowPanels::GridSelectedFiles() const
+{
+    return m_w.GetDBGridSelectedfiles();
+}
+
+QString TWindowPanels::ConnectionStatusHtml() const
+{
+    return m_w.ConnectionStatusHtml();
+}
+
 // ---- the import list's window parts ----
 
 Dataset* TWindowPanels::StreamQuery() const

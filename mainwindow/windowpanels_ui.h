@@ -13,6 +13,9 @@
 #include "mainwindow/htmltools_ui.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
+#include "mainwindow/storagelocations_ui.h"
+#include "mainwindow/toolcommands_ui.h"
+#include "mainwindow/windowcommands_ui.h"
 #include "webportal/portalwindowparts_ui.h"
 
 class QAction;
@@ -35,14 +38,18 @@ class TWindowPanels : public StreamServices,
                       public ImportWindowParts,
                       public PreviewWindowParts,
                       public DocumentListWindow,
-                      public HtmlToolsWindow
+                      public HtmlToolsWindow,
+                      public WindowCommandWindow,
+                      public ToolCommandWindow,
+                      public StorageLocationWindow
 {
 public:
     explicit TWindowPanels(TFormPIndex& window) : m_w(window) {}
     TWindowPanels(const TWindowPanels&) = delete;
     TWindowPanels& operator=(const TWindowPanels&) = delete;
 
-    // ---- StreamServices (StreamLabel also ContactPanelWindow, ImportWindowParts) ----
+    // ---- StreamServices (StreamLabel also ContactPanelWindow, ImportWindowParts,
+    // WindowCommandWindow, StorageLocationWindow) ----
     QString StreamLabel() const override;
     void SetStreamLabel(const QString& text) override;
     void UncheckFilterAction() override;
@@ -133,6 +140,12 @@ public:
     // ---- HtmlToolsWindow (RecordFileSelected also PreviewWindowParts) ----
     QString RecordFileSelected() const override;
     TFormBrowser* BrowserWindow() override;
+
+    // ---- WindowCommandWindow (StreamLabel above) ----
+    QStringList GridSelectedFiles() const override;
+
+    // ---- ToolCommandWindow ----
+    QString ConnectionStatusHtml() const override;
 
     // ---- the window's parts the menu installers and tools reach ----
     // Each is the window's own member (null before it is made); the object

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     if (start.cancelled)
         return 0;
     tavo::TFormUrenInput* window = start.window.get();
-    shell.SetMainWindow([window] { return window; }, tavo::TShellActivation::Maximized);
+    shell.SetMainWindow(window, tavo::TShellActivation::Maximized);
     shell.QuitWhenShown(window);
     return app.exec();
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -51,6 +52,29 @@ private:
 
 } // namespace
 
+// The program's main window as the instance shows it to a second start.
+class ShellWindow : public InstanceWindow
+{
+public:
+    ShellWindow(QWidget* window, TShellActivation activation) : m_window(window), m_activation(activation) {}
+    bool Exists() const override { return m_window; }
+    void Activate() override
+    {
+        if (!m_window)
+            return;
+        if (m_activation == TShellActivation::Maximized)
+            m_window->showMaximized();
+        else
+            m_window->showNormal();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    TShellActivation m_activation;
+};
+
 TProgramShell::TProgramShell(TShellProgram program, const QString& instanceFolder)
     : m_program(std::move(program)),
       m_instanceFolder(instanceFolder.isEmpty() ? TSingleInstance::DefaultFolder() : instanceFolder)
@@ -77,12 +101,13 @@ TShellClaim TProgramShell::ClaimInstance()
         return TShellClaim::First;
     // A message's first text waits for the fonts the start loads on its side.
     AwaitFontConfigLoad();
-    const TSingleInstance::Answer answer = m_instance->AskRunningInstance(m_program.AnswerTimeoutMs, [this] {
+    QObject::connect(m_instance.get(), &TSingleInstance::runningInstanceFound, [this] {
         if (m_program.RunningTextTimed)
             ShowTimedMessage(m_program.RunningText);
         else
             ShowMessage(m_program.RunningText);
     });
+    const TSingleInstance::Answer answer = m_instance->AskRunningInstance(m_program.AnswerTimeoutMs);
     m_instance.reset();
     if (answer == TSingleInstance::Answer::Found)
         return TShellClaim::Resumed;
@@ -99,22 +124,12 @@ bool TProgramShell::TavodrivePresent() const
     return false;
 }
 
-void TProgramShell::SetMainWindow(std::function<QWidget*()> window, TShellActivation activation)
+void TProgramShell::SetMainWindow(QWidget* window, TShellActivation activation)
 {
     if (!m_instance)
         return;
-    m_instance->MainWindowExists = [window] { return window() != nullptr; };
-    m_instance->ActivateMainWindow = [window, activation] {
-        QWidget* shown = window();
-        if (!shown)
-            return;
-        if (activation == TShellActivation::Maximized)
-            shown->showMaximized();
-        else
-            shown->showNormal();
-        shown->raise();
-        shown->activateWindow();
-    };
+    m_window = std::make_unique<ShellWindow>(window, activation);
+    m_instance->SetWindow(m_window.get());
 }
 
 void TProgramShell::ShowMainWindow(QWidget* window)

@@ -70,9 +70,9 @@ public:
     // Whether the Tavodrive is there; shows the program's text when not.
     bool TavodrivePresent() const;
 
-    // The window a second run brings to the front (null while there is
-    // none yet: the running instance then answers "not found").
-    void SetMainWindow(std::function<QWidget*()> window, TShellActivation activation);
+    // The window a second run brings to the front (null, or gone, while
+    // there is none: the running instance then answers "not found").
+    void SetMainWindow(QWidget* window, TShellActivation activation);
     // The main window's first showing, fitted into its screen.
     static void ShowMainWindow(QWidget* window);
 
@@ -94,6 +94,7 @@ private:
     TShellProgram m_program;
     QString m_instanceFolder;
     std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<class ShellWindow> m_window;
 };
 
 } // namespace tavo

@@ -274,11 +274,11 @@ void TSingleInstance::onNewConnection()
             const bool open = readAvailable(fd, *buffer);
             for (QByteArray line = takeLine(*buffer); !line.isEmpty(); line = takeLine(*buffer)) {
                 if (line == kQuery) {
-                    const bool found = MainWindowExists && MainWindowExists();
+                    const bool found = m_window && m_window->Exists();
                     writeAll(fd, found ? kFound : kStarting);
                 } else if (line == kActivate) {
-                    if (MainWindowExists && MainWindowExists() && ActivateMainWindow)
-                        ActivateMainWindow();
+                    if (m_window && m_window->Exists())
+                        m_window->Activate();
                     finish();
                     return;
                 }
@@ -289,8 +289,7 @@ void TSingleInstance::onNewConnection()
     }
 }
 
-TSingleInstance::Answer TSingleInstance::AskRunningInstance(int timeoutMs,
-                                                            const std::function<void()>& beforeActivate)
+TSingleInstance::Answer TSingleInstance::AskRunningInstance(int timeoutMs)
 {
     Client client(ServerName());
     if (!client.connected())
@@ -298,8 +297,7 @@ TSingleInstance::Answer TSingleInstance::AskRunningInstance(int timeoutMs,
     client.write(kQuery);
     if (client.readLine(timeoutMs) != kFound)
         return Answer::NotFound;
-    if (beforeActivate)
-        beforeActivate();
+    emit runningInstanceFound();
     client.write(kActivate);
     // Let the running instance act before this one ends.
     client.readLine(timeoutMs);

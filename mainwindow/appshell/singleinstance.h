@@ -11,12 +11,22 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QSocketNotifier;
 
 namespace tavo {
+
+// The first instance's main window as a second start asks for it.
+class InstanceWindow
+{
+public:
+    virtual ~InstanceWindow() = default;
+    // Whether the main window exists yet.
+    virtual bool Exists() const = 0;
+    // Brings it to the front.
+    virtual void Activate() = 0;
+};
 
 class TSingleInstance : public QObject
 {
@@ -53,18 +63,22 @@ public:
     // Takes the lock; as first instance also starts answering.
     Claim Acquire();
     // Second instance: asks the running one. When its main window exists,
-    // `beforeActivate` runs (the notice to the user) and then the running
-    // instance brings its window to the front. Waits at most `timeoutMs` for
-    // each answer, keeping this program's events going.
-    Answer AskRunningInstance(int timeoutMs, const std::function<void()>& beforeActivate = {});
+    // runningInstanceFound is sent (the notice to the user) and then the
+    // running instance brings its window to the front. Waits at most
+    // `timeoutMs` for each answer, keeping this program's events going.
+    Answer AskRunningInstance(int timeoutMs);
 
-    // First instance: whether the main window exists, and bringing it to the
-    // front (maximised). Until set, the answer is "not found".
-    std::function<bool()> MainWindowExists;
-    std::function<void()> ActivateMainWindow;
+    // First instance: the main window a second start asks for (it outlives
+    // the answering). Until set, the answer is "not found".
+    void SetWindow(InstanceWindow* window) { m_window = window; }
 
     // Stops answering and gives the lock back.
     void Release();
+
+signals:
+    // A second start: the running instance has its window and is asked to
+    // bring it to the front next.
+    void runningInstanceFound();
 
 private:
     void listen();
@@ -76,6 +90,7 @@ private:
     int m_lockFd = -1; // the lock file, locked
     int m_listenFd = -1;
     QSocketNotifier* m_listener = nullptr;
+    InstanceWindow* m_window = nullptr;
 };
 
 } // namespace tavo

@@ -87,7 +87,17 @@ protected:
         return form.findChild<QPlainTextEdit*>("Memo1")->toPlainText().count(":Connected");
     }
 
+    // The clock the returns are timed by: the fixture's `clock`, once
+    // handed to the window.
+    struct Clock : ActivationSurroundings
+    {
+        explicit Clock(const TDateTime& now) : now(now) {}
+        TDateTime Now() const override { return now; }
+        const TDateTime& now;
+    };
+
     TDateTime clock;
+    const Clock testClock{clock};
 };
 
 // The file list of the current record is read again only after 600 seconds
@@ -98,9 +108,10 @@ TEST_F(ActivationTest, ReturnAfterAbsenceFollowsTheThresholds)
     const QString in = sandbox.tavodrive() + "/Ingekomen/" + kProject1;
     sandbox.writeFile("Tavodrive/Ingekomen/" + kProject1 + "/1001b000001__vergunning.pdf", "pdf");
     auto form = openWindow();
-    form->Clock = [this] { return clock; };
+    form->SetSurroundings(testClock);
     QList<TDateTime> imports;
-    form->ImportDroppedFiles = [&imports](TDateTime since) { imports << since; };
+    QObject::connect(&*form, &TFormPIndex::droppedFilesImportDue,
+                     [&imports](TDateTime since) { imports << since; });
     Dataset& ds = module->QueryTavo;
     ds.SetRecNo(1);
     QApplication::processEvents();
@@ -157,7 +168,7 @@ TEST_F(ActivationTest, FirstActivationTellsNoLeavingMoment)
     EXPECT_EQ(refreshes(*form), before);
     EXPECT_EQ(form->ActivationImportRuns(), imports + 1);
     // After a real leave the moment is told.
-    form->Clock = [this] { return clock; };
+    form->SetSurroundings(testClock);
     leaveAndReturn(*form, TDateTime::now(), 30);
     EXPECT_TRUE(form->StatusText().startsWith("TAVO verlaten om ")) << form->StatusText().toStdString();
     EXPECT_TRUE(form->StatusText().contains("; weer actief ")) << form->StatusText().toStdString();
@@ -195,7 +206,7 @@ TEST_F(ActivationTest, NothingHappensBeforeTheFirstShowing)
 TEST_F(ActivationTest, ReturnWithTheDatabaseGoneReconnectsAndRestoresTheRow)
 {
     auto form = openWindow();
-    form->Clock = [this] { return clock; };
+    form->SetSurroundings(testClock);
     Dataset& ds = module->QueryTavo;
     ds.SetRecNo(2);
     const TDateTime t0 = TDateTime::now();
@@ -216,9 +227,16 @@ TEST_F(ActivationTest, ReturnWithTheDatabaseGoneReconnectsAndRestoresTheRow)
 // reconnected; with the database away it reconnects.
 TEST_F(ActivationTest, AChangedAddressIsReportedAndALostDatabaseReconnected)
 {
+    // The machine's address as the test says it is.
+    struct Address : ActivationSurroundings
+    {
+        QString LocalIPAddress() const override { return address; }
+        QString address;
+    } here;
     auto form = openWindow();
-    QString address = DatabaseGlobals().LastIPAddress;
-    form->LocalIPAddress = [&address] { return address; };
+    QString& address = here.address;
+    address = DatabaseGlobals().LastIPAddress;
+    form->SetSurroundings(here);
     EXPECT_FALSE(form->CheckIpAddressChange());
     address = "10.1.2.3";
     const int reconnects = DatabaseGlobals().ReconnectCount;

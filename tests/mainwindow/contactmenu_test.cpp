@@ -161,4 +161,9 @@ TEST_F(ContactMenuTest, TheBrowserAddressAsAQrCode)
     EXPECT_TRUE(qr->isVisible());
     EXPECT_EQ(qr->MemoData->toPlainText(), "https://www.example.nl/project");
     qr->close();
+    // Without an address the status line says so and no code is shown.
+    urls->setEditText("");
+    qrAction->trigger();
+    EXPECT_EQ(form->StatusText(), "Geen webadres voor de QRcode");
+    EXPECT_FALSE(qr->isVisible());
 }

@@ -142,7 +142,8 @@ TEST(Decompose, ValuesForTheRecord)
 TEST(Decompose, DialogShowsAndChangesTheRoles)
 {
     tavotest::Sandbox sandbox;
-    TFormDecompose dialog;
+    TUserSettings user;
+    TFormDecompose dialog(user);
     dialog.Decomposer().ix = {1, 2, 3, -1};
     dialog.DecomposeFilename(kSample);
     EXPECT_EQ(dialog.findChild<QComboBox*>("ComboBoxPrnr")->currentText(), "12345 Kantoor");

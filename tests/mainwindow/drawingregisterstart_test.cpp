@@ -3,6 +3,7 @@
 #include "mainwindow/drawingregisterstart.h"
 
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "support/sandbox.h"
 
 #include <QElapsedTimer>
@@ -21,9 +22,11 @@ TEST(DrawingRegisterStart, ArgumentsAreTheFirstWords)
 TEST(DrawingRegisterStart, StartsTheProgramBesideTheMainProgramWithAnArgumentList)
 {
     tavotest::Sandbox sandbox;
-    ProgramSettings().Files.ProgramsFolder = sandbox.root() + "/programs/";
+    TProgramSettings settings;
+    settings.Files.ProgramsFolder = sandbox.root() + "/programs/";
+    const TPaths paths(settings);
     QString error;
-    EXPECT_FALSE(StartDrawingRegister("1001", "RV", "A101", &error));
+    EXPECT_FALSE(StartDrawingRegister(paths, "1001", "RV", "A101", &error));
     EXPECT_EQ(error, "2 The specified file was not found");
 
     const QString out = sandbox.root() + "/args.txt";
@@ -35,11 +38,11 @@ TEST(DrawingRegisterStart, StartsTheProgramBesideTheMainProgramWithAnArgumentLis
     // an option or a second argument.
     for (const char* bad : {"", "-h", "--help", "1001 x", "10.01", "_1001", "1001;x"}) {
         error.clear();
-        EXPECT_FALSE(StartDrawingRegister(bad, "RV", "A101", &error)) << bad;
+        EXPECT_FALSE(StartDrawingRegister(paths, bad, "RV", "A101", &error)) << bad;
         EXPECT_TRUE(error.startsWith("Geen geldig projectnummer")) << bad << error.toStdString();
     }
     EXPECT_TRUE(DrawingRegisterPrnrOk("1001-2_b") == false && DrawingRegisterPrnrOk("1001-2_3"));
-    ASSERT_TRUE(StartDrawingRegister("1001", "RV", "A101; rm -rf x", &error)) << error.toStdString();
+    ASSERT_TRUE(StartDrawingRegister(paths, "1001", "RV", "A101; rm -rf x", &error)) << error.toStdString();
     QElapsedTimer wait;
     wait.start();
     while (!QFile::exists(out) && wait.elapsed() < 10000)

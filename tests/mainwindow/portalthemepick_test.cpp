@@ -17,8 +17,10 @@
 #include <QPlainTextEdit>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -128,6 +130,33 @@ TEST_F(PortalThemePickTest, SelectionPublishedAsThePickedMenuEntry)
 }
 
 // "ExportBS4Html" shows the collection's navigation bar in the work memo.
+// "Kies thema" of the tools menu offers the project's web menu; the entry
+// picked goes into the search box, a cancelled pick leaves it.
+TEST_F(PortalThemePickTest, KiesThemaPutsThePickedEntryIntoTheSearchBox)
+{
+    sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt",
+                      "Ingekomen\r\n\tOntwerp\r\n\t\tVergunning\r\n\tConstructie\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* action = form->findChild<QAction*>("ActionThemePick");
+    ASSERT_NE(action, nullptr);
+    auto* search = form->findChild<QComboBox*>("ComboboxTextSearch");
+    ASSERT_NE(search, nullptr);
+    const QString before = search->currentText();
+
+    for (const QString& entry : {QString(), QString("Vergunning")}) {
+        SCOPED_TRACE(entry.isEmpty() ? "cancelled" : "picked");
+        answerPicker(form, entry);
+        action->trigger();
+        for (int i = 0; i < 200 && offered.isEmpty(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(offered.contains("Vergunning")) << offered.join('|').toStdString();
+        EXPECT_EQ(search->currentText(), entry.isEmpty() ? before : entry);
+        offered.clear();
+    }
+}
+
 TEST_F(PortalThemePickTest, ExportBS4HtmlShowsTheCollectionsNavigationBar)
 {
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());

@@ -89,11 +89,11 @@ protected:
     // Steps without a database module and with a bare main window (caption
     // "TAVO" and its log memo): the sequence itself is under test here; the
     // real window on a real database is the program walk's.
-    TStartupSteps withoutDatabase()
+    struct WithoutDatabase : TStartupSteps
     {
-        TStartupSteps steps;
-        steps.CreateDatabaseModule = [](TTavoStartup&) {};
-        steps.CreateMainWindow = [](TTavoStartup&) {
+        void CreateDatabaseModule(TTavoStartup&) const override {}
+        QMainWindow* CreateMainWindow(TTavoStartup&) const override
+        {
             // The real window reads the user's settings here.
             ProgramSettings().ThisUser.Edit()->UserIniFilename = "tavo.ini";
             auto* window = new QMainWindow;
@@ -102,9 +102,9 @@ protected:
             memo->setObjectName("MemoLog");
             window->setCentralWidget(memo);
             return window;
-        };
-        return steps;
-    }
+        }
+    };
+    const WithoutDatabase withoutDatabase;
 
     QStringList messages(ScriptedUserInteraction::Kind kind) const
     {
@@ -121,16 +121,21 @@ protected:
 // the log line, and a second start that brings this run's window forward.
 TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
 {
-    QString line13;
-    TStartupSteps steps = withoutDatabase();
-    steps.DBInfostr = [](TTavoStartup&) { return QString("MYSQL tavo@localhost"); };
-    steps.CreateAuxiliaryForm = [&](TTavoStartup& s, const QString& form) {
-        if (line13.isEmpty() && s.Splash()) {
-            line13 = s.Splash()->BottomText();
-            saveScreenshot(*s.Splash(), "startup-splash");
+    // The splash's bottom line as the auxiliary forms' creation finds it.
+    struct Steps : WithoutDatabase
+    {
+        QString DBInfostr(TTavoStartup&) const override { return QString("MYSQL tavo@localhost"); }
+        void CreateAuxiliaryForm(TTavoStartup& s, const QString& form) const override
+        {
+            if (line13.isEmpty() && s.Splash()) {
+                line13 = s.Splash()->BottomText();
+                saveScreenshot(*s.Splash(), "startup-splash");
+            }
+            TStartupSteps::CreateAuxiliaryForm(s, form);
         }
-        TStartupSteps::Defaults().CreateAuxiliaryForm(s, form);
-    };
+        mutable QString line13;
+    } steps;
+    const QString& line13 = steps.line13;
 
     TTavoStartup first(steps, instanceFolder());
     ASSERT_EQ(first.Run(), TStartupOutcome::MessageLoop);
@@ -175,7 +180,7 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
 
     // A second start by the same user.
     first.MainWindow()->showMinimized();
-    TTavoStartup second(withoutDatabase(), instanceFolder());
+    TTavoStartup second(withoutDatabase, instanceFolder());
     EXPECT_EQ(second.Run(), TStartupOutcome::SecondInstanceResumed);
     EXPECT_FALSE(second.EntersMessageLoop());
     EXPECT_EQ(ui.MessageTexts(), QStringList{kResume});
@@ -199,7 +204,7 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
 // first asked for: a start that never opens one never pays for it.
 TEST_F(StartupTest, AuxiliaryFormsAreMadeWhenFirstAskedFor)
 {
-    TTavoStartup startup(withoutDatabase(), instanceFolder());
+    TTavoStartup startup(withoutDatabase, instanceFolder());
     ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
     EXPECT_TRUE(startup.CreatedForms().contains("TFormQR"));
     auto made = [] {
@@ -233,7 +238,7 @@ TEST_F(StartupTest, TheTestWindowFetchesTheTypedAddress)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("antwoord van de testserver");
     }
-    TTavoStartup startup(withoutDatabase(), instanceFolder());
+    TTavoStartup startup(withoutDatabase, instanceFolder());
     ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
     EXPECT_EQ(startup.CreatedForms().mid(1, 3), (QStringList{"TFormPIndex", "TForm1", "TFormLeftIndex"}));
     auto* test = qobject_cast<TForm1*>(startup.AuxiliaryForm("TForm1"));
@@ -267,14 +272,14 @@ TEST_F(StartupTest, SecondInstanceWhileTheFirstIsStillStarting)
         TSingleInstance running(instanceFolder());
         std::unique_ptr<QLockFile> lockOnly;
         if (listening) {
+            // Answering before any window was handed to it.
             ASSERT_EQ(running.Acquire(), TSingleInstance::Claim::First);
-            running.MainWindowExists = [] { return false; };
         } else {
             lockOnly = std::make_unique<QLockFile>(running.LockFileName());
             ASSERT_TRUE(lockOnly->tryLock(0));
         }
 
-        TTavoStartup second(withoutDatabase(), instanceFolder());
+        TTavoStartup second(withoutDatabase, instanceFolder());
         second.InstanceAnswerTimeoutMs = 500;
         EXPECT_EQ(second.Run(), TStartupOutcome::SecondInstanceNotFound);
         EXPECT_EQ(messages(ScriptedUserInteraction::Kind::Message), QStringList{kNotFound});
@@ -311,7 +316,7 @@ TEST_F(StartupTest, MissingTavodriveShowsOnlyItsMessage)
     ASSERT_TRUE(QDir(sandbox.tavodrive() + "/Appdata").removeRecursively());
     const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
 
-    TTavoStartup startup(TStartupSteps{}, instanceFolder());
+    TTavoStartup startup(TStartupSteps::Defaults(), instanceFolder());
     EXPECT_EQ(startup.Run(), TStartupOutcome::TavodriveMissing);
     EXPECT_EQ(ui.MessageTexts(), QStringList{kTavodrive});
     EXPECT_EQ(startup.Splash(), nullptr);
@@ -328,7 +333,7 @@ TEST_F(StartupTest, MissingTavodriveShowsOnlyItsMessage)
 TEST_F(StartupTest, BothEnvironmentBitsEndTheRunWithoutMessageLoop)
 {
     qputenv("tavodrive", "L:");
-    TTavoStartup startup(TStartupSteps{}, instanceFolder());
+    TTavoStartup startup(TStartupSteps::Defaults(), instanceFolder());
     EXPECT_EQ(startup.Run(), TStartupOutcome::EnvironmentErrors);
     EXPECT_FALSE(startup.EntersMessageLoop());
     EXPECT_EQ(ProgramSettings().Switches.EnvironmentFlags,
@@ -350,11 +355,14 @@ TEST_F(StartupTest, BothEnvironmentBitsEndTheRunWithoutMessageLoop)
 // A failing step takes the splash down with it.
 TEST_F(StartupTest, AFailingStepFreesTheSplash)
 {
-    TStartupSteps steps = withoutDatabase();
-    steps.CreateMainWindow = [](TTavoStartup& s) -> QMainWindow* {
-        EXPECT_NE(s.Splash(), nullptr);
-        throw std::runtime_error("kapot");
-    };
+    struct Failing : WithoutDatabase
+    {
+        QMainWindow* CreateMainWindow(TTavoStartup& s) const override
+        {
+            EXPECT_NE(s.Splash(), nullptr);
+            throw std::runtime_error("kapot");
+        }
+    } steps;
     TTavoStartup startup(steps, instanceFolder());
     EXPECT_THROW(startup.Run(), std::runtime_error);
     EXPECT_EQ(startup.Splash(), nullptr);

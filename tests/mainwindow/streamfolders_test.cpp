@@ -71,12 +71,12 @@ TEST_F(StreamFoldersTest, ProjectSubdirAsksTheCurrentCloud)
     state.prnr = "3030";
     state.cloudIndex = 1;
     state.aan = "adviseur";
-    const QString result = ProjectSubdirOf(state, ProgramSettings().MyClouds, "3030");
+    const QString result = ProjectSubdirOf(state, ProgramSettings(), "3030");
     EXPECT_EQ(canon(result), canon(archive + "/TEKST/3030 Oud werk/ADVISEUR"));
     EXPECT_TRUE(result.endsWith('\\') || result.endsWith('/'));
 
     state.aan = "niemand";
-    EXPECT_EQ(canon(ProjectSubdirOf(state, ProgramSettings().MyClouds, "3030")),
+    EXPECT_EQ(canon(ProjectSubdirOf(state, ProgramSettings(), "3030")),
               canon(archive + "/TEKST/3030 Oud werk"));
 }
 
@@ -97,9 +97,10 @@ TEST_F(StreamFoldersTest, FotoAndWerkFolderOfTheProject)
     TCurrentProject project(user, ProgramSettings().MyClouds);
     project.SetStream("Tekst");
     project.SetProject("1010 Nieuw");
-    EXPECT_EQ(canon(FolderSourceFolder(8, project)), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
+    EXPECT_EQ(canon(FolderSourceFolder(8, project, ProgramSettings())),
+              canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
     project.SetProject("9999");
-    EXPECT_EQ(FolderSourceFolder(9, project), QString());
+    EXPECT_EQ(FolderSourceFolder(9, project, ProgramSettings()), QString());
 }
 
 // "Projectmappen" asks the current project for the stream folder: a project
@@ -115,7 +116,7 @@ TEST_F(StreamFoldersTest, TheProjectFolderItemTellsAMoveToAnotherCloud)
     project.SetProject("3030 Oud werk");
     QList<int> moves;
     QObject::connect(&project, &TCurrentProject::storageChanged, [&moves](int index) { moves << index; });
-    EXPECT_EQ(canon(FolderSourceFolder(0, project)), canon(archive + "/TEKST/3030 Oud werk"));
+    EXPECT_EQ(canon(FolderSourceFolder(0, project, settings)), canon(archive + "/TEKST/3030 Oud werk"));
     EXPECT_EQ(moves, QList<int>{1});
     EXPECT_EQ(project.Storage(), 1);
 }
@@ -148,7 +149,7 @@ TEST_F(StreamFoldersTest, MyProjectsFolder)
 TEST_F(StreamFoldersTest, FolderPanelShowsTheChosenFolder)
 {
     TCurrentProject project(ProgramSettings().ThisUser, ProgramSettings().MyClouds);
-    TFolderPanel panel(project);
+    TFolderPanel panel(project, ProgramSettings());
     panel.resize(260, 400);
     ASSERT_EQ(panel.CmbBoxFolderSource->count(), kFolderSourceCount);
     EXPECT_EQ(panel.CmbBoxFolderSource->currentIndex(), -1);
