@@ -39,9 +39,9 @@ bool editing(const Dataset& d)
 TDatasetCallbacks::TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services,
                                      ProjectServices& project, StatusServices& status,
                                      RecordFileServices& files, StreamGrid& grid,
-                                     StreamRecordPanel& recordPanel, const TUserSettings& user)
+                                     StreamRecordPanel& recordPanel, const TProgramSettings& settings)
     : m_dm(datamodule), m_services(services), m_project(project), m_status(status), m_files(files),
-      m_grid(grid), m_recordPanel(recordPanel), m_user(user)
+      m_grid(grid), m_recordPanel(recordPanel), m_settings(settings), m_user(settings.ThisUser)
 {
 }
 
@@ -107,13 +107,11 @@ void TDatasetCallbacks::QueryLeftAfterOpenCallback(Dataset& dataset)
     // The contact grid's captions are the window's; the contacts are
     // filtered ignoring case.
     dataset.SetFilterOptions(dataset.GetFilterOptions() | foCaseInsensitive);
-    if (ContactGridAfterOpen)
-        ContactGridAfterOpen(dataset);
 }
 
 void TDatasetCallbacks::QueryLeftFilterRecordCallBack(Dataset& dataset, bool& accept)
 {
-    accept = !ContactFilterRecord || ContactFilterRecord(dataset);
+    accept = m_project.ContactRowPasses(dataset);
 }
 
 void TDatasetCallbacks::TableLocAfterScrollCallBack(Dataset&) {}
@@ -143,8 +141,6 @@ void TDatasetCallbacks::QueryTavoBeforeOpenCallback(Dataset& dataset)
     QueryFilterFields.clear();
     m_project.ClearGridSortMark();
     dataset.SetIndexFieldNames(QString());
-    if (ClearTextSearchFilterList)
-        ClearTextSearchFilterList();
     m_project.SetFilterActionChecked(dataset.Filtered());
     m_project.BindMemo(QString(), false);
     dataset.SetFiltered(false);
@@ -259,8 +255,8 @@ void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
         const QStringList labels = m_recordPanel.Labels();
         const int firstRow = TabIsAdres(stream()) ? 1 : 0;
         const QString failed = CopyRecordPanelToRow(dataset, m_recordPanel.Cells(), labels,
-                                                    ProgramSettings().Database.Str_EditableOptions_DBGrid,
-                                                    firstRow, [](const QString& line) { LogLine(line); });
+                                                    m_settings.Database.Str_EditableOptions_DBGrid, firstRow,
+                                                    [](const QString& line) { LogLine(line); });
         if (!failed.isEmpty())
             m_status.Userinfo(QStringLiteral("Ongeldige waarde voor ") + failed);
     }
@@ -409,7 +405,7 @@ void TDatasetCallbacks::DatabaseOpen()
             LogLine(QStringLiteral("DBGridcontactsOK,%1").arg(savedLeft));
             return;
         }
-        const QString user = UserName ? UserName() : GetWindowsUserName();
+        const QString user = UserName.isEmpty() ? GetWindowsUserName() : UserName;
         const bool maintainer = !MaintainerAccount.isEmpty() && user.toLower() == MaintainerAccount.toLower();
         const QString text = maintainer ? QStringLiteral("Databaseverbinding verlopen\r\n") + error +
                                               QStringLiteral("\r\n") + QStringLiteral("Herstellen ?")

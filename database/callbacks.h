@@ -11,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace tavo {
 
 class StreamRecordPanel;
@@ -24,6 +22,7 @@ class RecordFileServices;
 class StreamGrid;
 class StreamServices;
 class TDatamoduleTavo;
+class TProgramSettings;
 class TUserSettings;
 
 // The power events of the system, numbered as the desktop's power
@@ -51,25 +50,18 @@ class TDatasetCallbacks : public QObject
 public:
     TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services, ProjectServices& project,
                       StatusServices& status, RecordFileServices& files, StreamGrid& grid,
-                      StreamRecordPanel& recordPanel, const TUserSettings& user);
+                      StreamRecordPanel& recordPanel, const TProgramSettings& settings);
     // Takes its handlers out of the module again: the module's datasets may
     // still fire (closing cancels a pending edit) after this object is gone.
     ~TDatasetCallbacks();
     TDatasetCallbacks(const TDatasetCallbacks&) = delete;
     TDatasetCallbacks& operator=(const TDatasetCallbacks&) = delete;
 
-    // The filter check list of the text-search dialog cleared, when the dialog exists.
-    std::function<void()> ClearTextSearchFilterList;
-    // The contact grid's captions after the contact dataset opened.
-    std::function<void(Dataset&)> ContactGridAfterOpen;
-    // Whether a contact row passes the contact panel's own check (beside
-    // the filter text); every row when unset.
-    std::function<bool(Dataset&)> ContactFilterRecord;
     // The maintainer's user name (a setting); compared in lower case with
     // the user of the run, it gets the detailed reconnect message.
     QString MaintainerAccount;
-    // The user of the run's name (default: the environment's user name).
-    std::function<QString()> UserName;
+    // The user of the run's name; empty: the environment's user name.
+    QString UserName;
 
     // ---- state of the window ----
     // Position of the field "OPTIONS" in the current stream's dataset; -1: none.
@@ -145,6 +137,7 @@ private:
     // The user's initials for new rows, and the session file written when
     // the database closes.
     StreamRecordPanel& m_recordPanel;
+    const TProgramSettings& m_settings;
     const TUserSettings& m_user;
     bool m_postRefusedByRules = false;
 };

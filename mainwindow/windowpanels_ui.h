@@ -7,8 +7,12 @@
 // place of itself.
 
 #include "communication/contactpanelwindow.h"
+#include "database/gridcommands_ui.h"
+#include "database/griddialogs.h"
+#include "database/maingrid_ui.h"
 #include "database/projectservices.h"
 #include "database/streamservices.h"
+#include "database/textsearch.h"
 #include "mainwindow/importlist_ui.h"
 #include "webportal/portalwindowparts_ui.h"
 
@@ -29,7 +33,11 @@ class TWindowPanels : public StreamServices,
                       public PortalWindowParts,
                       public ContactPanelWindow,
                       public TreeWindowParts,
-                      public ImportWindowParts
+                      public ImportWindowParts,
+                      public MainGridWindow,
+                      public GridDialogs,
+                      public GridCommandsWindow,
+                      public TextSearchWindow
 {
 public:
     explicit TWindowPanels(TFormPIndex& window) : m_w(window) {}
@@ -94,6 +102,7 @@ public:
     void SetFilterActionChecked(bool checked) override;
     void BindMemo(const QString& fieldName, bool visible) override;
     bool MemoVisible() const override;
+    bool ContactRowPasses(Dataset& dataset) override;
 
     // ---- PortalWindowParts ----
     QStringList CurrentRecordFiles() override;
@@ -115,6 +124,28 @@ public:
     QString ProjectFolder(const QString& prnr) const override;
     bool TextSearchHasFocus() const override;
     QVariantMap CurrentContact() const override;
+
+    // ---- MainGridWindow ----
+    QStringList ProjectList() override;
+    QStringList SelectedRecordFiles() override;
+
+    // ---- GridDialogs ----
+    bool PickValue(const QString& caption, QString& value, const QStringList& values) override;
+    bool PickText(const QString& caption, const QString& prompt, const QString& defaultText,
+                  const QStringList& items, QString& value) override;
+
+    // ---- GridCommandsWindow ----
+    QSqlDatabase Database() const override;
+    bool CreateProjectDirs(const QString& projectFolder) override;
+    QStringList CheckedThemes() const override;
+
+    // ---- TextSearchWindow ----
+    bool ShowFieldSearchDialog() override;
+    bool PreviewShown() const override;
+    void SetPreviewShown(bool shown) override;
+    bool CollectionHasFocusedNode() const override;
+    void CollectionInsertAfterFocused(const QString& title, const QString& link) override;
+    void CollectionReplaceFocusedLink(const QString& link) override;
 
     // ---- the window's parts the menu installers and tools reach ----
     // Each is the window's own member (null before it is made); the object
