@@ -52,46 +52,13 @@ QString TDatasetCallbacks::stream() const
 
 TDatasetCallbacks::~TDatasetCallbacks()
 {
-    m_dm.FMainformLoginfoCallback = nullptr;
-    m_dm.FQueryLeftAfterOpenCallback = nullptr;
-    m_dm.FQueryLeftFilterRecordCallBack = nullptr;
-    m_dm.FTableLocAfterScrollCallBack = nullptr;
-    m_dm.FQueryTavoBeforeOpenCallback = nullptr;
-    m_dm.FQueryTavoAfterOpenCallback = nullptr;
-    m_dm.FQueryTavobeforeEditCallBack = nullptr;
-    m_dm.FQueryTavoBeforeInsertCallback = nullptr;
-    m_dm.FQueryTavoAfterInsertCallback = nullptr;
-    m_dm.FQueryTavobeforeDeleteCallBack = nullptr;
-    m_dm.FQueryTavoBeforePostCallBack = nullptr;
-    m_dm.FQueryTavoBeforeScrollCallBack = nullptr;
-    m_dm.FQueryTavoAfterScrollCallback = nullptr;
-    m_dm.FQueryTavoAfterPostCallback = nullptr;
-    m_dm.FQueryTavoAfterCancelCallback = nullptr;
-    m_dm.FQueryTavoFilterRecordCallBack = nullptr;
+    if (m_dm.Handlers() == this)
+        m_dm.SetHandlers(nullptr);
 }
 
 void TDatasetCallbacks::AssignCallBacks()
 {
-    m_dm.FMainformLoginfoCallback = [this](const QString& t) { MainformLoginfoCallback(t); };
-    m_dm.FQueryLeftAfterOpenCallback = [this](Dataset& d) { QueryLeftAfterOpenCallback(d); };
-    m_dm.FQueryLeftFilterRecordCallBack = [this](Dataset& d, bool& a) {
-        QueryLeftFilterRecordCallBack(d, a);
-    };
-    m_dm.FTableLocAfterScrollCallBack = [this](Dataset& d) { TableLocAfterScrollCallBack(d); };
-    m_dm.FQueryTavoBeforeOpenCallback = [this](Dataset& d) { QueryTavoBeforeOpenCallback(d); };
-    m_dm.FQueryTavoAfterOpenCallback = [this](Dataset& d) { QueryTavoAfterOpenCallback(d); };
-    m_dm.FQueryTavobeforeEditCallBack = [this](Dataset& d) { QueryTavoBeforeEditCallback(d); };
-    m_dm.FQueryTavoBeforeInsertCallback = [this](Dataset& d) { QueryTavoBeforeInsertCallback(d); };
-    m_dm.FQueryTavoAfterInsertCallback = [this](Dataset& d) { QueryTavoAfterInsertCallback(d); };
-    m_dm.FQueryTavobeforeDeleteCallBack = [this](Dataset& d) { QueryTavoBeforeDeleteCallback(d); };
-    m_dm.FQueryTavoBeforePostCallBack = [this](Dataset& d) { QueryTavoBeforePostCallback(d); };
-    m_dm.FQueryTavoBeforeScrollCallBack = [this](Dataset& d) { QueryTavoBeforeScrollCallback(d); };
-    m_dm.FQueryTavoAfterScrollCallback = [this](Dataset& d) { QueryTavoAfterScrollCallback(d); };
-    m_dm.FQueryTavoAfterPostCallback = [this](Dataset& d) { QueryTavoAfterPostCallback(d); };
-    m_dm.FQueryTavoAfterCancelCallback = [this](Dataset& d) { QueryTavoAfterCancelCallback(d); };
-    m_dm.FQueryTavoFilterRecordCallBack = [this](Dataset& d, bool& a) {
-        QueryTavoFilterRecordCallBack(d, a);
-    };
+    m_dm.SetHandlers(this);
 }
 
 // ---- small handlers ---------------------------------------------------------
@@ -117,11 +84,6 @@ void TDatasetCallbacks::QueryLeftFilterRecordCallBack(Dataset& dataset, bool& ac
 void TDatasetCallbacks::TableLocAfterScrollCallBack(Dataset&) {}
 
 void TDatasetCallbacks::QueryTavoBeforeScrollCallback(Dataset&) {}
-
-void TDatasetCallbacks::QueryTavoFilterRecordCallBack(Dataset&, bool& accept)
-{
-    accept = true;
-}
 
 void TDatasetCallbacks::recordPanelFollow()
 {

@@ -6,6 +6,8 @@
 // defaults of new rows; closing and reopening the datasets around a system
 // suspend.
 
+#include "database/datasethandlers.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -44,7 +46,7 @@ inline constexpr const char* kNummerNotANumber = "Documentnummer is geen getal; 
 // reached as the StreamRecordPanel it was made over; showing the current
 // record in it again is asked of the window (recordShowRequested), which
 // shows its memo with it.
-class TDatasetCallbacks : public QObject
+class TDatasetCallbacks : public QObject, public TavoDatasetHandlers
 {
     Q_OBJECT
 public:
@@ -82,26 +84,25 @@ public:
     // row takes its values.
     QString DropTargetText;
 
-    // Sets the database module's callbacks to the handlers below.
+    // Makes this the database module's handlers (until it goes).
     void AssignCallBacks();
 
     // ---- the handlers ----
-    void MainformLoginfoCallback(const QString& text);
-    void QueryLeftAfterOpenCallback(Dataset& dataset);
-    void QueryLeftFilterRecordCallBack(Dataset& dataset, bool& accept);
-    void TableLocAfterScrollCallBack(Dataset& dataset);
-    void QueryTavoBeforeOpenCallback(Dataset& dataset);
-    void QueryTavoAfterOpenCallback(Dataset& dataset);
-    void QueryTavoBeforeEditCallback(Dataset& dataset);
-    void QueryTavoBeforeInsertCallback(Dataset& dataset);
-    void QueryTavoAfterInsertCallback(Dataset& dataset);
-    void QueryTavoBeforeDeleteCallback(Dataset& dataset);
-    void QueryTavoBeforePostCallback(Dataset& dataset);
-    void QueryTavoBeforeScrollCallback(Dataset& dataset);
-    void QueryTavoAfterScrollCallback(Dataset& dataset);
-    void QueryTavoAfterPostCallback(Dataset& dataset);
-    void QueryTavoAfterCancelCallback(Dataset& dataset);
-    void QueryTavoFilterRecordCallBack(Dataset& dataset, bool& accept);
+    void MainformLoginfoCallback(const QString& text) override;
+    void QueryLeftAfterOpenCallback(Dataset& dataset) override;
+    void QueryLeftFilterRecordCallBack(Dataset& dataset, bool& accept) override;
+    void TableLocAfterScrollCallBack(Dataset& dataset) override;
+    void QueryTavoBeforeOpenCallback(Dataset& dataset) override;
+    void QueryTavoAfterOpenCallback(Dataset& dataset) override;
+    void QueryTavoBeforeEditCallback(Dataset& dataset) override;
+    void QueryTavoBeforeInsertCallback(Dataset& dataset) override;
+    void QueryTavoAfterInsertCallback(Dataset& dataset) override;
+    void QueryTavoBeforeDeleteCallback(Dataset& dataset) override;
+    void QueryTavoBeforePostCallback(Dataset& dataset) override;
+    void QueryTavoBeforeScrollCallback(Dataset& dataset) override;
+    void QueryTavoAfterScrollCallback(Dataset& dataset) override;
+    void QueryTavoAfterPostCallback(Dataset& dataset) override;
+    void QueryTavoAfterCancelCallback(Dataset& dataset) override;
 
     // The options column of the main grid's dataset, after every fetch.
     void QueryTavoInit();

@@ -412,7 +412,7 @@ void TRecordPanel::StringGridDBDblClick()
 {
     if (!m_dataset || !m_dataset->Active())
         return;
-    if (!datasetEditing() && (!NavigatorAllowsEdit || NavigatorAllowsEdit()))
+    if (!datasetEditing() && m_window.NavigatorAllowsEdit())
         m_dataset->Edit();
     StringGridDBCheckState();
     const int row = m_grid->currentRow();

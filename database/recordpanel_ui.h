@@ -114,9 +114,6 @@ public:
 
     QTableWidget* Grid() const { return m_grid; }
 
-    // Whether the navigator offers "edit" (the panel's double click needs it).
-    std::function<bool()> NavigatorAllowsEdit;
-
 signals:
     // A pick box or the option list wrote into a cell.
     void cellWritten(int row);

@@ -390,9 +390,6 @@ void TFormPIndex::connectRecordPanel()
         ContactPanel->SearchEdit()->setText(contact);
         ContactPanel->Editznaam1Change();
     });
-    RecordPanel->NavigatorAllowsEdit = [this] {
-        return GridPage->DBNavigator1->isEnabled() && (GridPage->DBNavigator1->VisibleButtons() & nbEdit);
-    };
     connect(m_streamQuery.get(), &TStreamQuery::labelsRead, this, [this](const QString& languageIni) {
         if (ContactPanel)
             ContactPanel->LoadGridLayoutFile(languageIni);

@@ -616,6 +616,12 @@ QAction* TWindowPanels::GridSumAction() const
     return m_w.m_gridCommands ? m_w.m_gridCommands->ActionDBGridSelectedSum : nullptr;
 }
 
+bool TWindowPanels::NavigatorAllowsEdit() const
+{
+    const TDBNavigator* navigator = m_w.GridPage->DBNavigator1;
+    return navigator->isEnabled() && (navigator->VisibleButtons() & nbEdit);
+}
+
 // ---- the main grid's window parts ----
 
 QStringList TWindowPanels::ProjectList()

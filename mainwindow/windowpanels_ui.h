@@ -72,6 +72,7 @@ public:
     void ShellFolderUp() override;
     void ListViewPicturesShow(const QString& folder) override;
     void ActionImageBrowseExecute() override;
+    bool NavigatorAllowsEdit() const override;
 
     // ---- ProjectServices (LabelZoek also ImportWindowParts) ----
     void ActivateMainWindow() override;
