@@ -39,9 +39,9 @@ bool editing(const Dataset& d)
 TDatasetCallbacks::TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services,
                                      ProjectServices& project, StatusServices& status,
                                      RecordFileServices& files, StreamGrid& grid,
-                                     StreamRecordPanel& recordPanel, const TUserSettings& user)
+                                     StreamRecordPanel& recordPanel, const TProgramSettings& settings)
     : m_dm(datamodule), m_services(services), m_project(project), m_status(status), m_files(files),
-      m_grid(grid), m_recordPanel(recordPanel), m_user(user)
+      m_grid(grid), m_recordPanel(recordPanel), m_settings(settings), m_user(settings.ThisUser)
 {
 }
 
@@ -52,46 +52,13 @@ QString TDatasetCallbacks::stream() const
 
 TDatasetCallbacks::~TDatasetCallbacks()
 {
-    m_dm.FMainformLoginfoCallback = nullptr;
-    m_dm.FQueryLeftAfterOpenCallback = nullptr;
-    m_dm.FQueryLeftFilterRecordCallBack = nullptr;
-    m_dm.FTableLocAfterScrollCallBack = nullptr;
-    m_dm.FQueryTavoBeforeOpenCallback = nullptr;
-    m_dm.FQueryTavoAfterOpenCallback = nullptr;
-    m_dm.FQueryTavobeforeEditCallBack = nullptr;
-    m_dm.FQueryTavoBeforeInsertCallback = nullptr;
-    m_dm.FQueryTavoAfterInsertCallback = nullptr;
-    m_dm.FQueryTavobeforeDeleteCallBack = nullptr;
-    m_dm.FQueryTavoBeforePostCallBack = nullptr;
-    m_dm.FQueryTavoBeforeScrollCallBack = nullptr;
-    m_dm.FQueryTavoAfterScrollCallback = nullptr;
-    m_dm.FQueryTavoAfterPostCallback = nullptr;
-    m_dm.FQueryTavoAfterCancelCallback = nullptr;
-    m_dm.FQueryTavoFilterRecordCallBack = nullptr;
+    if (m_dm.Handlers() == this)
+        m_dm.SetHandlers(nullptr);
 }
 
 void TDatasetCallbacks::AssignCallBacks()
 {
-    m_dm.FMainformLoginfoCallback = [this](const QString& t) { MainformLoginfoCallback(t); };
-    m_dm.FQueryLeftAfterOpenCallback = [this](Dataset& d) { QueryLeftAfterOpenCallback(d); };
-    m_dm.FQueryLeftFilterRecordCallBack = [this](Dataset& d, bool& a) {
-        QueryLeftFilterRecordCallBack(d, a);
-    };
-    m_dm.FTableLocAfterScrollCallBack = [this](Dataset& d) { TableLocAfterScrollCallBack(d); };
-    m_dm.FQueryTavoBeforeOpenCallback = [this](Dataset& d) { QueryTavoBeforeOpenCallback(d); };
-    m_dm.FQueryTavoAfterOpenCallback = [this](Dataset& d) { QueryTavoAfterOpenCallback(d); };
-    m_dm.FQueryTavobeforeEditCallBack = [this](Dataset& d) { QueryTavoBeforeEditCallback(d); };
-    m_dm.FQueryTavoBeforeInsertCallback = [this](Dataset& d) { QueryTavoBeforeInsertCallback(d); };
-    m_dm.FQueryTavoAfterInsertCallback = [this](Dataset& d) { QueryTavoAfterInsertCallback(d); };
-    m_dm.FQueryTavobeforeDeleteCallBack = [this](Dataset& d) { QueryTavoBeforeDeleteCallback(d); };
-    m_dm.FQueryTavoBeforePostCallBack = [this](Dataset& d) { QueryTavoBeforePostCallback(d); };
-    m_dm.FQueryTavoBeforeScrollCallBack = [this](Dataset& d) { QueryTavoBeforeScrollCallback(d); };
-    m_dm.FQueryTavoAfterScrollCallback = [this](Dataset& d) { QueryTavoAfterScrollCallback(d); };
-    m_dm.FQueryTavoAfterPostCallback = [this](Dataset& d) { QueryTavoAfterPostCallback(d); };
-    m_dm.FQueryTavoAfterCancelCallback = [this](Dataset& d) { QueryTavoAfterCancelCallback(d); };
-    m_dm.FQueryTavoFilterRecordCallBack = [this](Dataset& d, bool& a) {
-        QueryTavoFilterRecordCallBack(d, a);
-    };
+    m_dm.SetHandlers(this);
 }
 
 // ---- small handlers ---------------------------------------------------------
@@ -107,23 +74,16 @@ void TDatasetCallbacks::QueryLeftAfterOpenCallback(Dataset& dataset)
     // The contact grid's captions are the window's; the contacts are
     // filtered ignoring case.
     dataset.SetFilterOptions(dataset.GetFilterOptions() | foCaseInsensitive);
-    if (ContactGridAfterOpen)
-        ContactGridAfterOpen(dataset);
 }
 
 void TDatasetCallbacks::QueryLeftFilterRecordCallBack(Dataset& dataset, bool& accept)
 {
-    accept = !ContactFilterRecord || ContactFilterRecord(dataset);
+    accept = m_project.ContactRowPasses(dataset);
 }
 
 void TDatasetCallbacks::TableLocAfterScrollCallBack(Dataset&) {}
 
 void TDatasetCallbacks::QueryTavoBeforeScrollCallback(Dataset&) {}
-
-void TDatasetCallbacks::QueryTavoFilterRecordCallBack(Dataset&, bool& accept)
-{
-    accept = true;
-}
 
 void TDatasetCallbacks::recordPanelFollow()
 {
@@ -143,8 +103,6 @@ void TDatasetCallbacks::QueryTavoBeforeOpenCallback(Dataset& dataset)
     QueryFilterFields.clear();
     m_project.ClearGridSortMark();
     dataset.SetIndexFieldNames(QString());
-    if (ClearTextSearchFilterList)
-        ClearTextSearchFilterList();
     m_project.SetFilterActionChecked(dataset.Filtered());
     m_project.BindMemo(QString(), false);
     dataset.SetFiltered(false);
@@ -259,8 +217,8 @@ void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
         const QStringList labels = m_recordPanel.Labels();
         const int firstRow = TabIsAdres(stream()) ? 1 : 0;
         const QString failed = CopyRecordPanelToRow(dataset, m_recordPanel.Cells(), labels,
-                                                    ProgramSettings().Database.Str_EditableOptions_DBGrid,
-                                                    firstRow, [](const QString& line) { LogLine(line); });
+                                                    m_settings.Database.Str_EditableOptions_DBGrid, firstRow,
+                                                    [](const QString& line) { LogLine(line); });
         if (!failed.isEmpty())
             m_status.Userinfo(QStringLiteral("Ongeldige waarde voor ") + failed);
     }
@@ -409,7 +367,7 @@ void TDatasetCallbacks::DatabaseOpen()
             LogLine(QStringLiteral("DBGridcontactsOK,%1").arg(savedLeft));
             return;
         }
-        const QString user = UserName ? UserName() : GetWindowsUserName();
+        const QString user = UserName.isEmpty() ? GetWindowsUserName() : UserName;
         const bool maintainer = !MaintainerAccount.isEmpty() && user.toLower() == MaintainerAccount.toLower();
         const QString text = maintainer ? QStringLiteral("Databaseverbinding verlopen\r\n") + error +
                                               QStringLiteral("\r\n") + QStringLiteral("Herstellen ?")

@@ -6,12 +6,12 @@
 // defaults of new rows; closing and reopening the datasets around a system
 // suspend.
 
+#include "database/datasethandlers.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace tavo {
 
@@ -24,6 +24,7 @@ class RecordFileServices;
 class StreamGrid;
 class StreamServices;
 class TDatamoduleTavo;
+class TProgramSettings;
 class TUserSettings;
 
 // The power events of the system, numbered as the desktop's power
@@ -45,31 +46,24 @@ inline constexpr const char* kNummerNotANumber = "Documentnummer is geen getal; 
 // reached as the StreamRecordPanel it was made over; showing the current
 // record in it again is asked of the window (recordShowRequested), which
 // shows its memo with it.
-class TDatasetCallbacks : public QObject
+class TDatasetCallbacks : public QObject, public TavoDatasetHandlers
 {
     Q_OBJECT
 public:
     TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services, ProjectServices& project,
                       StatusServices& status, RecordFileServices& files, StreamGrid& grid,
-                      StreamRecordPanel& recordPanel, const TUserSettings& user);
+                      StreamRecordPanel& recordPanel, const TProgramSettings& settings);
     // Takes its handlers out of the module again: the module's datasets may
     // still fire (closing cancels a pending edit) after this object is gone.
     ~TDatasetCallbacks();
     TDatasetCallbacks(const TDatasetCallbacks&) = delete;
     TDatasetCallbacks& operator=(const TDatasetCallbacks&) = delete;
 
-    // The filter check list of the text-search dialog cleared, when the dialog exists.
-    std::function<void()> ClearTextSearchFilterList;
-    // The contact grid's captions after the contact dataset opened.
-    std::function<void(Dataset&)> ContactGridAfterOpen;
-    // Whether a contact row passes the contact panel's own check (beside
-    // the filter text); every row when unset.
-    std::function<bool(Dataset&)> ContactFilterRecord;
     // The maintainer's user name (a setting); compared in lower case with
     // the user of the run, it gets the detailed reconnect message.
     QString MaintainerAccount;
-    // The user of the run's name (default: the environment's user name).
-    std::function<QString()> UserName;
+    // The user of the run's name; empty: the environment's user name.
+    QString UserName;
 
     // ---- state of the window ----
     // Position of the field "OPTIONS" in the current stream's dataset; -1: none.
@@ -90,26 +84,25 @@ public:
     // row takes its values.
     QString DropTargetText;
 
-    // Sets the database module's callbacks to the handlers below.
+    // Makes this the database module's handlers (until it goes).
     void AssignCallBacks();
 
     // ---- the handlers ----
-    void MainformLoginfoCallback(const QString& text);
-    void QueryLeftAfterOpenCallback(Dataset& dataset);
-    void QueryLeftFilterRecordCallBack(Dataset& dataset, bool& accept);
-    void TableLocAfterScrollCallBack(Dataset& dataset);
-    void QueryTavoBeforeOpenCallback(Dataset& dataset);
-    void QueryTavoAfterOpenCallback(Dataset& dataset);
-    void QueryTavoBeforeEditCallback(Dataset& dataset);
-    void QueryTavoBeforeInsertCallback(Dataset& dataset);
-    void QueryTavoAfterInsertCallback(Dataset& dataset);
-    void QueryTavoBeforeDeleteCallback(Dataset& dataset);
-    void QueryTavoBeforePostCallback(Dataset& dataset);
-    void QueryTavoBeforeScrollCallback(Dataset& dataset);
-    void QueryTavoAfterScrollCallback(Dataset& dataset);
-    void QueryTavoAfterPostCallback(Dataset& dataset);
-    void QueryTavoAfterCancelCallback(Dataset& dataset);
-    void QueryTavoFilterRecordCallBack(Dataset& dataset, bool& accept);
+    void MainformLoginfoCallback(const QString& text) override;
+    void QueryLeftAfterOpenCallback(Dataset& dataset) override;
+    void QueryLeftFilterRecordCallBack(Dataset& dataset, bool& accept) override;
+    void TableLocAfterScrollCallBack(Dataset& dataset) override;
+    void QueryTavoBeforeOpenCallback(Dataset& dataset) override;
+    void QueryTavoAfterOpenCallback(Dataset& dataset) override;
+    void QueryTavoBeforeEditCallback(Dataset& dataset) override;
+    void QueryTavoBeforeInsertCallback(Dataset& dataset) override;
+    void QueryTavoAfterInsertCallback(Dataset& dataset) override;
+    void QueryTavoBeforeDeleteCallback(Dataset& dataset) override;
+    void QueryTavoBeforePostCallback(Dataset& dataset) override;
+    void QueryTavoBeforeScrollCallback(Dataset& dataset) override;
+    void QueryTavoAfterScrollCallback(Dataset& dataset) override;
+    void QueryTavoAfterPostCallback(Dataset& dataset) override;
+    void QueryTavoAfterCancelCallback(Dataset& dataset) override;
 
     // The options column of the main grid's dataset, after every fetch.
     void QueryTavoInit();
@@ -145,6 +138,7 @@ private:
     // The user's initials for new rows, and the session file written when
     // the database closes.
     StreamRecordPanel& m_recordPanel;
+    const TProgramSettings& m_settings;
     const TUserSettings& m_user;
     bool m_postRefusedByRules = false;
 };

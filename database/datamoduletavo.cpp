@@ -133,61 +133,41 @@ TDatamoduleTavo::~TDatamoduleTavo()
 
 void TDatamoduleTavo::DataModuleCreate()
 {
-    FMainformLoginfoCallback = nullptr;
-    FQueryLeftAfterOpenCallback = nullptr;
-    FQueryLeftFilterRecordCallBack = nullptr;
-    FTable0AfterOpenCallback = nullptr;
-    FTable0FilterRecordCallBack = nullptr;
-    FTablePrnrAfterOpenCallback = nullptr;
-    FTablePrnrFilterRecordCallback = nullptr;
-    FTableLocAfterScrollCallBack = nullptr;
-    FQueryTavoBeforeOpenCallback = nullptr;
-    FQueryTavoAfterOpenCallback = nullptr;
-    FQueryTavoAfterScrollCallback = nullptr;
-    FQueryTavoBeforeScrollCallBack = nullptr;
-    FQueryTavoBeforePostCallBack = nullptr;
-    FQueryTavoBeforeInsertCallback = nullptr;
-    FQueryTavoAfterInsertCallback = nullptr;
-    FQueryTavoAfterCancelCallback = nullptr;
-    FQueryTavobeforeDeleteCallBack = nullptr;
-    FQueryTavobeforeEditCallBack = nullptr;
-    FQueryTavoAfterPostCallback = nullptr;
-    FQueryTavoFilterRecordCallBack = nullptr;
+    m_handlers = nullptr;
     DatabaseGlobals().SqlDialect = QStringLiteral("MYSQL");
 }
 
 // ---- Dataset events -----------------------------------------------------------
 
-void TDatamoduleTavo::wireDataset(Dataset& ds, DatasetCallback TDatamoduleTavo::*afterOpen,
-                                  FilterCallback TDatamoduleTavo::*filter)
+void TDatamoduleTavo::wireDataset(Dataset& ds, DatasetHandler afterOpen, FilterHandler filter)
 {
     ds.BeforeOpen = [this](Dataset&) { ensureReadLink(); };
     ds.OnOpenError = [this](Dataset&, const QSqlError& error) { return readFailed(error); };
     if (afterOpen)
         ds.AfterOpen = [this, afterOpen](Dataset& d) {
-            if (this->*afterOpen)
-                (this->*afterOpen)(d);
+            if (m_handlers)
+                (m_handlers->*afterOpen)(d);
         };
     if (filter)
         ds.OnFilterRecord = [this, filter](Dataset& d) {
             bool accept = true;
-            if (this->*filter)
-                (this->*filter)(d, accept);
+            if (m_handlers)
+                (m_handlers->*filter)(d, accept);
             return accept;
         };
 }
 
 void TDatamoduleTavo::wireDatasets()
 {
-    wireDataset(TablePrnr, &TDatamoduleTavo::FTablePrnrAfterOpenCallback,
-                &TDatamoduleTavo::FTablePrnrFilterRecordCallback);
-    wireDataset(Table0, &TDatamoduleTavo::FTable0AfterOpenCallback,
-                &TDatamoduleTavo::FTable0FilterRecordCallBack);
+    wireDataset(TablePrnr, &TavoDatasetHandlers::TablePrnrAfterOpenCallback,
+                &TavoDatasetHandlers::TablePrnrFilterRecordCallback);
+    wireDataset(Table0, &TavoDatasetHandlers::Table0AfterOpenCallback,
+                &TavoDatasetHandlers::Table0FilterRecordCallBack);
     wireDataset(TableLoc, nullptr, nullptr);
-    wireDataset(QueryLeft, &TDatamoduleTavo::FQueryLeftAfterOpenCallback,
-                &TDatamoduleTavo::FQueryLeftFilterRecordCallBack);
+    wireDataset(QueryLeft, &TavoDatasetHandlers::QueryLeftAfterOpenCallback,
+                &TavoDatasetHandlers::QueryLeftFilterRecordCallBack);
     wireDataset(Querytemp, nullptr, nullptr);
-    wireDataset(QueryTavo, &TDatamoduleTavo::FQueryTavoAfterOpenCallback, nullptr);
+    wireDataset(QueryTavo, &TavoDatasetHandlers::QueryTavoAfterOpenCallback, nullptr);
 
     // Projects: the title follows the current project; the locations follow
     // it as their master.
@@ -203,33 +183,29 @@ void TDatamoduleTavo::wireDatasets()
         const Field* prnr = TablePrnr.Active() ? TablePrnr.FindField(QStringLiteral("prnr")) : nullptr;
         d.SetParam(QStringLiteral("prnr"), prnr && !TablePrnr.IsEmpty() ? prnr->AsString() : QString());
     };
-    TableLoc.AfterScroll = [this](Dataset& d) {
-        if (FTableLocAfterScrollCallBack)
-            FTableLocAfterScrollCallBack(d);
-    };
-
-    const auto forward = [this](DatasetCallback TDatamoduleTavo::*cb) {
-        return [this, cb](Dataset& d) {
-            if (this->*cb)
-                (this->*cb)(d);
+    const auto forward = [this](DatasetHandler handler) {
+        return [this, handler](Dataset& d) {
+            if (m_handlers)
+                (m_handlers->*handler)(d);
         };
     };
+    TableLoc.AfterScroll = forward(&TavoDatasetHandlers::TableLocAfterScrollCallBack);
     QueryTavo.BeforeOpen = [this](Dataset& d) {
         ensureReadLink();
         QueryTavo_BeforeOpen(d);
     };
-    QueryTavo.AfterScroll = forward(&TDatamoduleTavo::FQueryTavoAfterScrollCallback);
-    QueryTavo.BeforeScroll = forward(&TDatamoduleTavo::FQueryTavoBeforeScrollCallBack);
+    QueryTavo.AfterScroll = forward(&TavoDatasetHandlers::QueryTavoAfterScrollCallback);
+    QueryTavo.BeforeScroll = forward(&TavoDatasetHandlers::QueryTavoBeforeScrollCallback);
     QueryTavo.BeforePost = [this](Dataset& d) {
         ensureLink();
-        if (FQueryTavoBeforePostCallBack)
-            FQueryTavoBeforePostCallBack(d);
+        if (m_handlers)
+            m_handlers->QueryTavoBeforePostCallback(d);
     };
-    QueryTavo.BeforeInsert = forward(&TDatamoduleTavo::FQueryTavoBeforeInsertCallback);
-    QueryTavo.AfterInsert = forward(&TDatamoduleTavo::FQueryTavoAfterInsertCallback);
-    QueryTavo.AfterCancel = forward(&TDatamoduleTavo::FQueryTavoAfterCancelCallback);
-    QueryTavo.BeforeDelete = forward(&TDatamoduleTavo::FQueryTavobeforeDeleteCallBack);
-    QueryTavo.BeforeEdit = forward(&TDatamoduleTavo::FQueryTavobeforeEditCallBack);
+    QueryTavo.BeforeInsert = forward(&TavoDatasetHandlers::QueryTavoBeforeInsertCallback);
+    QueryTavo.AfterInsert = forward(&TavoDatasetHandlers::QueryTavoAfterInsertCallback);
+    QueryTavo.AfterCancel = forward(&TavoDatasetHandlers::QueryTavoAfterCancelCallback);
+    QueryTavo.BeforeDelete = forward(&TavoDatasetHandlers::QueryTavoBeforeDeleteCallback);
+    QueryTavo.BeforeEdit = forward(&TavoDatasetHandlers::QueryTavoBeforeEditCallback);
     QueryTavo.AfterPost = [this](Dataset& d) { QueryTavo_AfterPost(d); };
 }
 
@@ -237,14 +213,14 @@ void TDatamoduleTavo::QueryTavo_BeforeOpen(Dataset& DataSet)
 {
     DataSet.SetFiltered(false);
     DataSet.SetFilter(QString());
-    if (FQueryTavoBeforeOpenCallback)
-        FQueryTavoBeforeOpenCallback(DataSet);
+    if (m_handlers)
+        m_handlers->QueryTavoBeforeOpenCallback(DataSet);
 }
 
 void TDatamoduleTavo::QueryTavo_AfterPost(Dataset& DataSet)
 {
-    if (FQueryTavoAfterPostCallback)
-        FQueryTavoAfterPostCallback(DataSet);
+    if (m_handlers)
+        m_handlers->QueryTavoAfterPostCallback(DataSet);
 }
 
 void TDatamoduleTavo::QueryTavoError()
@@ -613,8 +589,8 @@ QString TDatamoduleTavo::DBInfostr() const
 
 void TDatamoduleTavo::MainFormLoginfo(const QString& Astr)
 {
-    if (FMainformLoginfoCallback)
-        FMainformLoginfoCallback(Astr);
+    if (m_handlers)
+        m_handlers->MainformLoginfoCallback(Astr);
 }
 
 // ---- Connection events and the broken link --------------------------------------

@@ -6,6 +6,7 @@
 // restoring the connection, and the events of its datasets handed on to the
 // callbacks the main window plugs in.
 
+#include "database/datasethandlers.h"
 #include "platform/dataset.h"
 #include "platform/sqlconnection.h"
 
@@ -54,10 +55,6 @@ class TDatamoduleTavo : public QObject
 {
     Q_OBJECT
 public:
-    using DatasetCallback = std::function<void(Dataset&)>;
-    using FilterCallback = std::function<void(Dataset&, bool& Accept)>;
-    using LogCallback = std::function<void(const QString&)>;
-
     // The network settings file, as a path template.
     static constexpr const char* kDefaultNetworkSettingsFile = "%TAVODRIVE%\\Appdata\\netwtavo.ini";
     // The ODBC driver used for MSSQL when the section names none.
@@ -82,27 +79,10 @@ public:
     // The master of TableLoc: its locations follow the current row here.
     Dataset* const DataSource1 = &TablePrnr;
 
-    // Callbacks of the main window (empty until set).
-    LogCallback FMainformLoginfoCallback;
-    DatasetCallback FQueryLeftAfterOpenCallback;
-    FilterCallback FQueryLeftFilterRecordCallBack;
-    DatasetCallback FTable0AfterOpenCallback;
-    FilterCallback FTable0FilterRecordCallBack;
-    DatasetCallback FTablePrnrAfterOpenCallback;
-    FilterCallback FTablePrnrFilterRecordCallback;
-    DatasetCallback FTableLocAfterScrollCallBack;
-    DatasetCallback FQueryTavoBeforeOpenCallback;
-    DatasetCallback FQueryTavoAfterOpenCallback;
-    DatasetCallback FQueryTavoAfterScrollCallback;
-    DatasetCallback FQueryTavoBeforeScrollCallBack;
-    DatasetCallback FQueryTavoBeforePostCallBack;
-    DatasetCallback FQueryTavoBeforeInsertCallback;
-    DatasetCallback FQueryTavoAfterInsertCallback;
-    DatasetCallback FQueryTavoAfterCancelCallback;
-    DatasetCallback FQueryTavobeforeDeleteCallBack;
-    DatasetCallback FQueryTavobeforeEditCallBack;
-    DatasetCallback FQueryTavoAfterPostCallback;
-    FilterCallback FQueryTavoFilterRecordCallBack; // kept for the main window; no event calls it
+    // The handlers of the dataset events, the main window's (none until
+    // set); the handler must outlive the datasets' events or be taken out.
+    void SetHandlers(TavoDatasetHandlers* handlers) { m_handlers = handlers; }
+    TavoDatasetHandlers* Handlers() const { return m_handlers; }
 
     // Where the connection settings come from ("" = kDefaultNetworkSettingsFile).
     QString NetworkSettingsFile;
@@ -180,8 +160,9 @@ public:
 
 private:
     void wireDatasets();
-    void wireDataset(Dataset& ds, DatasetCallback TDatamoduleTavo::*afterOpen,
-                     FilterCallback TDatamoduleTavo::*filter);
+    using DatasetHandler = void (TavoDatasetHandlers::*)(Dataset&);
+    using FilterHandler = void (TavoDatasetHandlers::*)(Dataset&, bool&);
+    void wireDataset(Dataset& ds, DatasetHandler afterOpen, FilterHandler filter);
     void ensureLink();                       // the check the datasets run before they post
     void ensureReadLink();                   // before they open: only a link given up earlier
     bool readFailed(const QSqlError& error); // a read found the link broken: restored?
@@ -197,6 +178,7 @@ private:
     static QString nowText();
 
     MainWindowServices* m_services;
+    TavoDatasetHandlers* m_handlers = nullptr;
     QList<QPair<QString, QString>> m_params;
     QString m_msSqlOdbcDriver;
     bool m_recovering = false;

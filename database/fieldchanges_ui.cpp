@@ -1,4 +1,6 @@
 #include "database/fieldchanges_ui.h"
+#include "database/callbacks.h"
+#include "database/griddialogs.h"
 #include "database/streamrecordpanel.h"
 
 #include "database/recordfileservices.h"
@@ -52,17 +54,12 @@ QStringList columnValues(const Dataset& ds, const Field& field)
 // While it lives, posting does not copy the record panel into the row.
 struct PanelCopyOffScope
 {
-    explicit PanelCopyOffScope(const TFieldChangeServices& s) : m_s(s)
+    explicit PanelCopyOffScope(TDatasetCallbacks& callbacks) : m_callbacks(callbacks)
     {
-        if (m_s.PanelCopyOff)
-            m_s.PanelCopyOff(true);
+        m_callbacks.StringGridDialoogMode = true;
     }
-    ~PanelCopyOffScope()
-    {
-        if (m_s.PanelCopyOff)
-            m_s.PanelCopyOff(false);
-    }
-    const TFieldChangeServices& m_s;
+    ~PanelCopyOffScope() { m_callbacks.StringGridDialoogMode = false; }
+    TDatasetCallbacks& m_callbacks;
 };
 
 // Disables the dataset's controls for a run of posts and enables them again.
@@ -75,10 +72,9 @@ struct ControlsOffRun
 
 } // namespace
 
-TFieldChanges::TFieldChanges(TDBGrid* grid, StreamServices& streams, StatusServices& status,
-                             RecordFileServices& files, StreamRecordPanel& recordPanel, QObject* parent)
-    : QObject(parent), m_grid(grid), m_streams(streams), m_status(status), m_files(files),
-      m_recordPanel(recordPanel)
+TFieldChanges::TFieldChanges(TDBGrid* grid, const TFieldChangeParts& parts, QObject* parent)
+    : QObject(parent), m_grid(grid), m_parts(parts), m_streams(parts.streams), m_status(parts.status),
+      m_files(parts.files), m_recordPanel(parts.recordPanel)
 {
 }
 
@@ -109,14 +105,14 @@ bool TFieldChanges::pick(const QString& caption, const QString& prompt, const QS
                          const QStringList& items, QString& value) const
 {
     value.clear();
-    return services.PickText && services.PickText(caption, prompt, def, items, value) && !value.isEmpty();
+    return m_parts.dialogs.PickText(caption, prompt, def, items, value) && !value.isEmpty();
 }
 
 void TFieldChanges::setSelected(const QString& field, const QString& value)
 {
     if (!dataset())
         return;
-    const PanelCopyOffScope panelOff(services);
+    const PanelCopyOffScope panelOff(m_parts.callbacks);
     DBGridSetFieldValueSelected(m_grid, field, value);
     m_grid->viewport()->update();
 }
@@ -241,8 +237,6 @@ void TFieldChanges::DBGridFieldChangeToClick()
               currentText(QStringLiteral("aan")), items, value))
         return;
     setSelected(QStringLiteral("aan"), value);
-    if (services.MoveFilesToContact)
-        services.MoveFilesToContact();
 }
 
 void TFieldChanges::DBGridFieldChangePrnrClick()
@@ -253,7 +247,7 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
     const QString s = stream();
     const QString current = currentText(QStringLiteral("prnr"));
     QStringList dirs;
-    ListProjectDirs(GetRootIndex(), dirs);
+    m_parts.paths.ListProjectDirs(m_parts.paths.GetRootIndex(), dirs);
     QString choice;
     if (!pick(QStringLiteral("Records veld ") + current + QStringLiteral(" wijzigen in"),
               QStringLiteral("Nieuw PRNR"), current, dirs, choice))
@@ -261,7 +255,7 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
     const QString newPrnr = FirstWord(choice.trimmed());
     if (newPrnr.isEmpty())
         return;
-    const PanelCopyOffScope panelOff(services);
+    const PanelCopyOffScope panelOff(m_parts.callbacks);
 
     if (TabIsActions(s)) {
         // Only the current record changes on the actions stream.
@@ -338,7 +332,7 @@ void TFieldChanges::EditFieldCurrent()
     userinfo(QStringLiteral("Editing:") + name);
     const QStringList items = columnValues(*ds, *field);
     QString value = field->AsString();
-    if (services.PickColumnValue && services.PickColumnValue(s + u',' + name, value, items))
+    if (m_parts.dialogs.PickValue(s + u',' + name, value, items))
         setSelected(name, value);
 }
 
@@ -354,7 +348,7 @@ void TFieldChanges::ActionClearNullDateExecute()
     userinfo(QStringLiteral("Editing:") + name);
     const QStringList items = columnValues(*ds, *field);
     QString chosen = field->AsString();
-    if (!services.PickColumnValue || !services.PickColumnValue(stream() + u',' + name, chosen, items))
+    if (!m_parts.dialogs.PickValue(stream() + u',' + name, chosen, items))
         return;
     ControlsOffRun off(ds);
     const QByteArray here = ds->GetBookmark();

@@ -16,29 +16,32 @@ class QAction;
 class QMenu;
 class QWidget;
 
+#include "settings/pathgetters.h"
+
 namespace tavo {
 
 class Dataset;
+class GridDialogs;
 class RecordFileServices;
 class StatusServices;
 class StreamRecordPanel;
 class StreamServices;
 class TDBGrid;
+class TDatasetCallbacks;
 
-// What the commands ask of the window beyond its stream label, status line
-// and record files; an empty member is not there.
-struct TFieldChangeServices
+// What the commands work with beyond the grid: the window's stream label,
+// status line, record files and dialogs, the record panel, the main query's
+// handlers (posting does not copy the record panel into the rows changed)
+// and the paths of the project worked on (its project folders).
+struct TFieldChangeParts
 {
-    // The pick dialog (caption, prompt, default, items): false on Cancel.
-    std::function<bool(const QString& caption, const QString& prompt, const QString& defaultText,
-                       const QStringList& items, QString& value)>
-        PickText;
-    // The column dialog at the mouse (caption, value, items): false on Cancel.
-    std::function<bool(const QString& caption, QString& value, const QStringList& items)> PickColumnValue;
-    // The record's files moved to the folder of its new contact.
-    std::function<void()> MoveFilesToContact;
-    // While true, posting does not copy the record panel into the row.
-    std::function<void(bool)> PanelCopyOff;
+    StreamServices& streams;
+    StatusServices& status;
+    RecordFileServices& files;
+    StreamRecordPanel& recordPanel;
+    GridDialogs& dialogs;
+    TDatasetCallbacks& callbacks;
+    TPaths paths;
 };
 
 class TFieldChanges : public QObject
@@ -47,10 +50,7 @@ class TFieldChanges : public QObject
 public:
     // The pick lists of the owner, theme and contact commands are the
     // record panel's boxes.
-    TFieldChanges(TDBGrid* grid, StreamServices& streams, StatusServices& status, RecordFileServices& files,
-                  StreamRecordPanel& recordPanel, QObject* parent = nullptr);
-
-    TFieldChangeServices services;
+    TFieldChanges(TDBGrid* grid, const TFieldChangeParts& parts, QObject* parent = nullptr);
 
     // The menu "Records wijzigen..." with every command; the commands a
     // stream does not serve are hidden when the menu opens.
@@ -82,6 +82,7 @@ private:
                      const std::function<bool(const QString&)>& serves, const std::function<void()>& run);
 
     QPointer<TDBGrid> m_grid;
+    TFieldChangeParts m_parts;
     StreamServices& m_streams;
     StatusServices& m_status;
     RecordFileServices& m_files;

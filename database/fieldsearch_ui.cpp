@@ -220,13 +220,4 @@ void SetGridBoldColumns(TDBGrid* grid, const std::vector<bool>& bold)
     grid->ColumnsChanged();
 }
 
-void ConnectFieldSearchDialog(std::function<TFormDBTextSearch*()> dialog, TTextSearch& search,
-                              QWidget* searchBox)
-{
-    search.ShowFieldSearchDialog = [dialog = std::move(dialog), searchBox] {
-        TFormDBTextSearch* shown = dialog ? dialog() : nullptr;
-        return shown && shown->AComboboxTextSearch(searchBox);
-    };
-}
-
 } // namespace tavo

@@ -79,9 +79,4 @@ private:
 // The column titles of the grid: bold per field index when checked.
 void SetGridBoldColumns(TDBGrid* grid, const std::vector<bool>& bold);
 
-// Plugs the dialog into the text search, over the search box. `dialog`
-// gives the dialog when it is to show (it may make it then).
-void ConnectFieldSearchDialog(std::function<TFormDBTextSearch*()> dialog, TTextSearch& search,
-                              QWidget* searchBox);
-
 } // namespace tavo

@@ -1,4 +1,5 @@
 #include "database/gridcommands_ui.h"
+#include "database/callbacks.h"
 
 #include "database/projectadmin.h"
 #include "database/projectvars.h"
@@ -32,9 +33,10 @@
 namespace tavo {
 
 TGridCommands::TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status,
-                             TProgramSettings& settings, QWidget* window)
+                             TProgramSettings& settings, GridCommandsWindow& owner,
+                             TDatasetCallbacks& callbacks, QWidget* window)
     : QObject(window), m_grid(grid), m_window(window), m_streams(streams), m_status(status),
-      m_settings(settings)
+      m_settings(settings), m_owner(owner), m_callbacks(callbacks)
 {
     QAction* all =
         action(m_gridActions, "ActionDBGridSelectAllItems", QStringLiteral("Selecteer Alle"),
@@ -150,7 +152,7 @@ void TGridCommands::ActionSetSelectExecute()
 {
     if (!dataset())
         return;
-    const QStringList themes = services.CheckedThemes ? services.CheckedThemes() : QStringList();
+    const QStringList themes = m_owner.CheckedThemes();
     m_status.SetMemo1(themes);
     if (themes.isEmpty()) {
         userinfo(QStringLiteral("Geen thema's aangevinkt in de WebIndex"));
@@ -229,8 +231,7 @@ int TGridCommands::PasteLines(const QStringList& lines)
     Dataset* ds = dataset();
     if (!ds)
         return 0;
-    if (services.PanelCopyOff)
-        services.PanelCopyOff(true);
+    m_callbacks.StringGridDialoogMode = true;
     const int before = ds->RecordCount();
     // One line at a time: a failing line is dropped, the earlier ones stay.
     int failed = -1;
@@ -240,8 +241,7 @@ int TGridCommands::PasteLines(const QStringList& lines)
             break;
         }
     }
-    if (services.PanelCopyOff)
-        services.PanelCopyOff(false);
+    m_callbacks.StringGridDialoogMode = false;
     if (failed >= 0) {
         const QString text = QStringLiteral("Fout bij regel %1 (%2)").arg(failed + 1).arg(lines[failed]);
         userinfo(text);
@@ -384,7 +384,7 @@ void TGridCommands::ActionExportSelection2XMLExecute()
 
 void TGridCommands::ActionTavoBackupAllExecute()
 {
-    const QSqlDatabase db = services.Database ? services.Database() : QSqlDatabase();
+    const QSqlDatabase db = m_owner.Database();
     if (!db.isOpen()) {
         ShowMessage(QStringLiteral("Backup Tavodata: geen verbinding met de database"));
         return;
@@ -500,16 +500,16 @@ QString TGridCommands::ActionMyTotalsExecute()
 
 // ---- project administration ----
 
-QString TGridCommands::ExportFolder()
+QString TGridCommands::ExportFolder() const
 {
-    const QString mine = GetMyTempDir();
+    const QString mine = TPaths(m_settings).GetMyTempDir();
     // An empty setting expands to a bare delimiter: the root is no place for it.
     return mine.size() > 1 ? mine : GetTempDir();
 }
 
-QString TGridCommands::StructureFileName()
+QString TGridCommands::StructureFileName() const
 {
-    const QString company = ProgramSettings().Files.ThisCompanyDataPath;
+    const QString company = m_settings.Files.ThisCompanyDataPath;
     return QFileInfo(company).path() + QLatin1Char('/') + QString::fromLatin1(kStructureFileName);
 }
 
@@ -522,7 +522,7 @@ void TGridCommands::ActionWriteStructureExecute()
 {
     if (!TabIsProjects(stream()))
         ActionProjectAdminExecute();
-    const QSqlDatabase db = services.Database ? services.Database() : QSqlDatabase();
+    const QSqlDatabase db = m_owner.Database();
     const QString file = StructureFileName();
     userinfo(QStringLiteral("rewrite projectstructure:") + file);
     QString error;
@@ -542,9 +542,9 @@ bool TGridCommands::Project1MaakMappen(const QString& prnr, const QString& name)
         return false;
     }
     userinfo(QStringLiteral("Maak nu de mappen aan"));
-    const bool made = services.CreateProjectDirs && services.CreateProjectDirs(folder);
+    const bool made = m_owner.CreateProjectDirs(folder);
     if (made && m_settings.ThisSystem.Get().autoWriteStructure)
-        Writestructure(services.Database ? services.Database() : QSqlDatabase(), StructureFileName());
+        Writestructure(m_owner.Database(), StructureFileName());
     return made;
 }
 
@@ -618,8 +618,7 @@ void TGridCommands::ActionProjectNewExecute()
         return;
     }
     DBGridColumnsWritable(m_grid);
-    if (services.PanelCopyOff)
-        services.PanelCopyOff(true);
+    m_callbacks.StringGridDialoogMode = true;
     const bool posted = [&] {
         if (!ds->Append())
             return false;
@@ -630,8 +629,7 @@ void TGridCommands::ActionProjectNewExecute()
             promschr->SetAsString(name);
         return ds->Post();
     }();
-    if (services.PanelCopyOff)
-        services.PanelCopyOff(false);
+    m_callbacks.StringGridDialoogMode = false;
     if (!posted) {
         const QString why = ds->LastError();
         if (ds->State() != DatasetState::Browse)
@@ -640,7 +638,7 @@ void TGridCommands::ActionProjectNewExecute()
         return;
     }
     Project1MaakMappen(prnr, name);
-    Writestructure(services.Database ? services.Database() : QSqlDatabase(), StructureFileName());
+    Writestructure(m_owner.Database(), StructureFileName());
     emit projectNumberChosen(prnr);
 }
 

@@ -23,35 +23,35 @@ class Dataset;
 class StatusServices;
 class StreamServices;
 class TDBGrid;
+class TDatasetCallbacks;
 class TProgramSettings;
 
 // What the commands ask of the window beyond its stream label and status
-// line; an empty member is not there. The one-way requests (a stream run,
-// a column filter, a title click, the project box, the projects stream, a
-// file published) are signals of TGridCommands.
-struct TGridCommandServices
+// line. The one-way requests (a stream run, a column filter, a title click,
+// the project box, the projects stream, a file published) are signals of
+// TGridCommands.
+class GridCommandsWindow
 {
-    std::function<QSqlDatabase()> Database;
-    // ---- project administration ----
+public:
+    virtual ~GridCommandsWindow() = default;
+    // The database the grid reads (the backup, the project structure).
+    virtual QSqlDatabase Database() const = 0;
     // The folders of a project folder name ("1001 Woonhuis") made; the
     // project list reloaded. False when a folder could not be made.
-    std::function<bool(const QString& projectFolder)> CreateProjectDirs;
-    // While true, posting does not copy the record panel into the row.
-    std::function<void(bool)> PanelCopyOff;
-    // ---- themes ----
+    virtual bool CreateProjectDirs(const QString& projectFolder) = 0;
     // The themes ticked in the web index (the link tails of its checked
     // nodes, from the focused node's children on), sorted, each once.
-    std::function<QStringList()> CheckedThemes;
+    virtual QStringList CheckedThemes() const = 0;
 };
 
 class TGridCommands : public QObject
 {
     Q_OBJECT
 public:
+    // Posting the pasted or new rows does not copy the record panel into
+    // them (`callbacks`).
     TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status, TProgramSettings& settings,
-                  QWidget* window);
-
-    TGridCommandServices services;
+                  GridCommandsWindow& owner, TDatasetCallbacks& callbacks, QWidget* window);
 
     // The actions, by object name; each is also connected to its command.
     QList<QAction*> GridActions() const { return m_gridActions; }
@@ -117,9 +117,9 @@ public:
     bool Project1MaakMappen(const QString& prnr, const QString& name);
     void ActionWriteStructureExecute();
     // The user's temporary folder (the program's when the user has none).
-    static QString ExportFolder();
+    QString ExportFolder() const;
     // "structure.txt" beside the company data file.
-    static QString StructureFileName();
+    QString StructureFileName() const;
 
 signals:
     // ---- project administration ----
@@ -153,6 +153,8 @@ private:
     StatusServices& m_status; // the status line; the work memo shows the themes
     // The user's initials ("Mijn ..."), the structure file after new folders.
     TProgramSettings& m_settings;
+    GridCommandsWindow& m_owner;
+    TDatasetCallbacks& m_callbacks;
     QList<QAction*> m_gridActions;
     QList<QAction*> m_projectActions;
     QList<QAction*> m_myActions;

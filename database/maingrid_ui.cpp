@@ -361,7 +361,8 @@ void TMainGrid::DBGrid1CellClickAct()
                 }
             } else if (TabIsProjects(s)) {
                 const Field* prnr = ds->FindField(QStringLiteral("prnr"));
-                const QUrl url = WebAddressUrl(GetHttpWWWRoot() + (prnr ? prnr->AsString() : QString()));
+                const QUrl url =
+                    WebAddressUrl(paths().GetHttpWWWRoot() + (prnr ? prnr->AsString() : QString()));
                 if (!url.isEmpty())
                     previewUrl(url);
             }
@@ -384,8 +385,8 @@ void TMainGrid::DBGrid1CellClickAct()
                 const Field* prnr = ds->FindField(QStringLiteral("prnr"));
                 const QString number = prnr ? prnr->AsString().trimmed() : QString();
                 try {
-                    if (!number.isEmpty() && services.LimitToProject)
-                        services.LimitToProject(number);
+                    if (!number.isEmpty())
+                        emit limitToProjectRequested(number);
                 } catch (...) {
                     // The row is found again below all the same.
                 }
@@ -432,16 +433,16 @@ void TMainGrid::DBGridTavoClickRecord(bool DoRealyOpen, Qt::KeyboardModifiers ke
             emit contactManagerRequested(only);
         else
             userinfo(QStringLiteral("Hier is geen projectnummer te kiezen"));
-        prnr = GetCurrentPrnr();
+        prnr = paths().GetCurrentPrnr();
     }
-    if (!only || prnr != GetCurrentPrnr()) {
+    if (!only || prnr != paths().GetCurrentPrnr()) {
         const QVariant first = ds->Fields(0)->Value();
         const QString firstName = ds->Fields(0)->FieldName();
-        if (prnr != GetCurrentPrnr()) {
+        if (prnr != paths().GetCurrentPrnr()) {
             m_parts.files.TreeviewFilesReset();
             LogLine(QStringLiteral("Clicked on project:") + prnr);
             QString line;
-            const QStringList projects = services.ProjectList ? services.ProjectList() : QStringList();
+            const QStringList projects = m_parts.window.ProjectList();
             for (const QString& p : projects)
                 if ((p + u' ').startsWith(prnr + u' ', Qt::CaseInsensitive) ||
                     p.contains(prnr + u' ', Qt::CaseInsensitive)) {
@@ -450,25 +451,24 @@ void TMainGrid::DBGridTavoClickRecord(bool DoRealyOpen, Qt::KeyboardModifiers ke
                 }
             if (line.isEmpty())
                 ShowTimedMessage(QStringLiteral("Project %1 niet in Tavo data").arg(prnr));
-            else if (services.LimitToProject && !only)
-                services.LimitToProject(prnr);
-            else if (services.ProjectSelectedOK)
-                services.ProjectSelectedOK(line);
-        } else if (!only && services.LimitToProject) {
-            services.LimitToProject(prnr);
+            else if (!only)
+                emit limitToProjectRequested(prnr);
+            else
+                emit projectLineChosen(line);
+        } else if (!only) {
+            emit limitToProjectRequested(prnr);
         }
         if (Dataset* now = dataset(); now && now->Active())
             now->Locate(firstName, first);
     }
     if (TabIsAdres(s) && (keys & Qt::ControlModifier)) {
-        userinfo(QStringLiteral("Contacten:") + GetContactManagerExe() + u'<');
+        userinfo(QStringLiteral("Contacten:") + paths().GetContactManagerExe() + u'<');
         emit contactManagerRequested(only);
     }
     m_parts.files.CheckTreeviewfilesOK(true);
     if ((TabIsDocuments(s) || TabIsDrawings(s)) && DoRealyOpen) {
         m_parts.files.ShowRecordFiles(true);
-        const QStringList files =
-            services.SelectedRecordFiles ? services.SelectedRecordFiles() : QStringList();
+        const QStringList files = m_parts.window.GridSelectedFiles();
         if (files.size() == 1)
             openFile(files.first());
     }
@@ -497,8 +497,8 @@ void TMainGrid::DBGrid1DblClick()
         }
     } else if (TabIsProjects(s)) {
         const Field* prnr = ds->FindField(QStringLiteral("prnr"));
-        if (prnr && services.LimitToProject)
-            services.LimitToProject(prnr->AsString().trimmed());
+        if (prnr)
+            emit limitToProjectRequested(prnr->AsString().trimmed());
     } else {
         DBGridTavoClickRecord(true);
     }
@@ -528,12 +528,12 @@ void TMainGrid::toggleSet(QString& set, const QString& format)
 
 void TMainGrid::MyProjectsToggleClick()
 {
-    toggleSet(m_parts.user.Edit()->MyProjectsSet, QStringLiteral("Mijn Projecten:%1"));
+    toggleSet(m_parts.settings.ThisUser.Edit()->MyProjectsSet, QStringLiteral("Mijn Projecten:%1"));
 }
 
 void TMainGrid::MyProjectsWwwToggleClick()
 {
-    toggleSet(m_parts.user.Edit()->MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten:%1"));
+    toggleSet(m_parts.settings.ThisUser.Edit()->MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten:%1"));
 }
 
 // ---- title sort ----
@@ -575,11 +575,11 @@ QVariant TMainGrid::CellBackground(int row, int column) const
     if (field == QLatin1String("s")) {
         const QString status = value(row, QStringLiteral("s"));
         if (!status.isEmpty())
-            if (const auto colour = StatusColour(status))
+            if (const auto colour = StatusColour(status, m_parts.settings.Colours))
                 return ThemeColour(*colour);
         return {};
     }
-    const TThemeColours& colours = ProgramSettings().Colours;
+    const TThemeColours& colours = m_parts.settings.Colours;
     if (TabIsCompilatie(s)) {
         const QString lt = value(row, QStringLiteral("lt"));
         return ThemeColour(lt.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0
@@ -587,7 +587,7 @@ QVariant TMainGrid::CellBackground(int row, int column) const
                                : colours.PanelFaceColour);
     }
     if (TabIsProjects(s)) {
-        const TTavoUser& user = m_parts.user.Get();
+        const TTavoUser& user = m_parts.settings.ThisUser.Get();
         const QString prnr = value(row, QStringLiteral("prnr"));
         if (field == QLatin1String("prnr") && CommaSetContains(user.MyProjectsSet, prnr))
             return ThemeColour(colours.InitColour);
@@ -612,7 +612,7 @@ QVariant TMainGrid::CellBold(int row, int) const
 {
     if (!TabIsProjects(stream()))
         return {};
-    return CommaSetContains(m_parts.user.Get().MyProjectsSet, value(row, QStringLiteral("prnr")))
+    return CommaSetContains(m_parts.settings.ThisUser.Get().MyProjectsSet, value(row, QStringLiteral("prnr")))
                ? QVariant(true)
                : QVariant();
 }

@@ -10,6 +10,7 @@
 #include "database/recordpanel.h"
 
 #include "settings/imageitem.h"
+#include "settings/pathgetters.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,9 +35,22 @@ class StreamServices;
 class TDBGrid;
 class TDatasetCallbacks;
 class TGridSelection;
+class TCurrentProject;
+class TProgramSettings;
 class TStreamQuery;
-class TUserSettings;
 class TTextSearch;
+
+// What the grid's commands read of the window: the project list of the
+// project box and the files of the picked records.
+class MainGridWindow
+{
+public:
+    virtual ~MainGridWindow() = default;
+    // The project folders of the index root ("1001 Woonhuis", ...).
+    virtual QStringList ProjectList() = 0;
+    // The files of the grid's picked records (the current one's without).
+    virtual QStringList GridSelectedFiles() const = 0;
+};
 
 // The objects the grid's commands work with, owned by the window.
 struct TMainGridParts
@@ -49,21 +63,9 @@ struct TMainGridParts
     BrowserServices& browser;     // the browser page
     TStreamQuery& query;          // "Alleen dit project", the rows read
     TDatasetCallbacks& callbacks; // the after-scroll work of the main query
-    TUserSettings& user;          // the user's own projects, marked in the grid
-};
-
-// What the grid's commands ask of the window beyond those objects; an empty
-// member is not there.
-struct TMainGridServices
-{
-    // The project box set to the project and the grid limited to it (fetches).
-    std::function<void(const QString& prnr)> LimitToProject;
-    // Switches to a project (the project box's line for it); fetches.
-    std::function<bool(const QString& line)> ProjectSelectedOK;
-    // The project folders of the index root ("1001 Woonhuis", ...).
-    std::function<QStringList()> ProjectList;
-    // The files of the grid's picked records (the current one's without).
-    std::function<QStringList()> SelectedRecordFiles;
+    TProgramSettings& settings;   // the user's own projects, the colours, the web root
+    TCurrentProject& current;     // the project worked on
+    MainGridWindow& window;       // the project list, the picked records' files
 };
 
 class TMainGrid : public QObject
@@ -73,7 +75,6 @@ public:
     // `timer` defers the click's action until the grid handled the click.
     TMainGrid(TDBGrid* grid, QTimer* timer, const TMainGridParts& parts, QObject* parent = nullptr);
 
-    TMainGridServices services;
     // The search box's filter, once the window has made it (Ctrl+Shift-click).
     void SetTextSearch(TTextSearch* search);
 
@@ -148,6 +149,10 @@ signals:
     void statusFilterRequested();
     // The contact manager asked for on the grid's contact.
     void contactManagerRequested(bool onlyThisProject);
+    // The project box set to the project and the grid limited to it.
+    void limitToProjectRequested(const QString& prnr);
+    // The switch to a project (the project box's line for it).
+    void projectLineChosen(const QString& line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,6 +160,7 @@ protected:
 private:
     Dataset* dataset() const;
     QString stream() const;
+    TPaths paths() const { return TPaths(m_parts.settings, m_parts.current); }
     void userinfo(const QString& text) const;
     QString value(int row, const QString& field) const;
     QString columnField(int column) const;

@@ -3,6 +3,7 @@
 #include "database/browserservices.h"
 #include "database/contactstream.h"
 #include "database/datamoduletavo.h"
+#include "database/griddialogs.h"
 #include "database/gridpage_ui.h"
 #include "database/portalservices.h"
 #include "database/projectservices.h"
@@ -44,11 +45,12 @@ TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& dat
                                      StreamServices& services, ProjectServices& project,
                                      StatusServices& status, RecordFileServices& files,
                                      BrowserServices& browser, PortalServices& portal, TStreams& streams,
-                                     TCurrentProject& current, const TUserSettings& user, TGridPage* gridPage,
-                                     QObject* parent)
+                                     TCurrentProject& current, TProgramSettings& settings,
+                                     GridDialogs& dialogs, TGridPage* gridPage, QObject* parent)
     : QObject(parent), m_box(box), m_dm(datamodule), m_services(services), m_project(project),
       m_status(status), m_files(files), m_browser(browser), m_portal(portal), m_streams(streams),
-      m_current(current), m_user(user), m_page(gridPage)
+      m_current(current), m_settings(settings), m_user(settings.ThisUser), m_dialogs(dialogs),
+      m_page(gridPage)
 {
     TimerPrnrChange.setInterval(500);
     TimerPrnrChange.setSingleShot(true);
@@ -90,7 +92,7 @@ void TProjectSelection::ComboBoxListPrnrChange()
 
 bool TProjectSelection::ProjectFolderFound() const
 {
-    const TMyclouds& clouds = ProgramSettings().MyClouds;
+    const TMyclouds& clouds = m_settings.MyClouds;
     const Tcloud& cloud = clouds.CurrentCloud();
     const QString text = m_box ? m_box->currentText() : QString();
     QString folder;
@@ -110,7 +112,8 @@ void TProjectSelection::TimerPrnrChangeTimer()
     try {
         if (m_box && m_box->currentText() == QLatin1String(kMoreProjects)) {
             QStringList dirs;
-            ListProjectDirs(GetRootIndex(), dirs);
+            const TPaths paths(m_settings, m_current);
+            paths.ListProjectDirs(paths.GetRootIndex(), dirs);
             m_box->SetAllItems(dirs);
             m_box->setEditText(QString());
             m_box->Refill(false);
@@ -118,7 +121,8 @@ void TProjectSelection::TimerPrnrChangeTimer()
         const QString text = m_box ? m_box->currentText() : QString();
         m_current.ChooseStorage(FirstWord(text));
         if (!text.isEmpty() && !ProjectFolderFound())
-            m_status.Userinfo(QStringLiteral("Directory (%1) Onbekend in <%2>").arg(text, GetRootIndex()));
+            m_status.Userinfo(QStringLiteral("Directory (%1) Onbekend in <%2>")
+                                  .arg(text, TPaths(m_settings, m_current).GetRootIndex()));
     } catch (const std::exception& e) {
         LogLine(QStringLiteral("ComboBoxListPrnrChange:") + QString::fromLocal8Bit(e.what()));
     }
@@ -258,7 +262,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     if (!CurrentProjectCloseOK())
         return false;
 
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     {
         const QSignalBlocker block(m_box);
         m_box->setEditText(item);
@@ -306,8 +310,8 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
         m_project.CloudsSetEnabled();
     } else if (!m_browser.BrowserIsVisible()) {
         m_project.CloudsSetEnabled();
-        if (TabIsDocuments(m_services.StreamLabel()) && hooks.RecordPanelSetPrnrCell)
-            hooks.RecordPanelSetPrnrCell(m_current.Prnr());
+        if (TabIsDocuments(m_services.StreamLabel()))
+            emit recordPanelPrnrRequested(m_current.Prnr());
     }
     LogLine(QStringLiteral("SelectedProjectOk ") + m_box->currentText());
 
@@ -326,6 +330,15 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     if (source == QLatin1String("Foto") || source == QLatin1String("Werk"))
         m_project.CmbBoxFolderSourceChange();
     return true;
+}
+
+void TProjectSelection::LimitToProject(const QString& prnr)
+{
+    ProjectSelectedFindIndex(prnr);
+    if (!m_streams.IsOnlyThisPrnr())
+        m_streams.ActionOnlyThisPrnr();
+    else if (m_box && ProjectSelectedOK(m_box->currentText()))
+        emit recordShowRequested();
 }
 
 bool TProjectSelection::ProjectSelectedFindIndex(const QString& Aprnr)
@@ -371,7 +384,7 @@ void TProjectSelection::ProjectAfterOpen()
 
 void TProjectSelection::projectAfterOpen(bool filesListed)
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     if (m_box)
         m_current.SetProject(m_box->currentText());
     FillProjectVars(m_dm.MyConnection1.Database(), m_user.Get().MyLastProject);
@@ -388,7 +401,7 @@ void TProjectSelection::projectAfterOpen(bool filesListed)
     // The trees live in the project's text-stream folder; without that folder
     // there is nothing to load (a bare file name would be looked for
     // wherever the program happens to run).
-    QString textFolder = GetRootSearch();
+    QString textFolder = TPaths(m_settings, m_current).GetRootSearch();
     if (textFolder.isEmpty()) {
         LogLine(
             QStringLiteral("Geen tekstmap voor project %1: collectie en webindex niet geladen").arg(prnr));
@@ -419,14 +432,10 @@ int TProjectSelection::rowCount() const
     return ds && ds->Active() ? ds->RecordCount() : 0;
 }
 
-void TProjectSelection::tabProjectShowAll()
+void TProjectSelection::ApplyStatusFilter(const QString& letters)
 {
-    if (hooks.TabProjectShowAll) {
-        hooks.TabProjectShowAll();
-        return;
-    }
-    // Until the project administration is there: the projects stream fetched.
-    m_services.SetStreamLabel(QString::fromLatin1(kStreamProjecten));
+    if (m_page && m_page->ComboBoxState)
+        m_page->ComboBoxState->setEditText(letters);
     m_streams.TabControl1Change();
 }
 
@@ -455,7 +464,7 @@ void TProjectSelection::ActionProjectsSelectWww()
 
 void TProjectSelection::showBySet(const QString& set, const QString& okFormat, const QString& badFormat)
 {
-    tabProjectShowAll();
+    emit projectsShowAllRequested();
     Dataset* ds = m_page ? m_page->GridDataset() : &m_dm.QueryTavo;
     if (!ds || !ds->Active())
         return;
@@ -483,22 +492,18 @@ void TProjectSelection::ActionProjectsShowWww()
 
 void TProjectSelection::ActionProjectsShowActueel()
 {
-    if (!hooks.ApplyStatusFilter)
-        return;
-    tabProjectShowAll();
-    hooks.ApplyStatusFilter(QStringLiteral("XYZ"));
+    emit projectsShowAllRequested();
+    ApplyStatusFilter(QStringLiteral("XYZ"));
 }
 
 void TProjectSelection::ActionProjectsSelectActueel()
 {
-    if (!hooks.ApplyStatusFilter)
-        return;
-    tabProjectShowAll();
-    hooks.ApplyStatusFilter(QStringLiteral("XYZ"));
+    emit projectsShowAllRequested();
+    ApplyStatusFilter(QStringLiteral("XYZ"));
     if (m_page && m_page->DBGrid1)
         DBGridMarkAll(m_page->DBGrid1, true);
     const int selected = selectedCount();
-    hooks.ApplyStatusFilter(QString());
+    ApplyStatusFilter(QString());
     m_status.Userinfo(QStringLiteral("Actuele Projecten: %1/%2").arg(selected).arg(rowCount()));
 }
 
@@ -546,8 +551,7 @@ void TProjectSelection::ActionProjectsShow()
     if (m_portal.VisualIndexProjectsThisUser() || m_portal.VisualIndexProjectsCurrent() ||
         m_portal.VisualIndexProjectsAll())
         return;
-    if (hooks.ShowProjectAdministration)
-        hooks.ShowProjectAdministration();
+    emit projectAdministrationRequested();
 }
 
 void TProjectSelection::ActionActProjects()
@@ -567,7 +571,7 @@ void TProjectSelection::ActionActProjects()
 
 void TProjectSelection::StampMulti()
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = m_settings;
     const QString letters = g.Database.Str_EditMultOptions_DBGrid;
     m_status.Userinfo(QStringLiteral("Wijzigbaar:") + letters);
     TDBGrid* grid = m_page ? m_page->DBGrid1 : nullptr;
@@ -586,15 +590,13 @@ void TProjectSelection::StampMulti()
     }
     LogLine(QStringLiteral("MultiEdit:") + letters);
     const QString name = field->FieldName();
-    if (!hooks.PickValue)
-        return; // the pick-list dialog is not there yet
     ShowTimedMessage(name + QStringLiteral(" regels gaan gewijzigd worden"));
     m_status.Userinfo(QStringLiteral("Editing:") + name);
     QString value = field->AsString();
     QStringList values;
     if (Dataset* ds = m_page->GridDataset())
         DatasetDistinctValues(*ds, name, true, values);
-    if (!hooks.PickValue(m_services.StreamLabel() + QLatin1Char(',') + name, value, values))
+    if (!m_dialogs.PickValue(m_services.StreamLabel() + QLatin1Char(',') + name, value, values))
         return;
     try {
         DBGridSetFieldValueSelected(grid, name, value);
@@ -629,13 +631,6 @@ bool TProjectSelection::CommandAvailable(const QString& name) const
 {
     if (name == QLatin1String("ActionProjectsSelectActive"))
         return bool(hooks.ExpandPeriodMacros);
-    if (name == QLatin1String("ActionProjectsSelectActueel") ||
-        name == QLatin1String("ActionProjectsShowActueel"))
-        return bool(hooks.ApplyStatusFilter);
-    if (name == QLatin1String("ActionProjectStamp"))
-        return bool(hooks.PickValue);
-    if (name == QLatin1String("ActionProjectsShow"))
-        return bool(hooks.ShowProjectAdministration);
     return true;
 }
 

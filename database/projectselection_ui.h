@@ -17,6 +17,7 @@ class QMenu;
 namespace tavo {
 
 class BrowserServices;
+class GridDialogs;
 class PortalServices;
 class ProjectServices;
 class StatusServices;
@@ -25,6 +26,7 @@ class StreamServices;
 class TDatamoduleTavo;
 class TGridPage;
 class TCurrentProject;
+class TProgramSettings;
 class TUserSettings;
 class TStreams;
 class TVekComboboxList;
@@ -34,26 +36,12 @@ class TVekComboboxList;
 // nothing.
 struct TProjectSelectionHooks
 {
-    // The projects stream with all projects (the project administration's
-    // "show all"); empty: the projects stream is fetched.
-    std::function<void()> TabProjectShowAll;
-    // The status filter letters put into the status box and applied through
-    // its change handling.
-    std::function<void(const QString& letters)> ApplyStatusFilter;
     // The period macros of a query text expanded.
     std::function<QString(const QString& sql)> ExpandPeriodMacros;
-    // The project administration window.
-    std::function<void()> ShowProjectAdministration;
-    // The record panel's project cell (column 1, row 2) set.
-    std::function<void(const QString& prnr)> RecordPanelSetPrnrCell;
     // The current project's owner initials and the company's mail domain
     // (the contacts of a project include the owner's colleagues).
     std::function<QString()> ProjectOwnerInitials;
     std::function<QString()> CompanyMailDomain;
-    // The pick-list dialog (FormCombobox) centred on the mouse: caption,
-    // the current value and the values offered; false when cancelled, else
-    // the chosen text in `value`.
-    std::function<bool(const QString& caption, QString& value, const QStringList& values)> PickValue;
 };
 
 // The commands of the projects stream's popup menu: action name, caption, hint.
@@ -87,8 +75,8 @@ public:
     TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
                       ProjectServices& project, StatusServices& status, RecordFileServices& files,
                       BrowserServices& browser, PortalServices& portal, TStreams& streams,
-                      TCurrentProject& current, const TUserSettings& user, TGridPage* gridPage,
-                      QObject* parent = nullptr);
+                      TCurrentProject& current, TProgramSettings& settings, GridDialogs& dialogs,
+                      TGridPage* gridPage, QObject* parent = nullptr);
 
     TProjectSelectionHooks hooks;
     // Runs once, 500 ms after the last change of the box.
@@ -99,6 +87,9 @@ public:
     // ---- selecting ----
     bool ProjectSelectedOK(const QString& Aprnr);
     bool ProjectSelectedFindIndex(const QString& Aprnr);
+    // The project box set to the project and the grid limited to it: "Alleen
+    // dit project" switched on, or, on already, the project switched to.
+    void LimitToProject(const QString& prnr);
     void ProjectSetPrnr(const QString& Aprnr);
     void ProjectCurrentOpen(const QString& Aprnr);
     void ProjectAfterOpen();
@@ -114,6 +105,9 @@ public:
     void TimerPrnrChangeTimer();
 
     // ---- commands of the projects stream ----
+    // The status filter letters put into the status box and the stream
+    // fetched again with them.
+    void ApplyStatusFilter(const QString& letters);
     void ActionProjectsSelectActive();
     void ActionProjectsSelectActueel();
     void ActionProjectsSelectMyProjectsSet();
@@ -134,6 +128,17 @@ public:
     // Whether the command can run in this program (its hook is there).
     bool CommandAvailable(const QString& name) const;
 
+signals:
+    // The projects stream with all projects, every column writable (the
+    // project administration's "show all").
+    void projectsShowAllRequested();
+    // The project administration asked for ("Projecten").
+    void projectAdministrationRequested();
+    // The record panel's project cell (column 1, row 2) set to the project.
+    void recordPanelPrnrRequested(const QString& prnr);
+    // The record panel shown again after the project switched.
+    void recordShowRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -147,7 +152,6 @@ private:
     // ProjectAfterOpen; `filesListed`: the record's files have just been
     // listed from the location in use.
     void projectAfterOpen(bool filesListed);
-    void tabProjectShowAll();
     void selectBySet(const QString& set, const QString& format);
     void showBySet(const QString& set, const QString& okFormat, const QString& badFormat);
     int selectedCount() const;
@@ -163,8 +167,10 @@ private:
     PortalServices& m_portal;
     TStreams& m_streams;
     TCurrentProject& m_current;
+    TProgramSettings& m_settings;
     // The user's own projects and web projects (the "Mijn" selections).
     const TUserSettings& m_user;
+    GridDialogs& m_dialogs;
     TGridPage* m_page;
 };
 

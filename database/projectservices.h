@@ -72,6 +72,9 @@ public:
     // field ("" : none) and shown or hidden; PanelDBmemo follows it.
     virtual void BindMemo(const QString& fieldName, bool visible) = 0;
     virtual bool MemoVisible() const = 0;
+    // Whether a row of the contact dataset passes the contact panel's own
+    // check (beside the filter text).
+    virtual bool ContactRowPasses(Dataset& dataset) = 0;
 };
 
 } // namespace tavo

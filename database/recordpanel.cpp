@@ -71,11 +71,11 @@ TFilenameValues FilenameValues(const QString& fileName, bool incoming)
     return v;
 }
 
-std::optional<quint32> StatusColour(const QString& s)
+std::optional<quint32> StatusColour(const QString& s, const TThemeColours& colours)
 {
     if (s.size() != 1 || !QString::fromLatin1(kStatusColourLetters).contains(s, Qt::CaseInsensitive))
         return std::nullopt;
-    return ProgramSettings().Colours.StatusColour(s[0]);
+    return colours.StatusColour(s[0]);
 }
 
 QString TitleSortList(const QString& current, const QString& fieldName, bool ctrl, SortMarker& marker)

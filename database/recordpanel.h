@@ -18,6 +18,7 @@
 namespace tavo {
 
 class Field;
+struct TThemeColours;
 
 // ---- rows of the panel ----
 
@@ -66,8 +67,9 @@ TFilenameValues FilenameValues(const QString& fileName, bool incoming);
 // ---- the main grid ----
 
 // The brush of the status column for the value of `s` (the display mode's
-// status colour); none for values without one ("6", "Z", empty).
-std::optional<quint32> StatusColour(const QString& s);
+// status colour among `colours`); none for values without one ("6", "Z",
+// empty).
+std::optional<quint32> StatusColour(const QString& s, const TThemeColours& colours);
 
 // The sort marker of a grid's titles: none, down or up.
 enum class SortMarker { None, Down, Up };

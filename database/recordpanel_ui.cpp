@@ -412,7 +412,7 @@ void TRecordPanel::StringGridDBDblClick()
 {
     if (!m_dataset || !m_dataset->Active())
         return;
-    if (!datasetEditing() && (!NavigatorAllowsEdit || NavigatorAllowsEdit()))
+    if (!datasetEditing() && m_window.NavigatorAllowsEdit())
         m_dataset->Edit();
     StringGridDBCheckState();
     const int row = m_grid->currentRow();
@@ -456,8 +456,7 @@ void TRecordPanel::StringGridDBSelectCell(int column, int row)
     m_editing = RowEditable(row) && datasetEditing();
     const QString s = stream();
     QWidget* keep = nullptr;
-    if ((TabIsProjects(s) || TabIsAdres(s)) && column == 1 && services.OptionsIndex &&
-        row == services.OptionsIndex()) {
+    if ((TabIsProjects(s) || TabIsAdres(s)) && column == 1 && row == optionsIndex()) {
         EnsureEditors();
         const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
         const int height = m_options->count() * (kOptionItemHeight + 1) + 1;
@@ -548,7 +547,7 @@ void TRecordPanel::ltExit()
 
 void TRecordPanel::optionsExit()
 {
-    const int row = services.OptionsIndex ? services.OptionsIndex() : -1;
+    const int row = optionsIndex();
     if (row < 0 || !m_options || !m_options->isVisible())
         return;
     SetCell(row, CheckListToLetters(m_options).left(255));
@@ -718,19 +717,30 @@ QStringList TRecordPanel::BoxItems(const QString& boxName) const
     return items;
 }
 
+int TRecordPanel::optionsIndex() const
+{
+    if (!m_dataset)
+        return -1;
+    for (int i = 0; i < m_dataset->FieldCount(); ++i)
+        if (m_dataset->Fields(i)->FieldName().compare(QLatin1String("OPTIONS"), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 QString TRecordPanel::themeFolder() const
 {
     const QString s = stream();
-    auto withThemes = [](const QString& root, const QString& fallback) {
+    const TPaths paths(m_settings);
+    auto withThemes = [&paths](const QString& root, const QString& fallback) {
         const QString folder = WithTrailingDelimiter(root, u'\\');
         if (!root.isEmpty() && QFile::exists(LocalPath(folder + QStringLiteral("Themes.txt"))))
             return folder;
-        return WithTrailingDelimiter(GetRootTemplates(), u'\\') + fallback;
+        return WithTrailingDelimiter(paths.GetRootTemplates(), u'\\') + fallback;
     };
     if (TabIsUItgegaan(s))
-        return withThemes(GetRootSearch(), QStringLiteral("ThemesUit\\"));
+        return withThemes(paths.GetRootSearch(), QStringLiteral("ThemesUit\\"));
     if (TabIsIngekomen(s))
-        return withThemes(GetRootIngekomen(), QStringLiteral("ThemesIn\\"));
+        return withThemes(paths.GetRootIngekomen(), QStringLiteral("ThemesIn\\"));
     return {};
 }
 

@@ -37,14 +37,6 @@ class StatusServices;
 class StreamServices;
 class TProgramSettings;
 
-// What the panel asks of the window beyond its stream label, text-search
-// box and status line; an empty member is not there.
-struct TRecordPanelServices
-{
-    // The position of the "OPTIONS" field of the stream; -1 for none.
-    std::function<int()> OptionsIndex;
-};
-
 class TRecordPanel : public QWidget, public StreamRecordPanel
 {
     Q_OBJECT
@@ -62,7 +54,6 @@ public:
     // changed in the picked records, a post), whoever changed them; text
     // typed into the panel and not yet written to the row stays.
     void SetSelection(TGridSelection* selection);
-    TRecordPanelServices services;
 
     // ---- the rows ----
     // Rows for the current query: labels, empty values; nothing when closed.
@@ -123,9 +114,6 @@ public:
 
     QTableWidget* Grid() const { return m_grid; }
 
-    // Whether the navigator offers "edit" (the panel's double click needs it).
-    std::function<bool()> NavigatorAllowsEdit;
-
 signals:
     // A pick box or the option list wrote into a cell.
     void cellWritten(int row);
@@ -149,6 +137,8 @@ private:
     QString stream() const;
     int panelRows() const;
     void userinfo(const QString& text) const;
+    // The row of the stream's "OPTIONS" field (its position in the dataset); -1: none.
+    int optionsIndex() const;
     QString themeFolder() const;
     void ltExit();
     void optionsExit();

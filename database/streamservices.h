@@ -73,6 +73,11 @@ public:
     virtual void ShellFolderUp() = 0;
     virtual void ListViewPicturesShow(const QString& folder) = 0;
     virtual void ActionImageBrowseExecute() = 0;
+
+    // ---- the record navigator ----
+    // Whether the navigator offers "edit" (the record panel's double click
+    // needs it).
+    virtual bool NavigatorAllowsEdit() const = 0;
 };
 
 // The window's parts the stream features talk to, each behind its own

@@ -31,8 +31,9 @@ QString TavolinkSearchText(const QString& link)
 }
 
 TTextSearch::TTextSearch(TStreamQuery& query, const StreamWindowParts& services, StreamGrid& grid,
-                         TFieldSearch& fieldSearch, QObject* parent)
-    : QObject(parent), m_query(query), m_services(services), m_grid(grid), m_fieldSearch(fieldSearch)
+                         TFieldSearch& fieldSearch, TextSearchWindow& window, QObject* parent)
+    : QObject(parent), m_query(query), m_services(services), m_grid(grid), m_fieldSearch(fieldSearch),
+      m_window(window)
 {
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("TimerZoek"));
@@ -158,9 +159,8 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
     Dataset& ds = query();
     StopwatchStartNamed(QStringLiteral("FilterColumn(%1)=%2").arg(AcolumnIndex).arg(Avalue));
     m_grid.ClearSortMark();
-    const bool preview = PreviewShown ? PreviewShown() : false;
-    if (SetPreviewShown)
-        SetPreviewShown(false);
+    const bool preview = m_window.PreviewShown();
+    m_window.SetPreviewShown(false);
 
     if (Avalue.isEmpty() || Avalue == m_services.window.TextSearchText()) {
         FilterReset();
@@ -187,10 +187,9 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
         m_fieldSearch.CheckOnlyField(fieldIndex);
     m_fieldSearch.Edit1 = Avalue;
 
-    if (userinput && ShowFieldSearchDialog && !ShowFieldSearchDialog()) {
+    if (userinput && !m_window.ShowFieldSearchDialog()) {
         m_services.files.SetRecordFilesVisible(true);
-        if (SetPreviewShown)
-            SetPreviewShown(preview);
+        m_window.SetPreviewShown(preview);
         return;
     }
     const QString term = StripQuotes(m_fieldSearch.Edit1);
@@ -211,8 +210,7 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
     DatasetFilterSetGo(ds, filter);
     showFilterSwitch(ds.Filtered());
     m_services.files.SetRecordFilesVisible(true);
-    if (SetPreviewShown)
-        SetPreviewShown(preview);
+    m_window.SetPreviewShown(preview);
     filterInfo();
     m_services.status.MemoLogAdd(DatasetFilterInfo(ds));
     SetColumnFonts();
@@ -271,7 +269,7 @@ void TTextSearch::ComboboxTextSearchDblClick()
     const QString text = m_services.window.TextSearchText();
     if (text != m_fieldSearch.Edit1)
         m_fieldSearch.Edit1 = text;
-    const bool ok = ShowFieldSearchDialog ? ShowFieldSearchDialog() : false;
+    const bool ok = m_window.ShowFieldSearchDialog();
     SetColumnFonts();
     if (!ok)
         return;
@@ -330,24 +328,22 @@ void TTextSearch::PasteToTextSearch(const QString& clipboardText)
 
 void TTextSearch::ActionVTFilterImportExecute()
 {
-    if (!CollectionHasFocusedNode || !CollectionHasFocusedNode()) {
+    if (!m_window.CollectionHasFocusedNode()) {
         ShowTimedMessage(QStringLiteral("Selecteer een item in de collectie"));
         return;
     }
     const QString text = m_services.window.TextSearchText();
-    if (CollectionInsertAfterFocused)
-        CollectionInsertAfterFocused(text, CollectionFilterLink(m_services.window.StreamLabel(), text));
+    m_window.CollectionInsertAfterFocused(text, CollectionFilterLink(m_services.window.StreamLabel(), text));
 }
 
 void TTextSearch::ActionVTFilterReplaceExecute()
 {
-    if (!CollectionHasFocusedNode || !CollectionHasFocusedNode())
+    if (!m_window.CollectionHasFocusedNode())
         return;
     const Dataset& ds = query();
     const QString text =
         ds.Filtered() && !ds.Filter().isEmpty() ? ds.Filter() : m_services.window.TextSearchText();
-    if (CollectionReplaceFocusedLink)
-        CollectionReplaceFocusedLink(CollectionFilterLink(m_services.window.StreamLabel(), text));
+    m_window.CollectionReplaceFocusedLink(CollectionFilterLink(m_services.window.StreamLabel(), text));
 }
 
 // ---- the field search dialog's part in a fetch ----

@@ -44,28 +44,36 @@ QString CollectionFilterLink(const QString& stream, const QString& text);
 // file extension.
 QString TavolinkSearchText(const QString& link);
 
+// What the search asks of the window: the field search dialog, the preview
+// and the collection tree.
+class TextSearchWindow
+{
+public:
+    virtual ~TextSearchWindow() = default;
+    // The field search dialog shown modally over the search box; true on OK.
+    virtual bool ShowFieldSearchDialog() = 0;
+    // The preview action: its state and setting it.
+    virtual bool PreviewShown() const = 0;
+    virtual void SetPreviewShown(bool shown) = 0;
+    // The collection tree: whether it is visible with a focused node, a node
+    // inserted after the focused one (and focused), the focused node's link
+    // replaced.
+    virtual bool CollectionHasFocusedNode() const = 0;
+    virtual void CollectionInsertAfterFocused(const QString& title, const QString& link) = 0;
+    virtual void CollectionReplaceFocusedLink(const QString& link) = 0;
+};
+
 class TTextSearch : public QObject
 {
     Q_OBJECT
 public:
     TTextSearch(TStreamQuery& query, const StreamWindowParts& services, StreamGrid& grid,
-                TFieldSearch& fieldSearch, QObject* parent = nullptr);
+                TFieldSearch& fieldSearch, TextSearchWindow& window, QObject* parent = nullptr);
     ~TTextSearch() override;
 
-    // ---- what the window plugs in (empty: not there; the step is skipped) ----
     // The grid's columns, current cell and sort mark are the grid's; the
     // filter switch and the search box's hint follow filterSwitchShown and
     // textHintChanged.
-    // The field search dialog shown modally over the search box; true on OK.
-    std::function<bool()> ShowFieldSearchDialog;
-    // The preview action: its state and setting it.
-    std::function<bool()> PreviewShown;
-    std::function<void(bool shown)> SetPreviewShown;
-    // The collection tree: whether it is visible with a focused node, a node
-    // inserted after the focused one, the focused node's link replaced.
-    std::function<bool()> CollectionHasFocusedNode;
-    std::function<void(const QString& title, const QString& link)> CollectionInsertAfterFocused;
-    std::function<void(const QString& link)> CollectionReplaceFocusedLink;
 
     TFieldSearch& FieldSearch() const { return m_fieldSearch; }
     QTimer* TimerZoek() const { return m_timer; }
@@ -146,6 +154,7 @@ private:
     StreamWindowParts m_services;
     StreamGrid& m_grid;
     TFieldSearch& m_fieldSearch;
+    TextSearchWindow& m_window;
     QTimer* m_timer = nullptr;
     QString m_filterAtTyping; // the grid's filter at the last keystroke
     bool m_filterSwitch = false;

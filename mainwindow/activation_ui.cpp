@@ -255,8 +255,8 @@ void TFormPIndex::ProgramStateRestore()
             }
         }
         // Everything that follows the current row, once.
-        if (tavo.Active() && m_datamodule->FQueryTavoAfterScrollCallback)
-            m_datamodule->FQueryTavoAfterScrollCallback(tavo);
+        if (tavo.Active() && m_datamodule->Handlers())
+            m_datamodule->Handlers()->QueryTavoAfterScrollCallback(tavo);
         if (contactsQueryLost() && DatabaseConnected()) {
             Dataset& contacts = m_datamodule->QueryLeft;
             if (m_datamodule->OpenDataset(contacts)) {

@@ -315,9 +315,8 @@ void TFormPIndex::createDatabaseFeatures()
     if (m_datamodule && m_streams) {
         // The module was made before the window: the window's status plugs in.
         m_datamodule->SetServices(&m_status);
-        m_callbacks =
-            std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status, m_recordFiles,
-                                                *GridPage, *RecordPanel, m_settings.ThisUser);
+        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status,
+                                                          m_recordFiles, *GridPage, *RecordPanel, m_settings);
         connect(m_callbacks.get(), &TDatasetCallbacks::recordShowRequested, this,
                 &TFormPIndex::showRecordPanel);
         connectRecordPanel();
@@ -326,7 +325,11 @@ void TFormPIndex::createDatabaseFeatures()
                 [this] { m_callbacks->QueryTavoInit(); });
         m_selection = std::make_unique<TProjectSelection>(
             ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status, m_recordFiles, m_browser, m_portal,
-            *m_streams, m_project, m_settings.ThisUser, GridPage);
+            *m_streams, m_project, m_settings, m_panels, GridPage);
+        connect(m_mainGrid, &TMainGrid::limitToProjectRequested, m_selection.get(),
+                &TProjectSelection::LimitToProject);
+        connect(m_selection.get(), &TProjectSelection::recordShowRequested, this,
+                &TFormPIndex::showRecordPanel);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         connect(m_streams.get(), &TStreams::projectSelectRequested, this,
                 [this](const QString& prnr) { ProjectSelectedOK(prnr); });
@@ -335,28 +338,17 @@ void TFormPIndex::createDatabaseFeatures()
         m_selection->hooks.CompanyMailDomain = [this] {
             return CompanyMailDomain(m_settings.ThisCompany.Get());
         };
-        if (ContactPanel)
-            m_callbacks->ContactFilterRecord = [this](Dataset& d) { return ContactPanel->FilterRecord(d); };
         connect(m_streams.get(), &TStreams::projectsShowActueelRequested, m_selection.get(),
                 &TProjectSelection::ActionProjectsShowActueel);
-        // The status filter of the grid page: its letters, applied.
-        m_selection->hooks.ApplyStatusFilter = [this](const QString& letters) {
-            GridPage->ComboBoxState->setEditText(letters);
-            if (m_streams)
-                m_streams->TabControl1Change();
-        };
-        m_selection->hooks.ShowProjectAdministration = [this] { TabProjectShowAll(); };
-        m_selection->hooks.TabProjectShowAll = [this] { TabProjectShowAll(); };
-        m_selection->hooks.PickValue = [this](const QString& caption, QString& value,
-                                              const QStringList& values) {
-            return pickValue(caption, value, values);
-        };
+        connect(m_selection.get(), &TProjectSelection::projectsShowAllRequested, this,
+                &TFormPIndex::TabProjectShowAll);
+        connect(m_selection.get(), &TProjectSelection::projectAdministrationRequested, this,
+                &TFormPIndex::TabProjectShowAll);
         m_selection->FillCommandMenu(MenuProjectCommands);
         m_selection->FillCommandMenu(GridPage->PopupMenuProjects);
         connect(m_streams.get(), &TStreams::showRecordRequested, this, &TFormPIndex::showRecordPanel);
-        m_selection->hooks.RecordPanelSetPrnrCell = [this](const QString& prnr) {
-            RecordPanel->SetCell(kRowPrnr, prnr);
-        };
+        connect(m_selection.get(), &TProjectSelection::recordPanelPrnrRequested, RecordPanel,
+                [this](const QString& prnr) { RecordPanel->SetCell(kRowPrnr, prnr); });
         m_sleepWatcher = new TSleepWatcher(
             [this](int event) {
                 if (m_callbacks)
@@ -383,7 +375,6 @@ void TFormPIndex::createDatabaseFeatures()
 void TFormPIndex::connectRecordPanel()
 {
     RecordPanel->SetDataSet(&m_datamodule->QueryTavo);
-    RecordPanel->services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
     connect(RecordPanel, &TRecordPanel::mainGridEnableRequested, GridPage->DBGrid1, &QWidget::setEnabled);
     // A dropped mail's contact is looked up among the contacts of all projects.
     connect(RecordPanel, &TRecordPanel::contactSearchRequested, this, [this](const QString& contact) {
@@ -396,9 +387,6 @@ void TFormPIndex::connectRecordPanel()
         ContactPanel->SearchEdit()->setText(contact);
         ContactPanel->Editznaam1Change();
     });
-    RecordPanel->NavigatorAllowsEdit = [this] {
-        return GridPage->DBNavigator1->isEnabled() && (GridPage->DBNavigator1->VisibleButtons() & nbEdit);
-    };
     connect(m_streamQuery.get(), &TStreamQuery::labelsRead, this, [this](const QString& languageIni) {
         if (ContactPanel)
             ContactPanel->LoadGridLayoutFile(languageIni);
@@ -418,23 +406,9 @@ void TFormPIndex::connectMainGrid()
     connect(m_gridSelection, &TGridSelection::currentValuesChanged, this, &TFormPIndex::showRecordMemo);
     m_mainGrid = new TMainGrid(grid, &TimerGrid,
                                {*m_gridSelection, m_panels, m_panels, m_status, m_recordFiles, m_browser,
-                                *m_streamQuery, *m_callbacks, m_settings.ThisUser},
+                                *m_streamQuery, *m_callbacks, m_settings, m_project, m_panels},
                                this);
-    TMainGridServices& services = m_mainGrid->services;
-    services.LimitToProject = [this](const QString& prnr) {
-        m_selection->ProjectSelectedFindIndex(prnr);
-        if (!m_streamQuery->OnlyThisPrnr())
-            m_streams->ActionOnlyThisPrnr();
-        else
-            ProjectSelectedOK(ComboBoxListPrnr->currentText());
-    };
-    services.ProjectSelectedOK = [this](const QString& line) { return ProjectSelectedOK(line); };
-    services.ProjectList = [this] {
-        if (MyProjectList.isEmpty())
-            ListProjectDirs(Paths().GetRootIndex(), MyProjectList);
-        return MyProjectList;
-    };
-    services.SelectedRecordFiles = [this] { return GetDBGridSelectedfiles(); };
+    connect(m_mainGrid, &TMainGrid::projectLineChosen, this, &TFormPIndex::ProjectSelectedOK);
     connect(m_mainGrid, &TMainGrid::previewRecordFileRequested, this, [this] {
         const QString file = m_recordFiles.CurrentFile();
         if (!file.isEmpty())
@@ -450,43 +424,17 @@ void TFormPIndex::connectMainGrid()
     m_mainGrid->AddCommands(GridPage->PopupMenuDBGrid, GridPage->PopupMenuProjects);
 
     // "Records wijzigen...": one field of the selected records at once.
-    m_fieldChanges = new TFieldChanges(grid, m_panels, m_status, m_recordFiles, *RecordPanel, this);
-    TFieldChangeServices& changes = m_fieldChanges->services;
-    changes.PickText = [](const QString& caption, const QString& prompt, const QString& def,
-                          const QStringList& items, QString& value) {
-        return InputComboDialog(caption, prompt, def, value, true, items);
-    };
-    changes.PickColumnValue = [this](const QString& caption, QString& value, const QStringList& items) {
-        return pickValue(caption, value, items);
-    };
-    changes.PanelCopyOff = [this](bool on) {
-        if (m_callbacks)
-            m_callbacks->StringGridDialoogMode = on;
-    };
+    m_fieldChanges = new TFieldChanges(
+        grid, {m_panels, m_status, m_recordFiles, *RecordPanel, m_panels, *m_callbacks, Paths()}, this);
     QMenu* menu = m_fieldChanges->CreateMenu(this);
     for (QMenu* popup : {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects})
         popup->addMenu(menu);
 
     // Selection, clipboard, exports, backup and project administration.
-    m_gridCommands = new TGridCommands(grid, m_panels, m_status, m_settings, this);
-    TGridCommandServices& commands = m_gridCommands->services;
-    commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
-    commands.CreateProjectDirs = [this](const QString& folder) {
-        // The settings dialog's folder set (the office's own, read when the
-        // dialog was made): a dialog made only for this would have none and
-        // make the index folder alone.
-        const bool made = PagesDlgOf(this, m_settings)->CreateProjectFolders(folder);
-        // The project box offers the new folders too.
-        reloadProjectList();
-        if (ExpertMode())
-            Memo1->appendPlainText(QStringLiteral("MyProjectlist:") +
-                                   MyProjectList.join(QStringLiteral("\r\n")));
-        return made;
-    };
+    m_gridCommands = new TGridCommands(grid, m_panels, m_status, m_settings, m_panels, *m_callbacks, this);
     connect(m_gridCommands, &TGridCommands::projectsShowAllRequested, this, &TFormPIndex::TabProjectShowAll);
     connect(m_gridCommands, &TGridCommands::projectNumberChosen, this,
             [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); });
-    commands.CheckedThemes = [this] { return VTCheckedThemes(m_portal.WebIndex().tree); };
     connect(m_gridCommands, &TGridCommands::publishRequested, this, [this](const QString& file) {
         TFormTavoFTP* ftp = PortalPublisher(*this);
         if (!ftp)
@@ -495,7 +443,6 @@ void TFormPIndex::connectMainGrid()
         if (ftp->CheckBoxCloseWhenReady->isChecked())
             ShowTimedMessage(QStringLiteral("Finished publishing"));
     });
-    commands.PanelCopyOff = changes.PanelCopyOff;
     connect(m_gridCommands, &TGridCommands::streamRunRequested, m_streams.get(), &TStreams::RunStream);
     // A new filter each time: the search box's old text would switch it off.
     connect(m_gridCommands, &TGridCommands::columnFilterRequested, this,
@@ -555,19 +502,16 @@ void TFormPIndex::TabProjectShowAll()
 void TFormPIndex::createTextSearch()
 {
     m_fieldSearch = std::make_unique<TFieldSearch>();
-    m_textSearch = new TTextSearch(*m_streamQuery, Parts(), *GridPage, *m_fieldSearch, this);
+    // The dialog is made when it first shows: its state is the field search's.
+    m_textSearch = new TTextSearch(*m_streamQuery, Parts(), *GridPage, *m_fieldSearch, m_panels, this);
     if (m_mainGrid)
         m_mainGrid->SetTextSearch(m_textSearch);
     ConnectTextSearch(*m_textSearch, *m_streamQuery, *m_streams);
-    // The dialog is made when it first shows: its state is the field search's.
-    ConnectFieldSearchDialog([this] { return formDBTextSearch(); }, *m_textSearch, ComboboxTextSearch);
     connect(ComboboxTextSearch, &QComboBox::editTextChanged, m_textSearch,
             [this] { m_textSearch->ComboboxTextSearchChange(); });
     TTextSearchBarParts bar;
     bar.search = m_textSearch;
     bar.box = ComboboxTextSearch;
-    bar.portal = &m_portal;
-    bar.previewAction = m_preview.ActionPreviewShow;
     m_textSearchBar = new TTextSearchBar(bar, this);
 }
 

@@ -59,16 +59,14 @@ void TFormPIndex::createMenuForwards()
 void TFormPIndex::ActionShowAllProjectsExecute()
 {
     TabProjectShowAll();
-    if (m_selection->hooks.ApplyStatusFilter)
-        m_selection->hooks.ApplyStatusFilter(QString());
+    m_selection->ApplyStatusFilter(QString());
 }
 
 void TFormPIndex::ToonAlleProjectenClick()
 {
     if (m_gridCommands)
         m_gridCommands->ActionProjectAdminExecute();
-    if (m_selection->hooks.ApplyStatusFilter)
-        m_selection->hooks.ApplyStatusFilter(QString());
+    m_selection->ApplyStatusFilter(QString());
 }
 
 void TFormPIndex::ActionContactsShowCorrespondentieExecute()

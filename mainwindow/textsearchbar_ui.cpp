@@ -1,9 +1,6 @@
 #include "mainwindow/textsearchbar_ui.h"
 
 #include "database/textsearch.h"
-#include "webportal/linktreedocument.h"
-#include "webportal/treecommands.h"
-#include "webportal/treepanels_ui.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -101,30 +98,6 @@ TTextSearchBar::TTextSearchBar(const TTextSearchBarParts& parts, QObject* parent
 
     connect(&search, &TTextSearch::filterSwitchShown, this, &TTextSearchBar::ShowFilterSwitch);
     connect(&search, &TTextSearch::textHintChanged, box->lineEdit(), &QLineEdit::setPlaceholderText);
-    if (QAction* preview = parts.previewAction) {
-        search.PreviewShown = [preview] { return preview->isChecked(); };
-        search.SetPreviewShown = [preview](bool shown) { preview->setChecked(shown); };
-    }
-    if (TTreePanels* portal = parts.portal) {
-        search.CollectionHasFocusedNode = [portal] {
-            TLinkTreeView* view = portal->View(PortalTree::Collection);
-            return view && view->isVisible() && portal->Document(PortalTree::Collection).tree.focusedNode();
-        };
-        search.CollectionInsertAfterFocused = [portal](const QString& title, const QString& link) {
-            TLinkTree& tree = portal->Document(PortalTree::Collection).tree;
-            if (TVTNode* node = VTInsertNode(tree, tree.focusedNode(), TAttachMode::InsertAfter,
-                                             TNodeData(title, QString(), link, QString()))) {
-                tree.setFocusedNode(node);
-                if (TLinkTreeView* view = portal->View(PortalTree::Collection))
-                    view->setCurrentIndex(tree.indexOf(node));
-                portal->SetChanged(PortalTree::Collection);
-            }
-        };
-        search.CollectionReplaceFocusedLink = [portal](const QString& link) {
-            portal->SetGridRow(PortalTree::Collection, 2, link);
-            portal->StringGridLeave(PortalTree::Collection);
-        };
-    }
 }
 
 void TTextSearchBar::ShowFilterSwitch(bool checked)

@@ -17,14 +17,11 @@ class QToolButton;
 namespace tavo {
 
 class TTextSearch;
-class TTreePanels;
 
 struct TTextSearchBarParts
 {
     TTextSearch* search = nullptr;
-    QComboBox* box = nullptr;         // ComboboxTextSearch, in a panel with a box layout
-    TTreePanels* portal = nullptr;    // the collection tree
-    QAction* previewAction = nullptr; // ActionPreviewShow
+    QComboBox* box = nullptr; // ComboboxTextSearch, in a panel with a box layout
 };
 
 class TTextSearchBar : public QObject

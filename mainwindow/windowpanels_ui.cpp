@@ -1,9 +1,11 @@
 #include "mainwindow/windowpanels_ui.h"
 
+#include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel_ui.h"
 #include "communication/formbrowser_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
+#include "database/fieldsearch_ui.h"
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
@@ -27,9 +29,15 @@
 #include "platform/localpath.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
+#include "settings/pagesdlg_ui.h"
+#include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/projectarchive.h"
 #include "settings/streamnames.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/linktreeservices.h"
+#include "webportal/treecommands.h"
+#include "webportal/treepanels_ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -439,6 +447,11 @@ bool TWindowPanels::MemoVisible() const
     return !m_w.PanelDBmemo->isHidden();
 }
 
+bool TWindowPanels::ContactRowPasses(Dataset& dataset)
+{
+    return !m_w.ContactPanel || m_w.ContactPanel->FilterRecord(dataset);
+}
+
 // ---- the window's parts ----
 
 QPlainTextEdit* TWindowPanels::Memo1() const
@@ -650,6 +663,100 @@ QComboBox* TWindowPanels::TextSearchBox() const
 QAction* TWindowPanels::GridSumAction() const
 {
     return m_w.m_gridCommands ? m_w.m_gridCommands->ActionDBGridSelectedSum : nullptr;
+}
+
+bool TWindowPanels::NavigatorAllowsEdit() const
+{
+    const TDBNavigator* navigator = m_w.GridPage->DBNavigator1;
+    return navigator->isEnabled() && (navigator->VisibleButtons() & nbEdit);
+}
+
+// ---- the main grid's window parts ----
+
+QStringList TWindowPanels::ProjectList()
+{
+    if (m_w.MyProjectList.isEmpty())
+        m_w.Paths().ListProjectDirs(m_w.Paths().GetRootIndex(), m_w.MyProjectList);
+    return m_w.MyProjectList;
+}
+
+bool TWindowPanels::PickValue(const QString& caption, QString& value, const QStringList& values)
+{
+    return m_w.pickValue(caption, value, values);
+}
+
+bool TWindowPanels::PickText(const QString& caption, const QString& prompt, const QString& defaultText,
+                             const QStringList& items, QString& value)
+{
+    return InputComboDialog(caption, prompt, defaultText, value, true, items);
+}
+
+QSqlDatabase TWindowPanels::Database() const
+{
+    return m_w.m_datamodule ? m_w.m_datamodule->MyConnection1.Database() : QSqlDatabase();
+}
+
+bool TWindowPanels::CreateProjectDirs(const QString& projectFolder)
+{
+    // The settings dialog's folder set (the office's own, read when the
+    // dialog was made): a dialog made only for this would have none and
+    // make the index folder alone.
+    const bool made = PagesDlgOf(&m_w, m_w.m_settings)->CreateProjectFolders(projectFolder);
+    // The project box offers the new folders too.
+    m_w.reloadProjectList();
+    if (ExpertMode())
+        m_w.Memo1->appendPlainText(QStringLiteral("MyProjectlist:") +
+                                   m_w.MyProjectList.join(QStringLiteral("\r\n")));
+    return made;
+}
+
+QStringList TWindowPanels::CheckedThemes() const
+{
+    return VTCheckedThemes(m_w.m_portal.WebIndex().tree);
+}
+
+// ---- the text search's window parts ----
+
+bool TWindowPanels::ShowFieldSearchDialog()
+{
+    TFormDBTextSearch* dialog = m_w.formDBTextSearch();
+    return dialog && dialog->AComboboxTextSearch(m_w.ComboboxTextSearch);
+}
+
+bool TWindowPanels::PreviewShown() const
+{
+    return m_w.m_preview.ActionPreviewShow && m_w.m_preview.ActionPreviewShow->isChecked();
+}
+
+void TWindowPanels::SetPreviewShown(bool shown)
+{
+    if (m_w.m_preview.ActionPreviewShow)
+        m_w.m_preview.ActionPreviewShow->setChecked(shown);
+}
+
+bool TWindowPanels::CollectionHasFocusedNode() const
+{
+    TLinkTreeView* view = m_w.m_portal.View(PortalTree::Collection);
+    return view && view->isVisible() && m_w.m_portal.Document(PortalTree::Collection).tree.focusedNode();
+}
+
+void TWindowPanels::CollectionInsertAfterFocused(const QString& title, const QString& link)
+{
+    TTreePanels& portal = m_w.m_portal;
+    TLinkTree& tree = portal.Document(PortalTree::Collection).tree;
+    if (TVTNode* node = VTInsertNode(tree, tree.focusedNode(), TAttachMode::InsertAfter,
+                                     TNodeData(title, QString(), link, QString()))) {
+        tree.setFocusedNode(node);
+        if (TLinkTreeView* view = portal.View(PortalTree::Collection))
+            view->setCurrentIndex(tree.indexOf(node));
+        portal.SetChanged(PortalTree::Collection);
+    }
+}
+
+void TWindowPanels::CollectionReplaceFocusedLink(const QString& link)
+{
+    m_w.m_portal.SetGridRow(PortalTree::Collection, 2, link);
+    m_w.m_portal.StringGridLeave(PortalTree::Collection);
 }
 
 } // namespace tavo

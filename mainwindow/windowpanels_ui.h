@@ -7,10 +7,14 @@
 // place of itself.
 
 #include "communication/contactpanelwindow.h"
+#include "database/gridcommands_ui.h"
+#include "database/griddialogs.h"
+#include "database/maingrid_ui.h"
 #include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/htmltools_ui.h"
+#include "database/textsearch.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/storagelocations_ui.h"
@@ -41,7 +45,11 @@ class TWindowPanels : public StreamServices,
                       public HtmlToolsWindow,
                       public WindowCommandWindow,
                       public ToolCommandWindow,
-                      public StorageLocationWindow
+                      public StorageLocationWindow,
+                      public MainGridWindow,
+                      public GridDialogs,
+                      public GridCommandsWindow,
+                      public TextSearchWindow
 {
 public:
     explicit TWindowPanels(TFormPIndex& window) : m_w(window) {}
@@ -77,6 +85,7 @@ public:
     void ShellFolderUp() override;
     void ListViewPicturesShow(const QString& folder) override;
     void ActionImageBrowseExecute() override;
+    bool NavigatorAllowsEdit() const override;
 
     // ---- ProjectServices (LabelZoek also ImportWindowParts) ----
     void ActivateMainWindow() override;
@@ -107,6 +116,7 @@ public:
     void SetFilterActionChecked(bool checked) override;
     void BindMemo(const QString& fieldName, bool visible) override;
     bool MemoVisible() const override;
+    bool ContactRowPasses(Dataset& dataset) override;
 
     // ---- PortalWindowParts ----
     QStringList CurrentRecordFiles() override;
@@ -146,6 +156,27 @@ public:
 
     // ---- ToolCommandWindow ----
     QString ConnectionStatusHtml() const override;
+
+    // ---- MainGridWindow (GridSelectedFiles above) ----
+    QStringList ProjectList() override;
+
+    // ---- GridDialogs ----
+    bool PickValue(const QString& caption, QString& value, const QStringList& values) override;
+    bool PickText(const QString& caption, const QString& prompt, const QString& defaultText,
+                  const QStringList& items, QString& value) override;
+
+    // ---- GridCommandsWindow ----
+    QSqlDatabase Database() const override;
+    bool CreateProjectDirs(const QString& projectFolder) override;
+    QStringList CheckedThemes() const override;
+
+    // ---- TextSearchWindow ----
+    bool ShowFieldSearchDialog() override;
+    bool PreviewShown() const override;
+    void SetPreviewShown(bool shown) override;
+    bool CollectionHasFocusedNode() const override;
+    void CollectionInsertAfterFocused(const QString& title, const QString& link) override;
+    void CollectionReplaceFocusedLink(const QString& link) override;
 
     // ---- the window's parts the menu installers and tools reach ----
     // Each is the window's own member (null before it is made); the object

@@ -49,8 +49,33 @@ struct Server
     QString host, port, user, password;
 };
 
+// The module's handlers as a test sees them: its log lines, and the stream
+// query's events by name, in order.
+class RecordedHandlers : public TavoDatasetHandlers
+{
+public:
+    explicit RecordedHandlers(QStringList& loginfo) : m_loginfo(loginfo) {}
+    std::vector<std::string> events;
+
+    void MainformLoginfoCallback(const QString& t) override { m_loginfo << t; }
+    void QueryTavoBeforeOpenCallback(Dataset&) override { events.push_back("BeforeOpen"); }
+    void QueryTavoAfterOpenCallback(Dataset&) override { events.push_back("AfterOpen"); }
+    void QueryTavoBeforeScrollCallback(Dataset&) override { events.push_back("BeforeScroll"); }
+    void QueryTavoAfterScrollCallback(Dataset&) override { events.push_back("AfterScroll"); }
+    void QueryTavoBeforeEditCallback(Dataset&) override { events.push_back("BeforeEdit"); }
+    void QueryTavoBeforePostCallback(Dataset&) override { events.push_back("BeforePost"); }
+    void QueryTavoAfterPostCallback(Dataset&) override { events.push_back("AfterPost"); }
+    void QueryTavoBeforeInsertCallback(Dataset&) override { events.push_back("BeforeInsert"); }
+    void QueryTavoAfterInsertCallback(Dataset&) override { events.push_back("AfterInsert"); }
+    void QueryTavoAfterCancelCallback(Dataset&) override { events.push_back("AfterCancel"); }
+    void QueryTavoBeforeDeleteCallback(Dataset&) override { events.push_back("BeforeDelete"); }
+
+private:
+    QStringList& m_loginfo;
+};
+
 // A sandboxed Tavodrive with a network settings file, the user log file
-// switched on, the program log and the module's log callback captured, and
+// switched on, the program log and the module's log handler captured, and
 // scripted answers to every box.
 class ModuleFixture
 {
@@ -83,7 +108,7 @@ public:
     std::unique_ptr<TDatamoduleTavo> makeModule()
     {
         auto dm = std::make_unique<TDatamoduleTavo>(&services);
-        dm->FMainformLoginfoCallback = [this](const QString& t) { loginfo << t; };
+        dm->SetHandlers(&handlers);
         return dm;
     }
 
@@ -109,6 +134,7 @@ public:
     FakeServices services;
     QStringList programLog;
     QStringList loginfo;
+    RecordedHandlers handlers{loginfo};
 };
 
 Server testServer()
@@ -448,21 +474,7 @@ TEST_F(DatamoduleDbTest, StreamQueryCallbacksFireInOrder)
     exec("INSERT INTO projstat (prnr, promschr) VALUES ('0100','School'),('0200','Brug'),('0300','Toren')");
 
     dm = fx->makeModule();
-    std::vector<std::string> events;
-    const auto note = [&events](const char* name) {
-        return [&events, name](Dataset&) { events.push_back(name); };
-    };
-    dm->FQueryTavoBeforeOpenCallback = note("BeforeOpen");
-    dm->FQueryTavoAfterOpenCallback = note("AfterOpen");
-    dm->FQueryTavoBeforeScrollCallBack = note("BeforeScroll");
-    dm->FQueryTavoAfterScrollCallback = note("AfterScroll");
-    dm->FQueryTavobeforeEditCallBack = note("BeforeEdit");
-    dm->FQueryTavoBeforePostCallBack = note("BeforePost");
-    dm->FQueryTavoAfterPostCallback = note("AfterPost");
-    dm->FQueryTavoBeforeInsertCallback = note("BeforeInsert");
-    dm->FQueryTavoAfterInsertCallback = note("AfterInsert");
-    dm->FQueryTavoAfterCancelCallback = note("AfterCancel");
-    dm->FQueryTavobeforeDeleteCallBack = note("BeforeDelete");
+    std::vector<std::string>& events = fx->handlers.events;
     dm->QueryTavo.SetSQL(QStringLiteral("SELECT prnr, promschr FROM projstat ORDER BY prnr"));
     dm->QueryTavo.SetFilter(QStringLiteral("prnr = '0100'"));
     dm->QueryTavo.SetFiltered(true);

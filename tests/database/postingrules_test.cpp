@@ -91,8 +91,7 @@ TEST_F(PostingRules, HandlersGoneBeforeTheModuleLeaveNothingBehindForAPendingEdi
     ASSERT_TRUE(q.Append());
     q.FieldByName("betr")->SetAsString("half");
     callbacks.reset();
-    EXPECT_FALSE(dm->FQueryTavoAfterCancelCallback);
-    EXPECT_FALSE(dm->FQueryTavoBeforePostCallBack);
+    EXPECT_EQ(dm->Handlers(), nullptr);
     q.Close(); // cancels the edit: the module must not call into the freed handlers
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM i_nrs WHERE betr='half'").toInt(), 0);
 }

@@ -6,6 +6,7 @@
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
+#include "database/griddialogs.h"
 #include "database/gridpage_ui.h"
 #include "database/portalservices.h"
 #include "database/projectselection_ui.h"
@@ -23,6 +24,7 @@
 #include "platform/localpath.h"
 #include "settings/clouds.h"
 #include "settings/pathgetters.h"
+#include "settings/streamnames.h"
 
 #include "registertest.h"
 #include "streamquery_fake.h"
@@ -31,12 +33,30 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 
 namespace tavotest {
 
 // The main window's services beyond the stream services, its status
 // services and record's files, and the portal's.
+// The pick dialogs, answered by the test's `answer` (none: cancelled).
+class ScriptedDialogs : public tavo::GridDialogs
+{
+public:
+    std::function<bool(const QString& caption, QString& value, const QStringList& values)> answer;
+
+    bool PickValue(const QString& caption, QString& value, const QStringList& values) override
+    {
+        return answer && answer(caption, value, values);
+    }
+    bool PickText(const QString& caption, const QString&, const QString&, const QStringList& items,
+                  QString& value) override
+    {
+        return answer && answer(caption, value, items);
+    }
+};
+
 class FakeProjectServices : public FakeStreamServices,
                             public tavo::ProjectServices,
                             public tavo::PortalServices
@@ -124,6 +144,7 @@ public:
         memoVisible = visible;
     }
     bool MemoVisible() const override { return memoVisible; }
+    bool ContactRowPasses(tavo::Dataset&) override { return true; }
 
     // The files of the current row: the files of the folder whose names hold
     // the row's project number and document number.
@@ -240,8 +261,8 @@ protected:
         services.grid = &dm->QueryTavo;
         streamQuery = std::make_unique<tavo::TStreamQuery>(*dm, services.Parts(), *page);
         streams = std::make_unique<tavo::TStreams>(services.Parts(), *streamQuery, *page, services);
-        callbacks = std::make_unique<tavo::TDatasetCallbacks>(
-            *dm, services, services, services, services, *page, services, tavo::ProgramSettings().ThisUser);
+        callbacks = std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, services, services,
+                                                              *page, services, tavo::ProgramSettings());
         callbacks->AssignCallBacks();
         QObject::connect(streamQuery.get(), &tavo::TStreamQuery::queryOpened,
                          [this] { callbacks->QueryTavoInit(); });
@@ -250,9 +271,15 @@ protected:
         box->Refill(false);
         selection = std::make_unique<tavo::TProjectSelection>(
             box.get(), *dm, services, services, services, services, services, services, *streams,
-            services.project, tavo::ProgramSettings().ThisUser, page.get());
+            services.project, tavo::ProgramSettings(), dialogs, page.get());
         QObject::connect(streams.get(), &tavo::TStreams::projectSelectRequested,
                          [this](const QString& p) { selection->ProjectSelectedOK(p); });
+        // The window's project administration, as far as these tests need
+        // it: the projects stream fetched.
+        QObject::connect(selection.get(), &tavo::TProjectSelection::projectsShowAllRequested, [this] {
+            services.SetStreamLabel(QString::fromLatin1(tavo::kStreamProjecten));
+            streams->TabControl1Change();
+        });
     }
     void TearDown() override
     {
@@ -289,6 +316,7 @@ protected:
 
     Sandbox sandbox;
     FakeProjectServices services;
+    ScriptedDialogs dialogs;
     std::unique_ptr<tavo::TDatamoduleTavo> dm;
     std::unique_ptr<tavo::TGridPage> page;
     std::unique_ptr<tavo::TStreamQuery> streamQuery;

@@ -230,7 +230,7 @@ TEST_F(ProjectSelection, StampMultiChangesTheColumnOnEverySelectedRowWhenItsLett
     DBGridMarkAll(page->DBGrid1, true);
     QString offered;
     QStringList offeredValues;
-    selection->hooks.PickValue = [&](const QString& caption, QString& value, const QStringList& values) {
+    dialogs.answer = [&](const QString& caption, QString& value, const QStringList& values) {
         offered = caption + "|" + value;
         offeredValues = values;
         value = "X";

@@ -74,17 +74,16 @@ TEST(RecordPanelFilename, ValuesFromNames)
 
 TEST(MainGridStatusColour, TableOfValues)
 {
-    tavotest::FreshProgramSettings();
-    const TThemeColours& colours = ProgramSettings().Colours;
+    const TThemeColours& colours = tavotest::FreshProgramSettings().Colours;
     for (const char* s : {"1", "2", "3", "4", "5", "P", "p", "C", "c", "D", "d", "V", "v", "X", "x"}) {
-        const auto colour = StatusColour(QString::fromLatin1(s));
+        const auto colour = StatusColour(QString::fromLatin1(s), colours);
         ASSERT_TRUE(colour.has_value()) << s;
         EXPECT_EQ(*colour, colours.StatusColour(QChar::fromLatin1(s[0]))) << s;
     }
     // "x" is coloured like "X"; other values keep the row's colour.
-    EXPECT_EQ(StatusColour("x"), StatusColour("X"));
+    EXPECT_EQ(StatusColour("x", colours), StatusColour("X", colours));
     for (const char* s : {"6", "", "Z", "F", "XX", " "})
-        EXPECT_FALSE(StatusColour(QString::fromLatin1(s)).has_value()) << "'" << s << "'";
+        EXPECT_FALSE(StatusColour(QString::fromLatin1(s), colours).has_value()) << "'" << s << "'";
 }
 
 TEST(MainGridTitleSort, Sequences)

@@ -203,6 +203,7 @@ public:
     QStringList Labels() const override { return panelLabels; }
     void ListViewPicturesShow(const QString&) override {}
     void ActionImageBrowseExecute() override {}
+    bool NavigatorAllowsEdit() const override { return true; }
 };
 
 // The connection of a plain dataset: always there, the dataset's own open,

@@ -127,7 +127,7 @@ TEST_F(Suspend, AFailedReopenAsksUntilTheUserChoosesOk)
         SCOPED_TRACE(c.maintainer);
         ui.Clear();
         callbacks->MaintainerAccount = c.maintainer;
-        callbacks->UserName = [] { return QStringLiteral("testuser"); };
+        callbacks->UserName = QStringLiteral("testuser");
         watcher->PrepareForSleep(true);
         dm->MyConnection1.Close();
         // The register is gone when the machine wakes: the reopen fails.

@@ -16,6 +16,33 @@
 namespace tavotest {
 namespace {
 
+// The window's side of the search, answered by the test: the dialog's
+// answer (none: OK without a change) and the collection's focused node.
+class FakeSearchWindow : public tavo::TextSearchWindow
+{
+public:
+    std::function<bool()> dialog;
+    bool focusedNode = false;
+    std::function<void(const QString& title, const QString& link)> inserted;
+    std::function<void(const QString& link)> replaced;
+    bool preview = false;
+
+    bool ShowFieldSearchDialog() override { return !dialog || dialog(); }
+    bool PreviewShown() const override { return preview; }
+    void SetPreviewShown(bool shown) override { preview = shown; }
+    bool CollectionHasFocusedNode() const override { return focusedNode; }
+    void CollectionInsertAfterFocused(const QString& title, const QString& link) override
+    {
+        if (inserted)
+            inserted(title, link);
+    }
+    void CollectionReplaceFocusedLink(const QString& link) override
+    {
+        if (replaced)
+            replaced(link);
+    }
+};
+
 class TextSearchDb : public MainWindowDbTest
 {
 protected:
@@ -28,7 +55,7 @@ protected:
              "('0005','b','1010','','Gemeente','2024-01-09','actie 50% korting_a','bouw','{A5}'),"
              "('0006','b','1010','','Café Noord','2024-01-10','actie 50x kortingXa','bouw','{A6}'),"
              "('0007','b','1010','','Aannemer','2024-01-11','O''Brien levert','bouw','{A7}')");
-        search = std::make_unique<tavo::TTextSearch>(*streamQuery, services.Parts(), *page, fields);
+        search = std::make_unique<tavo::TTextSearch>(*streamQuery, services.Parts(), *page, fields, window);
         QObject::connect(search.get(), &tavo::TTextSearch::filterSwitchShown,
                          [this](bool on) { switchShown = on; });
         // The checked columns are kept in the user's settings file.
@@ -60,6 +87,7 @@ protected:
 
     const QStringList all{"0001", "0002", "0003", "0005", "0006", "0007"};
     tavo::TFieldSearch fields;
+    FakeSearchWindow window;
     std::unique_ptr<tavo::TTextSearch> search;
     bool switchShown = false;
 };
@@ -208,14 +236,14 @@ TEST_F(TextSearchDb, ColumnFilterOnOneColumnsValue)
     EXPECT_EQ(column("nummer"), QStringList{"0005"});
 
     // Asked: the user's answer in the dialog decides; Cancel leaves the grid.
-    search->ShowFieldSearchDialog = [this] {
+    window.dialog = [this] {
         fields.Edit1 = "Aannemer";
         return true;
     };
     search->FilterColumn(aan, "Adviseur", true);
     EXPECT_EQ(column("nummer"), (QStringList{"0002", "0007"}));
     EXPECT_EQ(services.textSearch, "Aannemer");
-    search->ShowFieldSearchDialog = [] { return false; };
+    window.dialog = [] { return false; };
     search->FilterColumn(aan, "Gemeente", true);
     EXPECT_EQ(column("nummer"), (QStringList{"0002", "0007"}));
 
@@ -231,7 +259,7 @@ TEST_F(TextSearchDb, ColumnFilterOnOneColumnsValue)
 
 TEST_F(TextSearchDb, ColumnFilterOnTheCurrentRecord)
 {
-    search->ShowFieldSearchDialog = [] { return true; };
+    window.dialog = [] { return true; };
     ASSERT_TRUE(dm->QueryTavo.Locate("nummer", "0003"));
     page->DBGrid1->SetSelectedIndex(gridColumn("aan"));
     search->ActionFilterColumnExecute();
@@ -339,12 +367,12 @@ TEST_F(TextSearchDb, PastedLinkAndCollectionLinks)
     search->ActionVTFilterImportExecute();
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Selecteer een item in de collectie"});
     QString title, link;
-    search->CollectionHasFocusedNode = [] { return true; };
-    search->CollectionInsertAfterFocused = [&](const QString& t, const QString& l) {
+    window.focusedNode = true;
+    window.inserted = [&](const QString& t, const QString& l) {
         title = t;
         link = l;
     };
-    search->CollectionReplaceFocusedLink = [&](const QString& l) { link = l; };
+    window.replaced = [&](const QString& l) { link = l; };
     search->ActionVTFilterImportExecute();
     EXPECT_EQ(title, "aanvraag");
     EXPECT_EQ(link, "?Ingekomen:aanvraag");

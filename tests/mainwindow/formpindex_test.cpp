@@ -435,7 +435,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     EXPECT_TRUE(form->Portal().WebIndex().tree.isEmpty()) << "the project has no web index";
     EXPECT_EQ(ProjectPasswordList(), QStringList({"jan@firm.nl:hashjan"}));
     // The handlers log into the expert page's log memo.
-    EXPECT_TRUE(module->FMainformLoginfoCallback);
+    EXPECT_NE(module->Handlers(), nullptr);
     module->MainFormLoginfo("logregel van de module");
     EXPECT_TRUE(
         form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().contains(":logregel van de module"));
@@ -445,8 +445,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     // The module leaves the window alone once the window is gone.
     form.reset();
     EXPECT_EQ(module->Services(), nullptr);
-    EXPECT_FALSE(module->FQueryTavoAfterOpenCallback);
-    EXPECT_FALSE(module->FMainformLoginfoCallback);
+    EXPECT_EQ(module->Handlers(), nullptr);
     module->MainFormLoginfo("na het venster");
 }
 

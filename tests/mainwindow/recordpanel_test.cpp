@@ -722,7 +722,7 @@ TEST_F(RecordPanelProgramTest, CsvExportAndBackup)
         << ui.MessageTexts().join('|').toStdString();
 
     windowAction(form, "ActionTavoBackupAll")->trigger();
-    const QString temp = LocalPath(TGridCommands::ExportFolder());
+    const QString temp = LocalPath(commands->ExportFolder());
     EXPECT_TRUE(QFile::exists(temp + "/i_nrs.xml")) << temp.toStdString() << form->StatusText().toStdString()
                                                     << ui.MessageTexts().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(temp + "/projstat.xml"));
@@ -831,7 +831,9 @@ TEST_F(RecordPanelProgramTest, SelectUnpublishedAndExportXml)
     EXPECT_EQ(form->StatusText(), "( pdate > '1-1-2000')");
 
     windowAction(form, "ActionExportXml")->trigger();
-    const QString file = LocalPath(TGridCommands::ExportFolder()) + "/ingekomen.xml";
+    auto* commands = form->findChild<TGridCommands*>();
+    ASSERT_NE(commands, nullptr);
+    const QString file = LocalPath(commands->ExportFolder()) + "/ingekomen.xml";
     tavo::DataPacket packet;
     ASSERT_TRUE(tavo::LoadDataPacket(file, packet)) << file.toStdString();
     EXPECT_EQ(packet.rows.size(), 4);
