@@ -26,6 +26,7 @@ class TDatamoduleTavo;
 class TGridPage;
 class TCurrentProject;
 class TUserSettings;
+class TCompanySettings;
 class TStreams;
 class TVekComboboxList;
 
@@ -46,10 +47,6 @@ struct TProjectSelectionHooks
     std::function<void()> ShowProjectAdministration;
     // The record panel's project cell (column 1, row 2) set.
     std::function<void(const QString& prnr)> RecordPanelSetPrnrCell;
-    // The current project's owner initials and the company's mail domain
-    // (the contacts of a project include the owner's colleagues).
-    std::function<QString()> ProjectOwnerInitials;
-    std::function<QString()> CompanyMailDomain;
     // The pick-list dialog (FormCombobox) centred on the mouse: caption,
     // the current value and the values offered; false when cancelled, else
     // the chosen text in `value`.
@@ -87,8 +84,8 @@ public:
     TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
                       ProjectServices& project, StatusServices& status, RecordFileServices& files,
                       BrowserServices& browser, PortalServices& portal, TStreams& streams,
-                      TCurrentProject& current, const TUserSettings& user, TGridPage* gridPage,
-                      QObject* parent = nullptr);
+                      TCurrentProject& current, const TUserSettings& user, const TCompanySettings& company,
+                      TGridPage* gridPage, QObject* parent = nullptr);
 
     TProjectSelectionHooks hooks;
     // Runs once, 500 ms after the last change of the box.
@@ -165,6 +162,9 @@ private:
     TCurrentProject& m_current;
     // The user's own projects and web projects (the "Mijn" selections).
     const TUserSettings& m_user;
+    // The company (its mail domain finds the owner's colleagues among a
+    // project's contacts).
+    const TCompanySettings& m_company;
     TGridPage* m_page;
 };
 

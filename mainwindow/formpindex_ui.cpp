@@ -37,7 +37,6 @@
 #include "mainwindow/windowcommands_ui.h"
 
 #include "database/callbacks.h"
-#include "database/contactstream.h"
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
 #include "database/fieldchanges_ui.h"
@@ -329,15 +328,10 @@ void TFormPIndex::createDatabaseFeatures()
                 [this] { m_callbacks->QueryTavoInit(); });
         m_selection = std::make_unique<TProjectSelection>(
             ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status, m_recordFiles, m_browser, m_portal,
-            *m_streams, m_project, m_settings.ThisUser, GridPage);
+            *m_streams, m_project, m_settings.ThisUser, m_settings.ThisCompany, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         connect(m_streams.get(), &TStreams::projectSelectRequested, this,
                 [this](const QString& prnr) { ProjectSelectedOK(prnr); });
-        // The project's contacts include the owner's colleagues.
-        m_selection->hooks.ProjectOwnerInitials = [] { return ProjectVars().init; };
-        m_selection->hooks.CompanyMailDomain = [this] {
-            return CompanyMailDomain(m_settings.ThisCompany.Get());
-        };
         if (ContactPanel)
             m_callbacks->ContactFilterRecord = [this](Dataset& d) { return ContactPanel->FilterRecord(d); };
         connect(m_streams.get(), &TStreams::projectsShowActueelRequested, m_selection.get(),

@@ -250,7 +250,8 @@ protected:
         box->Refill(false);
         selection = std::make_unique<tavo::TProjectSelection>(
             box.get(), *dm, services, services, services, services, services, services, *streams,
-            services.project, tavo::ProgramSettings().ThisUser, page.get());
+            services.project, tavo::ProgramSettings().ThisUser, tavo::ProgramSettings().ThisCompany,
+            page.get());
         QObject::connect(streams.get(), &tavo::TStreams::projectSelectRequested,
                          [this](const QString& p) { selection->ProjectSelectedOK(p); });
     }
