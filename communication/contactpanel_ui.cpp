@@ -318,11 +318,12 @@ bool TContactPanel::FilterRecord(Dataset& dataset) const
 void TContactPanel::CheckBoxContactClick()
 {
     m_query.Close();
-    QVariantMap params;
     const QString prnr = ContactOnlyThisProject() ? m_parts.project.Prnr() : QString();
-    m_query.SetSQL(projectContactsSql(prnr, &params));
+    const TProjectContactsQuery contacts =
+        ProjectContactsQuery(prnr, ProjectVars().init, m_parts.company.Get(), DatabaseGlobals().SqlDialect);
+    m_query.SetSQL(contacts.sql);
     m_query.ClearParams();
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
+    for (auto it = contacts.params.cbegin(); it != contacts.params.cend(); ++it)
         m_query.SetParam(it.key(), it.value());
     m_query.SetFiltered(false);
     if (!m_query.Open()) {
@@ -461,12 +462,6 @@ void TContactPanel::researchContactsStream()
     const QString stream = m_parts.window.StreamLabel();
     if (stream == QLatin1String("Contacten"))
         emit streamResearchRequested(stream);
-}
-
-QString TContactPanel::projectContactsSql(const QString& prnr, QVariantMap* params) const
-{
-    return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(m_parts.company.Get()),
-                               DatabaseGlobals().SqlDialect, params);
 }
 
 // ---- look-ups ----

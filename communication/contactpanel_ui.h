@@ -227,9 +227,6 @@ private:
     QStringList selectedEmails();
     void stuurmailAction() { Stuurmail(); }
     void PublishAndMail() { emit publishAndMailRequested(); }
-
-    // The contacts of the project ("" : all) with their bound values.
-    QString projectContactsSql(const QString& prnr, QVariantMap* params) const;
     void userinfo(const QString& text) { emit userInfo(text); }
     // The main grid's stream run again when it shows the contacts.
     void researchContactsStream();

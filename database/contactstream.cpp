@@ -5,14 +5,34 @@
 #include "foundation/datasetroutines.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
+#include "platform/snapshotread.h"
+#include "platform/sqlconnection.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
 namespace tavo {
 
-QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, const QString& mailDomain,
-                            const QString& dialect, QVariantMap* params)
+namespace {
+
+// The company's mail domain: the part of its CompanyEMail after the first
+// "@", lower-cased; "" without one.
+QString companyMailDomain(const TTavoCompany& company)
 {
+    const QString mail = company.CompanyEMail;
+    const qsizetype at = mail.indexOf(QLatin1Char('@'));
+    return at < 0 ? QString() : mail.mid(at + 1).toLower();
+}
+
+} // namespace
+
+TProjectContactsQuery ProjectContactsQuery(const QString& Aprnr, const QString& ownerInitials,
+                                           const TTavoCompany& company, const QString& dialect)
+{
+    const QString mailDomain = companyMailDomain(company);
     QVariantMap values;
     QString projectClause;
     if (!Aprnr.isEmpty()) {
@@ -48,17 +68,23 @@ QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, 
     if (!condition.isEmpty())
         sql += QStringLiteral(" where ") + condition;
     sql += QStringLiteral(" order by naam1,naam2");
-    if (params)
-        *params = values;
     LogLine(QStringLiteral("SqlProjectcontacten:") + sql);
-    return sql;
+    return {sql, values};
 }
 
-QString CompanyMailDomain(const TTavoCompany& company)
+std::unique_ptr<EarlyRead> BeginProjectContactsRead(const QSqlDatabase& db, const QString& prnr,
+                                                    const TTavoCompany& company, const QString& dialect)
 {
-    const QString mail = company.CompanyEMail;
-    const qsizetype at = mail.indexOf(QLatin1Char('@'));
-    return at < 0 ? QString() : mail.mid(at + 1).toLower();
+    if (!db.isOpen() || !db.driver() || db.driver()->dbmsType() != QSqlDriver::MySqlServer)
+        return nullptr;
+    // The owner as the project's row names it; no row: no owner.
+    QSqlQuery owner(db);
+    if (!ExecQuery(owner, QStringLiteral("SELECT init FROM projstat WHERE prnr = :prnr"),
+                   QVariantMap{{QStringLiteral("prnr"), prnr}}))
+        return nullptr;
+    const QString initials = owner.next() ? owner.value(0).toString() : QString();
+    const TProjectContactsQuery query = ProjectContactsQuery(prnr, initials, company, dialect);
+    return std::make_unique<EarlyRead>(db, query.sql, query.params);
 }
 
 int adressen(Dataset& queryTavo, const StreamWindowParts& services, const TContactStreamInput& input)
@@ -69,9 +95,8 @@ int adressen(Dataset& queryTavo, const StreamWindowParts& services, const TConta
     services.window.ShowGridPage();
     queryTavo.Close();
 
-    QVariantMap params;
-    const QString sql = SqlProjectcontacten(input.onlyThisPrnr ? input.prnr : QString(), input.ownerInitials,
-                                            input.mailDomain, input.dialect, &params);
+    const QString& sql = input.query.sql;
+    const QVariantMap& params = input.query.params;
     LogLine(QStringLiteral("SQL.TEXT = ") + sql);
     LogLine(QStringLiteral("Test Contacten:"));
     services.status.Userinfo(input.onlyThisPrnr && !input.prnr.isEmpty()

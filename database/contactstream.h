@@ -5,36 +5,51 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
+class QSqlDatabase;
+
 namespace tavo {
 
 class Dataset;
+class EarlyRead;
 class TTavoCompany;
 struct StreamWindowParts;
 
-// The SELECT of the contacts of a project: rows whose `projekt` holds the
-// project number, or, when the project has owner initials, the colleagues of
-// the owner (their `init` within the initials, their `email` within the
-// company's mail domain). All contacts when the number is empty. Ordered by
-// naam1, naam2. The project number, the initials and the domain are bound
-// (`params`), with the "%" wildcards in the values.
+// The SELECT of the contacts of a project and the values bound to it.
+struct TProjectContactsQuery
+{
+    QString sql;
+    QVariantMap params;
+};
+
+// The contacts of project `prnr`: rows whose `projekt` holds the project
+// number, or, when the project has owner initials, the colleagues of the
+// owner (their `init` within the initials, their `email` within the mail
+// domain of the company's CompanyEMail, the part after its first "@"). All
+// contacts when the number is empty. Ordered by naam1, naam2. The project
+// number, the initials and the domain are bound, with the "%" wildcards in
+// the values.
 //
 // `ownerInitials` is the raw value ("" means none). The pattern around
 // `init` is built with concat() and lower() for "MYSQL" and "MARIADB", and
 // with "+" and lcase() for the other dialects.
-QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, const QString& mailDomain,
-                            const QString& dialect, QVariantMap* params);
+TProjectContactsQuery ProjectContactsQuery(const QString& prnr, const QString& ownerInitials,
+                                           const TTavoCompany& company, const QString& dialect);
 
-// The company's mail domain: the part of its CompanyEMail after the first
-// "@", lower-cased; "" without one.
-QString CompanyMailDomain(const TTavoCompany& company);
+// The project's own contacts begun on a link of their own, for the open of
+// a contacts dataset on `db` to take (EarlyRead): the owner's initials read
+// first from projstat, as the project's row gives them. Null when they
+// could not be read or the link is no MariaDB one.
+std::unique_ptr<EarlyRead> BeginProjectContactsRead(const QSqlDatabase& db, const QString& prnr,
+                                                    const TTavoCompany& company, const QString& dialect);
 
 struct TContactStreamInput
 {
     bool onlyThisPrnr = true;
     QString prnr;
-    QString ownerInitials;
-    QString mailDomain;
-    QString dialect = QStringLiteral("MYSQL");
+    // The contacts of the project (of all projects when not onlyThisPrnr).
+    TProjectContactsQuery query;
 };
 
 // The stream "Contacten" in the main grid: the record's file list and the

@@ -23,11 +23,13 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "platform/snapshotread.h"
 #include "platform/userinteraction.h"
 #include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
+#include "settings/settingsobjects.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -211,14 +213,11 @@ void TProjectSelection::openContacts(const QString& prnr)
 {
     Dataset& left = m_dm.QueryLeft;
     if (!left.Active()) {
-        QVariantMap params;
-        const QString sql =
-            SqlProjectcontacten(prnr, hooks.ProjectOwnerInitials ? hooks.ProjectOwnerInitials() : QString(),
-                                hooks.CompanyMailDomain ? hooks.CompanyMailDomain() : QString(),
-                                DatabaseGlobals().SqlDialect, &params);
-        left.SetSQL(sql);
+        const TProjectContactsQuery contacts =
+            ProjectContactsQuery(prnr, ProjectVars().init, m_settings.ThisCompany.Get(), DatabaseGlobals().SqlDialect);
+        left.SetSQL(contacts.sql);
         left.ClearParams();
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
+        for (auto it = contacts.params.cbegin(); it != contacts.params.cend(); ++it)
             left.SetParam(it.key(), it.value());
         if (!left.Open())
             ShowMessage(QStringLiteral("FOUTJE #1:") + left.LastError());
@@ -284,6 +283,14 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     // The fetch lists the files of its first record (after its scroll) from
     // the location chosen above; unless it did, the location set after the
     // opening lists them.
+    // The panel's own contacts of the project are read on a link of their
+    // own while the register opens and the window is built; the panel's
+    // open below takes them when it asks exactly this.
+    const std::unique_ptr<EarlyRead> contacts =
+        m_project.ContactOnlyThisProject()
+            ? BeginProjectContactsRead(m_dm.MyConnection1.Database(), m_current.Prnr(), m_settings.ThisCompany.Get(),
+                                       DatabaseGlobals().SqlDialect)
+            : nullptr;
     const int cloud = m_current.Storage();
     const int listings = m_files.RecordFilesListings();
     runStreamAction(prnr);

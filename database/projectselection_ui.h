@@ -28,6 +28,7 @@ class TGridPage;
 class TCurrentProject;
 class TProgramSettings;
 class TUserSettings;
+class TCompanySettings;
 class TStreams;
 class TVekComboboxList;
 
@@ -38,10 +39,6 @@ struct TProjectSelectionHooks
 {
     // The period macros of a query text expanded.
     std::function<QString(const QString& sql)> ExpandPeriodMacros;
-    // The current project's owner initials and the company's mail domain
-    // (the contacts of a project include the owner's colleagues).
-    std::function<QString()> ProjectOwnerInitials;
-    std::function<QString()> CompanyMailDomain;
 };
 
 // The commands of the projects stream's popup menu: action name, caption, hint.

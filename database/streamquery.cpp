@@ -440,9 +440,8 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
             input.onlyThisPrnr = m_onlyThisPrnr;
             input.prnr = prnr;
             // The project's contacts include the owner's colleagues.
-            input.ownerInitials = ProjectVars().init;
-            input.mailDomain = CompanyMailDomain(m_services.settings.ThisCompany.Get());
-            input.dialect = SqlDialect();
+            input.query = ProjectContactsQuery(m_onlyThisPrnr ? prnr : QString(), ProjectVars().init,
+                                               m_services.settings.ThisCompany.Get(), SqlDialect());
             m_last = TStreamSql();
             m_rowCount = adressen(m_query, m_services, input);
         } else {

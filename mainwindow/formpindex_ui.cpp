@@ -37,7 +37,6 @@
 #include "mainwindow/windowcommands_ui.h"
 
 #include "database/callbacks.h"
-#include "database/contactstream.h"
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
 #include "database/fieldchanges_ui.h"
@@ -333,11 +332,6 @@ void TFormPIndex::createDatabaseFeatures()
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         connect(m_streams.get(), &TStreams::projectSelectRequested, this,
                 [this](const QString& prnr) { ProjectSelectedOK(prnr); });
-        // The project's contacts include the owner's colleagues.
-        m_selection->hooks.ProjectOwnerInitials = [] { return ProjectVars().init; };
-        m_selection->hooks.CompanyMailDomain = [this] {
-            return CompanyMailDomain(m_settings.ThisCompany.Get());
-        };
         connect(m_streams.get(), &TStreams::projectsShowActueelRequested, m_selection.get(),
                 &TProjectSelection::ActionProjectsShowActueel);
         connect(m_selection.get(), &TProjectSelection::projectsShowAllRequested, this,

@@ -763,7 +763,7 @@ bool Dataset::Open()
     setCursor(m_view.empty() ? -1 : 0);
     m_bof = true;
     m_eof = m_view.empty();
-    readChunkLater();
+    readChunkLater(true);
     fire(AfterOpen);
     notifyState();
     notifyChanged();
@@ -822,7 +822,10 @@ struct Dataset::PendingRows : ConnectionReader
             expected = wait ? parts->Total() : parts->KnownTotal();
         return expected;
     }
-    bool firstTurn = true; // of the reads while the program waits
+    // The read of an open: its first turn in the event loop leaves the rows
+    // to the next, so that a window shown with the open's first rows
+    // paints before the rest comes in.
+    bool firstTurn = false;
 };
 
 namespace {
@@ -904,83 +907,6 @@ FetchOrderCache& fetchOrderCache()
 {
     static FetchOrderCache cache;
     return cache;
-}
-
-// A whole table in an order of its own ("SELECT ... FROM t ORDER BY a, b",
-// the contacts by name): the same query for a read in parts, its first rows
-// straight from an index of the table that holds that order, the table's
-// key ending the order so that both parts split it in one fixed place. ""
-// when the query is of another shape, the table is no InnoDB table or has no
-// such index, or the server would still sort all rows first. `linkFailed`:
-// "" only because the link failed (ask again next time).
-QString wholeTableOrderFromIndex(const QSqlDatabase& db, const QString& sql, bool* linkFailed)
-{
-    *linkFailed = false;
-    static const QRegularExpression shape(
-        QStringLiteral("^\\s*(select\\s+[^;]+?\\s+from)\\s+`?(\\w+)`?\\s+order\\s+by\\s+"
-                       "(\\w+(?:\\s*,\\s*\\w+)*)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = shape.match(sql);
-    if (!m.hasMatch())
-        return {};
-    const QString table = m.captured(2);
-    QStringList columns;
-    for (const QString& c : m.captured(3).split(QLatin1Char(',')))
-        columns << c.trimmed().toLower();
-    const auto failed = [linkFailed](const QSqlQuery& q) {
-        *linkFailed = q.lastError().isValid() && !RefusedByServer(q.lastError());
-        return QString();
-    };
-    const QVariantMap named{{QStringLiteral("tavo_table"), table}};
-    QSqlQuery info(db);
-    if (!ExecQuery(
-            info,
-            QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                           "AND TABLE_NAME = :tavo_table"),
-            named) ||
-        !info.next() || info.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) != 0)
-        return failed(info);
-    // An index whose first columns are the order's, whole (a prefix of a
-    // text holds no order).
-    if (!ExecQuery(
-            info,
-            QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME, SUB_PART FROM information_schema.STATISTICS "
-                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :tavo_table "
-                           "ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
-            named))
-        return failed(info);
-    QHash<QString, QStringList> indexes;
-    QStringList names;
-    while (info.next()) {
-        const QString name = info.value(0).toString();
-        if (!indexes.contains(name))
-            names << name;
-        indexes[name] << (info.value(2).isNull() ? info.value(1).toString().toLower() : QString());
-    }
-    const auto holdsOrder = [&](const QString& name) {
-        return indexes[name].mid(0, columns.size()) == columns;
-    };
-    const auto found = std::find_if(names.cbegin(), names.cend(), holdsOrder);
-    const QSqlIndex key = db.primaryIndex(table);
-    if (found == names.cend() || key.isEmpty())
-        return {};
-    const auto quoted = [](const QString& name) {
-        return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) +
-               QLatin1Char('`');
-    };
-    QStringList order = m.captured(3).split(QLatin1Char(','));
-    for (QString& term : order)
-        term = term.trimmed();
-    for (int i = 0; i < key.count(); ++i)
-        if (!columns.contains(key.fieldName(i).toLower()))
-            order << quoted(table) + QLatin1Char('.') + quoted(key.fieldName(i));
-    // The server's own choice for a table of contacts is a sort of all of
-    // them, even for the first 500: the index is named.
-    const QString ordered = m.captured(1) + QLatin1Char(' ') + table +
-                            QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)\nORDER BY ").arg(quoted(*found)) +
-                            order.join(QStringLiteral(", "));
-    QSqlQuery plan(db);
-    return FirstRowsNeedNoSort(plan, ordered, {}) ? ordered : failed(plan);
 }
 
 } // namespace
@@ -1094,7 +1020,7 @@ QString Dataset::wholeTableOrder(const QString& sql)
             return known->indexed;
     }
     bool linkFailed = false;
-    const QString ordered = wholeTableOrderFromIndex(db, sql, &linkFailed);
+    const QString ordered = WholeTableOrderFromIndex(db, sql, &linkFailed);
     if (!linkFailed) {
         const QMutexLocker locked(&cache.lock);
         FetchOrderCache::Order known;
@@ -1160,6 +1086,12 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
         inlined = !params.isEmpty() && MysqlInlineParams(db, text, params, &withValues);
         return inlined ? ExecQuery(q, withValues, QVariantMap()) : ExecQuery(q, text, params);
     };
+    if (!ran && inParts) {
+        // Exactly this read, begun on a link of its own before the open:
+        // its rows, as they come.
+        pending->parts = TakeEarlyRead(db, sql + order, params);
+        ran = pending->parts != nullptr;
+    }
     if (!ran)
         ran = run(sql + order);
     if (!ran && !order.isEmpty()) {
@@ -1553,8 +1485,10 @@ bool Dataset::addRowsOf(const QString& sql, const QVariantMap& params)
     return true;
 }
 
-void Dataset::readChunkLater()
+void Dataset::readChunkLater(bool afterOpen)
 {
+    if (afterOpen && m_pending)
+        m_pending->firstTurn = true;
     if (!m_pending || m_chunkScheduled)
         return;
     m_chunkScheduled = true;
@@ -1565,8 +1499,6 @@ void Dataset::readChunkLater()
         m_chunkScheduled = false;
         if (!m_pending)
             return;
-        // The first turn after an open leaves the rows to the next: a window
-        // shown with them paints first.
         if (std::exchange(m_pending->firstTurn, false)) {
             readChunkLater();
             return;

@@ -434,7 +434,9 @@ private:
     void ensureRows(int rows) const;
     // Reads the next rows, appending them to the view.
     bool readMore(int limit, bool atHandOnly = false);
-    void readChunkLater();
+    // Reads rows still to come in the event loop, a few milliseconds a turn;
+    // `afterOpen`: the read of an open, whose first turn is left to the paint.
+    void readChunkLater(bool afterOpen = false);
     // The connection closes: the rows still to come are read first.
     void readAllBeforeClose();
     // The rows of this read are all in: rowsRead() is sent from the event

@@ -1,6 +1,7 @@
 #include "platform/mysqlrows.h"
 
 #include "platform/mysqlclient.h"
+#include "platform/sqlconnection.h"
 
 #include <QDate>
 #include <QLocale>
@@ -26,14 +27,6 @@ FetchLengths fetchLengths()
     return fn;
 }
 
-using EscapeString = unsigned long (*)(MYSQL*, char*, const char*, unsigned long);
-
-EscapeString escapeString()
-{
-    static const EscapeString fn = MysqlClientFunction<EscapeString>("mysql_real_escape_string");
-    return fn;
-}
-
 // A parameter name's letters, as Qt's driver reads them.
 bool isNameChar(QChar c)
 {
@@ -43,7 +36,7 @@ bool isNameChar(QChar c)
 
 // The literal the server reads as `value` bound to a parameter; false for
 // a type whose binding has no literal of the same meaning here.
-bool literalOf(MYSQL* link, const QVariant& value, QString* out)
+bool literalOf(const SqlLiteralEscaper& escaper, const QVariant& value, QString* out)
 {
     const int type = value.typeId();
     if (!value.isValid() || value.isNull() || (type == QMetaType::QString && value.toString().isNull()) ||
@@ -52,16 +45,9 @@ bool literalOf(MYSQL* link, const QVariant& value, QString* out)
         return true;
     }
     switch (type) {
-    case QMetaType::QString: {
-        const QByteArray bytes = value.toString().toUtf8();
-        QByteArray escaped(bytes.size() * 2 + 1, Qt::Uninitialized);
-        const unsigned long n =
-            escapeString()(link, escaped.data(), bytes.constData(), static_cast<unsigned long>(bytes.size()));
-        if (n == static_cast<unsigned long>(-1))
-            return false;
-        *out = QLatin1Char('\'') + QString::fromUtf8(escaped.constData(), qsizetype(n)) + QLatin1Char('\'');
+    case QMetaType::QString:
+        *out = QLatin1Char('\'') + escaper.Escape(value.toString()) + QLatin1Char('\'');
         return true;
-    }
     case QMetaType::Int:
     case QMetaType::LongLong:
         *out = QString::number(value.toLongLong());
@@ -94,14 +80,12 @@ bool literalOf(MYSQL* link, const QVariant& value, QString* out)
 bool MysqlInlineParams(const QSqlDatabase& db, const QString& sql, const QVariantMap& params, QString* out)
 {
     out->clear();
-    if (!db.driver() || db.driver()->dbmsType() != QSqlDriver::MySqlServer || !escapeString())
+    if (!MysqlHandle(db))
         return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
-        return false;
-    auto* link = *static_cast<MYSQL* const*>(handle.constData());
-    if (!link)
+    // The client library's own escaping, for the link's character set and
+    // its server's modes.
+    const SqlLiteralEscaper escaper(db);
+    if (!escaper.ByClientLibrary())
         return false;
     // The placeholders as Qt's driver finds them: outside quotes (', ", `
     // and [...]), a ":" not after another, then letters, digits or "_".
@@ -127,7 +111,7 @@ bool MysqlInlineParams(const QSqlDatabase& db, const QString& sql, const QVarian
                 ++end;
             const auto value = params.constFind(sql.mid(i + 1, end - i - 1));
             QString literal;
-            if (value == params.constEnd() || !literalOf(link, *value, &literal))
+            if (value == params.constEnd() || !literalOf(escaper, *value, &literal))
                 return false;
             // Set apart, as the "?" of a prepared run stands apart: a
             // placeholder written against a word ("LIMIT:n") or a sign

@@ -1,10 +1,12 @@
 #include "platform/snapshotread.h"
 
+#include "platform/mysqlrows.h"
 #include "platform/sqlconnection.h"
 
 #include <QAtomicInteger>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -12,8 +14,10 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <utility>
 
 namespace tavo {
 
@@ -47,12 +51,16 @@ bool holdsCodeUnitsOf(const QString& expression, const QString& column)
 }
 
 // What a table holds for an order from an index: its engine, its
-// generated columns (name, expression) and its primary key.
+// generated columns (name, expression) and its primary key; its indexes
+// (name, columns in lower case, "" for a column only a prefix of which is
+// indexed) once asked for.
 struct TableFacts
 {
     bool innoDb = false;
     std::vector<std::pair<QString, QString>> generated;
     QStringList key;
+    bool indexesAsked = false;
+    std::vector<std::pair<QString, QStringList>> indexes;
 };
 
 struct TableFactsCache
@@ -114,6 +122,35 @@ bool tableFacts(const QSqlDatabase& db, const QString& table, TableFacts* facts,
     }
     const QMutexLocker locked(&cache.lock);
     cache.tables.insert(key, *facts);
+    return true;
+}
+
+// The table's facts with its indexes, each asked of the server once.
+bool tableFactsWithIndexes(const QSqlDatabase& db, const QString& table, TableFacts* facts, QSqlQuery* failed)
+{
+    if (!tableFacts(db, table, facts, failed))
+        return false;
+    if (facts->indexesAsked || !facts->innoDb)
+        return true;
+    QSqlQuery& info = *failed;
+    if (!ExecQuery(
+            info,
+            QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME, SUB_PART FROM information_schema.STATISTICS "
+                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :tavo_table "
+                           "ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
+            QVariantMap{{QStringLiteral("tavo_table"), table}}))
+        return false;
+    while (info.next()) {
+        const QString name = info.value(0).toString();
+        if (facts->indexes.empty() || facts->indexes.back().first != name)
+            facts->indexes.emplace_back(name, QStringList());
+        facts->indexes.back().second << (info.value(2).isNull() ? info.value(1).toString().toLower()
+                                                                : QString());
+    }
+    facts->indexesAsked = true;
+    TableFactsCache& cache = tableFactsCache();
+    const QMutexLocker locked(&cache.lock);
+    cache.tables.insert(tableFactsKey(db, table), *facts);
     return true;
 }
 
@@ -203,8 +240,82 @@ bool FirstRowsNeedNoSort(QSqlQuery& plan, const QString& orderedSql, const QVari
     return true;
 }
 
+QString WholeTableOrderFromIndex(const QSqlDatabase& db, const QString& sql, bool* linkFailed)
+{
+    *linkFailed = false;
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(select\\s+[^;]+?\\s+from)\\s+`?(\\w+)`?\\s+order\\s+by\\s+"
+                       "(\\w+(?:\\s*,\\s*\\w+)*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return {};
+    const QString table = m.captured(2);
+    QStringList columns;
+    for (const QString& c : m.captured(3).split(QLatin1Char(',')))
+        columns << c.trimmed().toLower();
+    const auto failed = [linkFailed](const QSqlQuery& q) {
+        *linkFailed = q.lastError().isValid() && !RefusedByServer(q.lastError());
+        return QString();
+    };
+    TableFacts facts;
+    {
+        QSqlQuery info(db);
+        if (!tableFactsWithIndexes(db, table, &facts, &info))
+            return failed(info);
+    }
+    if (!facts.innoDb || facts.key.isEmpty())
+        return {};
+    // An index whose first columns are the order's, whole (a prefix of a
+    // text holds no order).
+    const auto found =
+        std::find_if(facts.indexes.cbegin(), facts.indexes.cend(), [&columns](const auto& index) {
+            return index.second.mid(0, columns.size()) == columns;
+        });
+    if (found == facts.indexes.cend())
+        return {};
+    QStringList order = m.captured(3).split(QLatin1Char(','));
+    for (QString& term : order)
+        term = term.trimmed();
+    for (const QString& part : facts.key)
+        if (!columns.contains(part.toLower()))
+            order << quoted(table) + QLatin1Char('.') + quoted(part);
+    // The server's own choice for a table of contacts is a sort of all of
+    // them, even for the first 500: the index is named.
+    const QString ordered =
+        m.captured(1) + QLatin1Char(' ') + table +
+        QStringLiteral(" FORCE INDEX FOR ORDER BY (%1)\nORDER BY ").arg(quoted(found->first)) +
+        order.join(QStringLiteral(", "));
+    QSqlQuery plan(db);
+    if (FirstRowsNeedNoSort(plan, ordered, {}))
+        return ordered;
+    if (plan.lastError().isValid() && RefusedByServer(plan.lastError()))
+        forgetTableFacts(db, table);
+    return failed(plan);
+}
+
 bool SnapshotRead::Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
                          const QVariantMap& params, int first, bool* refused)
+{
+    begin(db, sql, orderedSql, params, first);
+    return WaitFirst(refused);
+}
+
+void SnapshotRead::BeginWhole(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    begin(db, sql, sql, params, -1);
+}
+
+bool SnapshotRead::WaitFirst(bool* refused)
+{
+    std::unique_lock<std::mutex> locked(m_lock);
+    m_changed.wait(locked, [this] { return m_firstIn || m_done; });
+    *refused = m_refused;
+    return m_firstIn;
+}
+
+void SnapshotRead::begin(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
+                         const QVariantMap& params, int first)
 {
     static QAtomicInteger<quint64> reads;
     Link link;
@@ -220,10 +331,6 @@ bool SnapshotRead::Start(const QSqlDatabase& db, const QString& sql, const QStri
     m_asker = db.connectionName();
     m_worker = std::thread(
         [this, link, sql, orderedSql, params, first] { run(link, sql, orderedSql, params, first); });
-    std::unique_lock<std::mutex> locked(m_lock);
-    m_changed.wait(locked, [this] { return m_firstIn || m_done; });
-    *refused = m_refused;
-    return m_firstIn;
 }
 
 void SnapshotRead::run(const Link& params, const QString& sql, const QString& orderedSql,
@@ -260,12 +367,6 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
                 const std::lock_guard<std::mutex> locked(m_lock);
                 m_session = ServerSessionId(link);
             }
-            QSqlQuery step(link);
-            // The count and both parts see the database as it was when the
-            // snapshot began.
-            if (m_stop || !step.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) ||
-                !step.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
-                return end(step.lastError());
             QSqlQuery rows(link);
             // Hands the rows read so far over, in batches: the dataset takes
             // them while the next are still coming.
@@ -290,6 +391,45 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
                         handOver();
                 }
             };
+            if (first < 0) {
+                // One statement sees one state of the database by itself.
+                QString inlined;
+                const bool written =
+                    !values.isEmpty() && MysqlInlineParams(link, orderedSql, values, &inlined);
+                if (m_stop || !(written ? ExecQuery(rows, inlined, QVariantMap())
+                                        : ExecQuery(rows, orderedSql, values)))
+                    return end(rows.lastError());
+                if (!rows.isSelect())
+                    return end(QSqlError(QStringLiteral("De opdracht geeft geen rijen terug"), QString(),
+                                         QSqlError::StatementError));
+                {
+                    const std::lock_guard<std::mutex> locked(m_lock);
+                    m_record = rows.record();
+                    m_firstIn = true;
+                    // The client library holds the whole result: its size is known.
+                    if (rows.size() >= 0) {
+                        m_total = rows.size();
+                        m_totalIn = true;
+                    }
+                }
+                m_changed.notify_all();
+                readAll();
+                if (rows.lastError().isValid())
+                    return end(rows.lastError());
+                {
+                    const std::lock_guard<std::mutex> locked(m_lock);
+                    m_total = read;
+                    m_totalIn = true;
+                }
+                handOver();
+                return end(QSqlError());
+            }
+            QSqlQuery step(link);
+            // The count and both parts see the database as it was when the
+            // snapshot began.
+            if (m_stop || !step.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) ||
+                !step.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
+                return end(step.lastError());
             if (m_stop || !ExecQuery(rows, orderedSql + QStringLiteral("\nLIMIT %1").arg(first), values))
                 return end(rows.lastError());
             readAll();
@@ -414,6 +554,105 @@ SnapshotRead::~SnapshotRead()
     locked.unlock();
     if (m_worker.joinable())
         m_worker.join();
+}
+
+namespace {
+
+// The early reads begun and not taken yet.
+struct EarlyReads
+{
+    struct Read
+    {
+        quint64 id = 0;
+        QString connection, sql;
+        QVariantMap params;
+        std::unique_ptr<SnapshotRead> rows;
+    };
+    std::mutex lock;
+    std::vector<Read> reads;
+    quint64 lastId = 0;
+};
+
+EarlyReads& earlyReads()
+{
+    static EarlyReads reads;
+    return reads;
+}
+
+// The same values: the same names, and for each a value of the same type
+// that compares equal (a number is no text that reads as it; a null text,
+// bound as NULL, is no empty one).
+bool sameValues(const QVariantMap& a, const QVariantMap& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto nullText = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QString && v.toString().isNull();
+    };
+    for (auto i = a.cbegin(), j = b.cbegin(); i != a.cend(); ++i, ++j)
+        if (i.key() != j.key() || i.value().metaType() != j.value().metaType() ||
+            i.value().isNull() != j.value().isNull() || nullText(i.value()) != nullText(j.value()) ||
+            i.value() != j.value())
+            return false;
+    return true;
+}
+
+} // namespace
+
+EarlyRead::EarlyRead(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    auto rows = std::make_unique<SnapshotRead>();
+    rows->BeginWhole(db, sql, params);
+    EarlyReads& all = earlyReads();
+    const std::lock_guard<std::mutex> locked(all.lock);
+    m_id = ++all.lastId;
+    all.reads.push_back({m_id, db.connectionName(), sql, params, std::move(rows)});
+}
+
+EarlyRead::~EarlyRead()
+{
+    std::unique_ptr<SnapshotRead> untaken;
+    {
+        EarlyReads& all = earlyReads();
+        const std::lock_guard<std::mutex> locked(all.lock);
+        const auto it = std::find_if(all.reads.begin(), all.reads.end(),
+                                     [this](const EarlyReads::Read& r) { return r.id == m_id; });
+        if (it == all.reads.end())
+            return;
+        untaken = std::move(it->rows);
+        all.reads.erase(it);
+    }
+    // Stopped here, outside the lock: the stop waits for the worker.
+    untaken.reset();
+}
+
+bool EarlyRead::Taken() const
+{
+    EarlyReads& all = earlyReads();
+    const std::lock_guard<std::mutex> locked(all.lock);
+    return std::none_of(all.reads.begin(), all.reads.end(),
+                        [this](const EarlyReads::Read& r) { return r.id == m_id; });
+}
+
+std::unique_ptr<SnapshotRead> TakeEarlyRead(const QSqlDatabase& db, const QString& sql,
+                                            const QVariantMap& params)
+{
+    std::unique_ptr<SnapshotRead> rows;
+    {
+        EarlyReads& all = earlyReads();
+        const std::lock_guard<std::mutex> locked(all.lock);
+        const auto it = std::find_if(all.reads.begin(), all.reads.end(), [&](const EarlyReads::Read& r) {
+            return r.connection == db.connectionName() && r.sql == sql && sameValues(r.params, params);
+        });
+        if (it == all.reads.end())
+            return nullptr;
+        rows = std::move(it->rows);
+        all.reads.erase(it);
+    }
+    bool refused = false;
+    if (!rows->WaitFirst(&refused))
+        return nullptr;
+    return rows;
 }
 
 } // namespace tavo

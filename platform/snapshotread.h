@@ -57,9 +57,21 @@ QString IndexedOrderClause(const QSqlDatabase& db, const QString& sql, const QVa
                            const QSqlRecord& record, const std::vector<IndexedOrderTerm>& terms,
                            bool* linkFailed);
 
+// The order of a whole table by columns of its own ("SELECT ... FROM t
+// ORDER BY a, b", the contacts by name), for a read in parts: the same query
+// with its first rows straight from an index of the table that holds that
+// order, the table's key ending the order so that both parts split it in one
+// fixed place. "" when the query is of another shape, the table is no InnoDB
+// table or has no such index, or the server would still sort all rows first.
+// `linkFailed`: "" only because the link failed (ask again next time). What
+// the table holds is asked once per server and table.
+QString WholeTableOrderFromIndex(const QSqlDatabase& db, const QString& sql, bool* linkFailed);
+
 // The read in parts, on a thread of its own with a link of its own. Start()
 // waits for the first part; the count and the rest are read meanwhile, and
 // Take() hands the rows over in order. The link closes after the last row.
+// Or the whole result of one query, begun without waiting for it
+// (BeginWhole, for an EarlyRead).
 class SnapshotRead
 {
 public:
@@ -75,6 +87,14 @@ public:
     // failed (`refused`: the server refused a statement itself).
     bool Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
                const QVariantMap& params, int first, bool* refused);
+    // The rows of `sql` in one statement on a link of its own, run as the
+    // dataset runs a query of its own link (values written into the text
+    // where the client library can write them, else prepared); returns at
+    // once. WaitFirst() waits until the rows begin to come.
+    void BeginWhole(const QSqlDatabase& db, const QString& sql, const QVariantMap& params);
+    // False when the link or the statement failed (`refused`: the server
+    // refused it itself).
+    bool WaitFirst(bool* refused);
     // The columns of the rows.
     QSqlRecord Record() const { return m_record; }
     // The rows of the whole result, waiting for the count; -1 when the read
@@ -97,6 +117,9 @@ private:
         // Numbers come as the dataset's own link gives them.
         QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble;
     };
+    void begin(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
+               const QVariantMap& params, int first);
+    // `first` < 0: the whole result of `orderedSql` in one statement.
     void run(const Link& link, const QString& sql, const QString& orderedSql, const QVariantMap& params,
              int first);
     // Ends the worker's statement from the link of `m_asker`.
@@ -120,5 +143,32 @@ private:
     // Set before the first part is told; not changed after.
     QSqlRecord m_record;
 };
+
+// A query begun on a link of its own before the dataset that needs its rows
+// opens, so that the server works on it while the program does other things.
+// The first open of a dataset on the same link that would run exactly this
+// text with exactly these values takes its rows (TakeEarlyRead), once; any
+// other open reads its own. A read not taken is stopped when this goes.
+class EarlyRead
+{
+public:
+    EarlyRead(const QSqlDatabase& db, const QString& sql, const QVariantMap& params);
+    ~EarlyRead();
+    EarlyRead(const EarlyRead&) = delete;
+    EarlyRead& operator=(const EarlyRead&) = delete;
+
+    // Whether an open has claimed it (taken its rows, or found it failed).
+    bool Taken() const;
+
+private:
+    quint64 m_id;
+};
+
+// The read begun for this link with exactly this text and these values
+// (each of the same type), once its rows begin to come; null when there is
+// none, or it failed (the caller then reads on its own). It is not offered
+// again.
+std::unique_ptr<SnapshotRead> TakeEarlyRead(const QSqlDatabase& db, const QString& sql,
+                                            const QVariantMap& params);
 
 } // namespace tavo

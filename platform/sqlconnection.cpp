@@ -66,10 +66,7 @@ SqlLiteralEscaper::SqlLiteralEscaper(const QString& dialect)
 {
 }
 
-namespace {
-
-// The client library's handle of an open MariaDB or MySQL connection, or null.
-MYSQL* mysqlHandle(const QSqlDatabase& db)
+MYSQL* MysqlHandle(const QSqlDatabase& db)
 {
     const QSqlDriver* driver = db.driver();
     if (!driver || driver->dbmsType() != QSqlDriver::MySqlServer || !db.isOpen())
@@ -82,8 +79,6 @@ MYSQL* mysqlHandle(const QSqlDatabase& db)
     return nullptr;
 }
 
-} // namespace
-
 SqlLiteralEscaper::SqlLiteralEscaper(const QSqlDatabase& db)
 {
     const QSqlDriver* driver = db.driver();
@@ -91,7 +86,7 @@ SqlLiteralEscaper::SqlLiteralEscaper(const QSqlDatabase& db)
     m_backslashEscapes = m_mysql;
     if (!m_mysql || !db.isOpen())
         return;
-    if (MYSQL* mysql = mysqlHandle(db); mysql && realEscape()) {
+    if (MYSQL* mysql = MysqlHandle(db); mysql && realEscape()) {
         m_handle = mysql;
         m_backslashEscapes = !(mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
         return;
@@ -181,7 +176,7 @@ bool InServerTransaction(const QSqlDatabase& db)
     if (!db.isOpen())
         return false;
     // The status the server sent with its last answer.
-    if (const MYSQL* mysql = mysqlHandle(db))
+    if (const MYSQL* mysql = MysqlHandle(db))
         return (mysql->server_status & SERVER_STATUS_IN_TRANS) != 0;
     const QSqlDriver* driver = db.driver();
     if (!driver || driver->dbmsType() != QSqlDriver::MySqlServer)
@@ -194,7 +189,7 @@ quint64 ServerSessionId(const QSqlDatabase& db)
 {
     using ThreadId = unsigned long (*)(MYSQL*);
     static const ThreadId threadId = MysqlClientFunction<ThreadId>("mysql_thread_id");
-    if (MYSQL* mysql = mysqlHandle(db); mysql && threadId)
+    if (MYSQL* mysql = MysqlHandle(db); mysql && threadId)
         return threadId(mysql);
     const QSqlDriver* driver = db.driver();
     if (!db.isOpen() || !driver || driver->dbmsType() != QSqlDriver::MySqlServer)

@@ -9,6 +9,7 @@
 
 class QSqlError;
 class QSqlQuery;
+struct st_mysql; // the client library's MYSQL
 
 namespace tavo {
 
@@ -29,6 +30,8 @@ bool RefusedByServer(const QSqlError& error);
 bool InServerTransaction(const QSqlDatabase& db);
 // The server's number of the connection's session (what KILL names), or 0.
 quint64 ServerSessionId(const QSqlDatabase& db);
+// The client library's handle of an open MariaDB or MySQL connection, or null.
+st_mysql* MysqlHandle(const QSqlDatabase& db);
 
 // The settings needed to reach a database server. `driver` is the Qt driver
 // name: "QMARIADB" (or "QMYSQL") for MariaDB/MySQL, "QODBC" for an ODBC data
@@ -62,6 +65,9 @@ public:
     explicit SqlLiteralEscaper(const QSqlDatabase& db);
 
     bool MySql() const { return m_mysql; }
+    // Whether the client library escapes, for the connection's own
+    // character set and mode.
+    bool ByClientLibrary() const { return m_handle != nullptr; }
     // Whether a backslash escapes the next character inside a literal.
     bool BackslashEscapes() const { return m_backslashEscapes; }
     // The text inside '...' (no quotes added).

@@ -1,8 +1,8 @@
 // The contact panel of the running program on the demo data follows the
 // project: its contacts are asked of the server once when the program opens
 // its last project, and once at each switch, with the panel set to the
-// project's own contacts or to all of them, after the project's owner is
-// known.
+// project's own contacts (on a link of their own, while the register opens)
+// or to all of them, after the project's owner is known.
 
 #include "mainwindow/demoprogram.h"
 
@@ -52,6 +52,13 @@ void chooseProject(TFormPIndex& form, const QString& number)
     QApplication::processEvents();
 }
 
+// Whether a statement reads the project's row, which names its owner.
+bool readsTheOwner(const QString& statement)
+{
+    return statement.startsWith("SELECT", Qt::CaseInsensitive) &&
+           statement.contains("FROM projstat WHERE prnr", Qt::CaseInsensitive);
+}
+
 // Whether the contacts were asked for after the project's row, which names
 // the project's owner (whose colleagues are among its contacts).
 bool contactsReadAfterTheOwner(const tavotest::ServerStatementLog& log)
@@ -59,12 +66,28 @@ bool contactsReadAfterTheOwner(const tavotest::ServerStatementLog& log)
     const QStringList ran = log.statements("select");
     qsizetype owner = -1;
     for (qsizetype i = 0; i < ran.size(); ++i) {
-        if (ran[i].startsWith("SELECT * FROM projstat WHERE prnr", Qt::CaseInsensitive))
+        if (readsTheOwner(ran[i]))
             owner = i;
         else if (ran[i].startsWith("select * from adres", Qt::CaseInsensitive))
             return owner >= 0;
     }
     return false;
+}
+
+// The project's own contacts are read once, on a link other than the
+// window's (which reads the project's row for the project variables), so
+// that the server reads them while the register opens: "" or what is wrong.
+QString contactsReadOnceOnALinkOfTheirOwn(const tavotest::ServerStatementLog& log, const QString& prnr)
+{
+    const auto contacts = log.statementsBySession("select * from adres where");
+    if (contacts.size() != 1)
+        return QStringLiteral("%1 reads of the contacts").arg(contacts.size());
+    if (!contacts[0].second.contains("'%" + prnr + "%'"))
+        return "not the project's contacts: " + contacts[0].second;
+    for (const auto& [session, statement] : log.statementsBySession("SELECT * FROM projstat WHERE prnr"))
+        if (session == contacts[0].first)
+            return QStringLiteral("read on the window's link");
+    return QString();
 }
 
 } // namespace
@@ -73,7 +96,6 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
 {
     tavotest::ServerStatementLog log(server.server(), databaseName());
     ASSERT_EQ(log.start(), QString());
-    const QString contactsQuery = "select * from adres where";
 
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
@@ -85,18 +107,14 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
     // The last project's own contacts, by name, read once.
     EXPECT_EQ(contactNames(*panel),
               (QStringList{"Constructiebureau Stevig", "de Linde", "Installatiebedrijf Warmte"}));
-    QStringList ran = log.statements(contactsQuery);
-    ASSERT_EQ(ran.size(), 1) << ran.join('\n').toStdString();
-    EXPECT_TRUE(ran[0].contains("'%1001%'")) << ran[0].toStdString();
+    EXPECT_EQ(contactsReadOnceOnALinkOfTheirOwn(log, "1001"), QString());
 
     // Another project: its contacts, read once.
     log.clear();
     chooseProject(*form, "1002");
     ASSERT_EQ(form->CurrentProject().Prnr(), "1002");
     EXPECT_EQ(contactNames(*panel), (QStringList{"Constructiebureau Stevig", "Havenbedrijf BV"}));
-    ran = log.statements(contactsQuery);
-    ASSERT_EQ(ran.size(), 1) << ran.join('\n').toStdString();
-    EXPECT_TRUE(ran[0].contains("'%1002%'")) << ran[0].toStdString();
+    EXPECT_EQ(contactsReadOnceOnALinkOfTheirOwn(log, "1002"), QString());
     EXPECT_TRUE(contactsReadAfterTheOwner(log));
     tavotest::saveScreenshot(*form, "project-contacts-1002");
 
@@ -109,7 +127,7 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
     chooseProject(*form, "1001");
     ASSERT_EQ(form->CurrentProject().Prnr(), "1001");
     EXPECT_EQ(contactNames(*panel), everyone);
-    ran = log.statements("select * from adres");
+    const QStringList ran = log.statements("select * from adres");
     ASSERT_EQ(ran.size(), 1) << ran.join('\n').toStdString();
     EXPECT_FALSE(ran[0].contains("where", Qt::CaseInsensitive)) << ran[0].toStdString();
     EXPECT_TRUE(contactsReadAfterTheOwner(log)) << log.statements("select").join('\n').toStdString();

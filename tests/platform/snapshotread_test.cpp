@@ -1,4 +1,5 @@
 #include "platform/dataset.h"
+#include "platform/snapshotread.h"
 #include "platform/sqlconnection.h"
 
 #include "support/privatedb.h"
@@ -431,6 +432,100 @@ TEST_F(IndexedOrderQuestions, TheTableIsAskedOnceAndThePlanPerQueryThatUsesIt)
     EXPECT_EQ(log.statements("SELECT ENGINE FROM information_schema").size(), 1);
     EXPECT_EQ(log.statements("SELECT COLUMN_NAME, GENERATION_EXPRESSION").size(), 1);
     EXPECT_EQ(log.statements("EXPLAIN").size(), 2);
+}
+
+// A query begun on a link of its own before its dataset opens (the
+// project's contacts while the register opens): the open that asks exactly
+// that text with exactly those values takes its rows, which are those of its
+// own read, and the server runs the query once. Any other open, and one
+// whose early read failed, reads on its own as before.
+using EarlyReadTest = tavotest::OnPrivateDbServer<IndexedOrderTest>;
+
+TEST_F(EarlyReadTest, AnOpenTakesOnlyTheReadBegunForExactlyItsQuery)
+{
+    const QString sql = "SELECT * FROM reg WHERE prnr = :prnr OR naam LIKE :naam ORDER BY naam, id";
+    const QVariantMap params{{"prnr", "1002"}, {"naam", "%ee%"}};
+    struct Case
+    {
+        const char* name;
+        QString earlySql;
+        QVariantMap earlyParams;
+        bool inTransaction = false; // the open's link writes in a transaction of its own
+        bool taken = true;
+    };
+    const std::vector<Case> cases = {
+        {"the same text and values", sql, params},
+        {"a value of another type", sql, {{"prnr", 1002}, {"naam", "%ee%"}}, false, false},
+        {"another value", sql, {{"prnr", "1001"}, {"naam", "%ee%"}}, false, false},
+        {"another text", QString(sql).replace("ORDER BY naam, id", "ORDER BY naam,id"), params, false, false},
+        {"the open's link in a transaction", sql, params, true, false},
+    };
+    tavotest::ServerStatementLog log(server.server(), databaseName());
+    ASSERT_EQ(log.start(), QString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlDatabase link = db();
+        if (c.inTransaction) {
+            // A row only the open's link sees.
+            ASSERT_TRUE(link.transaction());
+            QSqlQuery insert(link);
+            ASSERT_TRUE(
+                insert.exec("INSERT INTO reg (nummer, naam, lt, prnr) VALUES (9001, 'Zee nieuw', 'a', "
+                            "'1002')"));
+        }
+        // The rows of the open's own read, before any early read is there.
+        Dataset whole(db());
+        ASSERT_TRUE(open(whole, false, "", sql, params)) << whole.LastError().toStdString();
+        const QString expected = rows(whole);
+        const int count = whole.RecordCount();
+        const QMetaType numberType = whole.FieldByName("nummer")->Value().metaType();
+        ASSERT_GT(count, 500);
+        whole.Close();
+        log.clear();
+        {
+            tavo::EarlyRead early(db(), c.earlySql, c.earlyParams);
+            Dataset ds(db());
+            ASSERT_TRUE(open(ds, true, "", sql, params)) << ds.LastError().toStdString();
+            EXPECT_EQ(early.Taken(), c.taken);
+            EXPECT_EQ(ds.RecordCount(), count);
+            EXPECT_EQ(rows(ds).toStdString(), expected.toStdString());
+            EXPECT_EQ(ds.FieldByName("nummer")->Value().metaType(), numberType);
+        }
+        if (c.inTransaction)
+            ASSERT_TRUE(link.rollback());
+        // The early read ran once, and the open's own read only when it
+        // did not take the early one.
+        const QStringList ran = log.statements("SELECT * FROM reg WHERE");
+        EXPECT_EQ(ran.size(), c.taken ? 1 : 2) << ran.join('\n').toStdString();
+    }
+
+    // The early read failed (its table was not there yet): the open reads
+    // on its own.
+    log.clear();
+    {
+        const QString later = "SELECT * FROM later_reg WHERE id > 0 ORDER BY id";
+        tavo::EarlyRead early(db(), later, {});
+        waitUntil([&] { return !log.statements("SELECT * FROM later_reg").isEmpty(); });
+        QThread::msleep(200);
+        exec("CREATE TABLE later_reg (id INT PRIMARY KEY, naam VARCHAR(20)) ENGINE=InnoDB");
+        exec("INSERT INTO later_reg VALUES (1, 'een'), (2, 'twee')");
+        Dataset ds(db());
+        ASSERT_TRUE(open(ds, true, "", later, {})) << ds.LastError().toStdString();
+        EXPECT_TRUE(early.Taken());
+        EXPECT_EQ(ds.RecordCount(), 2);
+        EXPECT_EQ(log.statements("SELECT * FROM later_reg").size(), 2);
+    }
+
+    // An early read that no open took is stopped, its link let go of.
+    const int base = linksSettled(links());
+    {
+        tavo::EarlyRead early(db(), "SELECT * FROM reg WHERE SLEEP(0.01) = 0", {});
+        waitUntil([&] { return !log.statements("SELECT * FROM reg WHERE SLEEP").isEmpty(); });
+    }
+    EXPECT_EQ(linksSettled(base), base);
+    EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                          "'%SLEEP(0.01)%' AND ID <> CONNECTION_ID()"),
+              QStringList{"0"});
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace tavotest {
 
 class ServerStatementLog
@@ -46,18 +48,29 @@ public:
     QStringList statements(const QString& start) const
     {
         QStringList found;
+        for (const auto& entry : statementsBySession(start))
+            found << entry.second;
+        return found;
+    }
+    // The same, each with the server's number of the session (the link)
+    // that ran it.
+    QList<std::pair<qint64, QString>> statementsBySession(const QString& start) const
+    {
+        QList<std::pair<qint64, QString>> found;
         {
             QSqlDatabase db = m_server.open(QStringLiteral("statementlog"), m_database);
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT argument FROM mysql.general_log WHERE command_type IN "
-                                      "('Query', 'Execute') ORDER BY event_time"))) {
+            if (q.exec(
+                    QStringLiteral("SELECT thread_id, argument FROM mysql.general_log WHERE command_type IN "
+                                   "('Query', 'Execute') ORDER BY event_time"))) {
                 while (q.next()) {
-                    const QString statement = QString::fromUtf8(q.value(0).toByteArray());
+                    const QString statement = QString::fromUtf8(q.value(1).toByteArray());
                     if (statement.startsWith(start, Qt::CaseInsensitive))
-                        found << statement;
+                        found.append({q.value(0).toLongLong(), statement});
                 }
             } else {
-                found << QStringLiteral("(the log could not be read: %1)").arg(q.lastError().text());
+                found.append(
+                    {-1, QStringLiteral("(the log could not be read: %1)").arg(q.lastError().text())});
             }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("statementlog"));
