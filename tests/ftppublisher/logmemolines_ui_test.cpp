@@ -1,8 +1,12 @@
 #include "ftppublisher/logmemolines_ui.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QThread>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,21 @@ QStringList numbered(int count, const QString& head)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("%1 %2").arg(head).arg(i);
     return lines;
+}
+
+// Handles the events until `done` holds; false when it did not within
+// a few seconds.
+bool eventsUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 } // namespace
@@ -65,10 +84,11 @@ TEST(LogMemoLines, AShownMemoAtItsEndFollowsTheEnd)
     EXPECT_GE(bar->maximum(), 200 - 10);
     EXPECT_EQ(bar->value(), bar->maximum());
 
+    // A burst right after the last one is told when a quarter of a second
+    // has passed, whatever comes in the meantime.
     bar->setValue(5);
     for (const QString& line : numbered(100, QStringLiteral("meer")))
         lines.Append(line);
-    QApplication::processEvents();
-    EXPECT_GE(bar->maximum(), 300 - 10);
+    EXPECT_TRUE(eventsUntil([&] { return bar->maximum() >= 300 - 10; }));
     EXPECT_EQ(bar->value(), 5);
 }
