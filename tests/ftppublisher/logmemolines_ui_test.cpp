@@ -1,12 +1,10 @@
 #include "ftppublisher/logmemolines_ui.h"
 
+#include "support/eventwait.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QThread>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -20,21 +18,6 @@ QStringList numbered(int count, const QString& head)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("%1 %2").arg(head).arg(i);
     return lines;
-}
-
-// Handles the events until `done` holds; false when it did not within
-// a few seconds.
-bool eventsUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 } // namespace
@@ -89,6 +72,6 @@ TEST(LogMemoLines, AShownMemoAtItsEndFollowsTheEnd)
     bar->setValue(5);
     for (const QString& line : numbered(100, QStringLiteral("meer")))
         lines.Append(line);
-    EXPECT_TRUE(eventsUntil([&] { return bar->maximum() >= 300 - 10; }));
+    EXPECT_TRUE(tavotest::HandleEventsUntil([&] { return bar->maximum() >= 300 - 10; }, 5000));
     EXPECT_EQ(bar->value(), 5);
 }

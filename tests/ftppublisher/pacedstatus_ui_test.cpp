@@ -1,32 +1,14 @@
 #include "ftppublisher/pacedstatus_ui.h"
 
+#include "support/eventwait.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 using namespace tavo;
-
-namespace {
-
-// Handles the events for a while, or until `done` holds.
-bool eventsFor(int ms, const std::function<bool()>& done = [] { return false; })
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-} // namespace
 
 // A run telling its progress far more often than it is shown: the last bar
 // value and status text reach the screen, a first value right away, and an
@@ -42,9 +24,10 @@ TEST(PacedStatus, TheLastValueReachesTheScreen)
         paced.Progress(200, i);
         paced.Status(QStringLiteral("Uploading %1").arg(i));
     }
-    EXPECT_TRUE(eventsFor(5000, [&] {
-        return status.currentMessage() == QStringLiteral("Uploading 200") && bar.value() == 200;
-    })) << status.currentMessage().toStdString() << " " << bar.value();
+    EXPECT_TRUE(tavotest::HandleEventsUntil(
+        [&] { return status.currentMessage() == QStringLiteral("Uploading 200") && bar.value() == 200; },
+        5000))
+        << status.currentMessage().toStdString() << " " << bar.value();
     EXPECT_EQ(bar.maximum(), 200);
 
     paced.Progress(0, 0);
@@ -68,7 +51,7 @@ TEST(PacedStatus, AFlushedValueNeverComesAfterADirectOne)
     EXPECT_EQ(bar.value(), 3);
     status.showMessage(QStringLiteral("Upload mislukt"));
     bar.setValue(7);
-    eventsFor(2 * TPacedStatus::kIntervalMs + 200);
+    tavotest::HandleEventsUntil([] { return false; }, 2 * TPacedStatus::kIntervalMs + 200);
     EXPECT_EQ(status.currentMessage(), QStringLiteral("Upload mislukt"));
     EXPECT_EQ(bar.value(), 7);
 }
