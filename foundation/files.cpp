@@ -845,19 +845,19 @@ QString CleanFileName(const QString& name)
     return clean.mid(lead);
 }
 
-bool SaveLinesToFile(const QString& path, const QStringList& lines)
+bool SaveLinesToFile(const QString& path, const QStringList& lines, SaveDurability durability)
 {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    return SaveBytesToFile(path, bytes);
+    return SaveBytesToFile(path, bytes, nullptr, durability);
 }
 
-bool SaveBytesToFile(const QString& path, const QByteArray& bytes, QString* error)
+bool SaveBytesToFile(const QString& path, const QByteArray& bytes, QString* error, SaveDurability durability)
 {
     const QString local = LocalPath(path);
     QDir().mkpath(QFileInfo(local).absolutePath());
-    return SaveLocalFile(local, bytes, error);
+    return SaveLocalFile(local, bytes, error, durability);
 }
 
 } // namespace tavo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/datetime.h"
+#include "platform/localpath.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -36,11 +37,13 @@ bool CopyFileOverwrite(const QString& source, const QString& target);
 bool CopyFileToDir(const QString& file, const QString& folder, bool failIfExists);
 // Writes the lines as UTF-8, each ended by CR LF, replacing the file in one
 // step (its folder made when missing); false when it could not be written.
-bool SaveLinesToFile(const QString& path, const QStringList& lines);
+bool SaveLinesToFile(const QString& path, const QStringList& lines,
+                     SaveDurability durability = SaveDurability::Synced);
 // Writes the bytes, replacing the file in one step (its folder made when
 // missing): a failure leaves the old file as it was. False with the reason in
 // *error when it could not be written.
-bool SaveBytesToFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool SaveBytesToFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                     SaveDurability durability = SaveDurability::Synced);
 // Copies the newer of the two files (path templates) over the older; the
 // target of the copy, "" when nothing was copied.
 QString FileSyncNewest(const QString& templateA, const QString& templateB);

@@ -13,38 +13,6 @@
 
 namespace tavo {
 
-// ---- TUploadOutput ----
-
-void TUploadOutput::StatusLog(const QString& text) const
-{
-    if (statusLog)
-        statusLog(text);
-}
-
-void TUploadOutput::StatusBar(const QString& text) const
-{
-    if (statusBar)
-        statusBar(text);
-}
-
-void TUploadOutput::ProcedureLog(const QString& text) const
-{
-    if (procedureLog)
-        procedureLog(text);
-}
-
-void TUploadOutput::LogDebug(const QString& text) const
-{
-    if (logDebug)
-        logDebug(text);
-}
-
-void TUploadOutput::Progress(int maximum, int position) const
-{
-    if (progress)
-        progress(maximum, position);
-}
-
 namespace {
 
 QString couldNotFind(const QString& file, const QString& folder)
@@ -154,6 +122,8 @@ bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, co
 {
     out.ProcedureLog(QStringLiteral("ListserverDocsLog"));
     TMemIniFile ini(AIniFile);
+    // made anew from the server's listing at every run
+    ini.SetSaveDurability(SaveDurability::Unsynced);
     ini.Clear();
     ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("Program"), AProgram);
     ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("Project"), AProject);
@@ -186,10 +156,10 @@ bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, co
     return saved;
 }
 
-bool ListViewDocsWrite(const QList<TServerDocEntry>& AListing, const TUploadOutput& out)
+bool ListViewDocsWrite(const TPaths& paths, const QList<TServerDocEntry>& AListing, const TUploadOutput& out)
 {
-    return ListserverDocsLogWrite(GetWebDocsIndexIni(), QCoreApplication::applicationFilePath(),
-                                  GetCurrentPrnr(), AListing, out);
+    return ListserverDocsLogWrite(paths.GetWebDocsIndexIni(), QCoreApplication::applicationFilePath(),
+                                  paths.GetCurrentPrnr(), AListing, out);
 }
 
 } // namespace tavo

@@ -12,29 +12,35 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace tavo {
+
+class TPaths;
 
 // Where the publisher's texts go: the status memo (a time-stamped line), the
 // status bar, the procedure trace, the trace hook and the progress bar. The
-// publisher window fills these; an empty member drops the text.
-struct TUploadOutput
+// publisher window connects to the signals; a text nobody connected to is
+// dropped.
+class TUploadOutput : public QObject
 {
-    std::function<void(const QString&)> statusLog;
-    std::function<void(const QString&)> statusBar;
-    std::function<void(const QString&)> procedureLog;
-    std::function<void(const QString&)> logDebug;
-    std::function<void(int maximum, int position)> progress;
+    Q_OBJECT
 
-    void StatusLog(const QString& text) const;
-    void StatusBar(const QString& text) const;
-    void ProcedureLog(const QString& text) const;
-    void LogDebug(const QString& text) const;
-    void Progress(int maximum, int position) const;
+public:
+    void StatusLog(const QString& text) const { emit statusLog(text); }
+    void StatusBar(const QString& text) const { emit statusBar(text); }
+    void ProcedureLog(const QString& text) const { emit procedureLog(text); }
+    void LogDebug(const QString& text) const { emit logDebug(text); }
+    void Progress(int maximum, int position) const { emit progress(maximum, position); }
+
+signals:
+    void statusLog(const QString& text) const;
+    void statusBar(const QString& text) const;
+    void procedureLog(const QString& text) const;
+    void logDebug(const QString& text) const;
+    void progress(int maximum, int position) const;
 };
 
 // One entry of the server's documents folder listing: the file name and its
@@ -105,10 +111,10 @@ private:
 // with a status memo line when it cannot be written.
 bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, const QString& AProject,
                             const QList<TServerDocEntry>& AListing, const TUploadOutput& out);
-// The end of every upload run: ListserverDocsLogWrite into the current
-// project's webdocsindex.ini (GetWebDocsIndexIni) for this program and the
-// current project, from the listing the caller has just read of the
+// The end of every upload run: ListserverDocsLogWrite into the project's
+// webdocsindex.ini (GetWebDocsIndexIni of `paths`) for this program and the
+// project of `paths`, from the listing the caller has just read of the
 // server's documents folder.
-bool ListViewDocsWrite(const QList<TServerDocEntry>& AListing, const TUploadOutput& out);
+bool ListViewDocsWrite(const TPaths& paths, const QList<TServerDocEntry>& AListing, const TUploadOutput& out);
 
 } // namespace tavo

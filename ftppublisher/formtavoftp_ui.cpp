@@ -3,6 +3,7 @@
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/ftpaccountcheck.h"
 #include "ftppublisher/logmemolines_ui.h"
+#include "ftppublisher/pacedstatus_ui.h"
 #include "ftppublisher/uploadtexts.h"
 
 #include "foundation/dates.h"
@@ -75,14 +76,14 @@ TFormTavoFTP::TFormTavoFTP(TProgramSettings& settings, QWidget* parent)
 
     IdFTP1.SetTransferBoundary([this](bool) { progressbarupdate(); });
 
-    list.out.statusLog = [this](const QString& text) { StatusLog(text); };
-    list.out.statusBar = [this](const QString& text) { userinfo(text); };
-    list.out.procedureLog = [this](const QString& text) { ProcedureLog(text); };
-    list.out.logDebug = [this](const QString& text) { LogDebug(text); };
-    list.out.progress = [this](int maximum, int position) {
+    connect(&list.out, &TUploadOutput::statusLog, this, &TFormTavoFTP::StatusLog);
+    connect(&list.out, &TUploadOutput::statusBar, this, &TFormTavoFTP::userinfo);
+    connect(&list.out, &TUploadOutput::procedureLog, this, &TFormTavoFTP::ProcedureLog);
+    connect(&list.out, &TUploadOutput::logDebug, this, &TFormTavoFTP::LogDebug);
+    connect(&list.out, &TUploadOutput::progress, this, [this](int maximum, int position) {
         progressbarinit(0, maximum);
         ProgressBar1->setValue(std::clamp(position, 0, std::max(0, maximum)));
-    };
+    });
     connect(ListViewFilenames, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (m_fillingList || column != 0)
             return;
@@ -338,6 +339,7 @@ void TFormTavoFTP::buildComponents()
     setCentralWidget(central);
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    m_paced = new TPacedStatus(ProgressBar1, statusBar());
     MenuFiles = menuBar()->addMenu(QStringLiteral("&Files"));
     ActionCalculateFilesizes = MenuFiles->addAction(QStringLiteral("&Bereken bestandsgrootte"));
     ActionFilesExport = MenuFiles->addAction(QStringLiteral("B&estanden export"));
@@ -530,6 +532,7 @@ void TFormTavoFTP::IdFTP1AfterClientLogin()
 
 void TFormTavoFTP::userinfo(const QString& Astr)
 {
+    m_paced->Flush();
     statusBar()->showMessage(Astr);
 }
 
@@ -585,6 +588,7 @@ void TFormTavoFTP::ShowNotification(const QString& Amsg, const QString& status)
 
 void TFormTavoFTP::progressbarinit(int Amin, int Amax)
 {
+    m_paced->Flush();
     ProgressBar1->setMinimum(Amin);
     // an empty range would show Qt's busy indicator
     ProgressBar1->setMaximum(std::max(Amin + 1, Amax));
@@ -592,8 +596,7 @@ void TFormTavoFTP::progressbarinit(int Amin, int Amax)
 
 void TFormTavoFTP::progressbarupdate()
 {
-    progressbarinit(0, TotalKBytesToUpload);
-    ProgressBar1->setValue(std::clamp(TotalKBytesUploaded, 0, std::max(0, TotalKBytesToUpload)));
+    m_paced->Progress(TotalKBytesToUpload, TotalKBytesUploaded);
 }
 
 void TFormTavoFTP::FtpTellHost()
@@ -651,6 +654,7 @@ void TFormTavoFTP::Uploadinit()
     PublisherRunState().InfoAutoShow = true;
     CalculateFilesizes();
     const int count = ListViewFilenames->topLevelItemCount();
+    m_paced->Flush();
     ProgressBar1->setMaximum(std::max(1, count));
     ProgressBar1->setValue(0);
     const bool expert = ExpertMode();

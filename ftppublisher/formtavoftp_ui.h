@@ -37,6 +37,7 @@ class QTreeWidget;
 namespace tavo {
 
 class TLogMemoLines;
+class TPacedStatus;
 class TPaths;
 class TProgramSettings;
 
@@ -285,6 +286,7 @@ private:
     QString ftpRootSlash() const; // with "/"
     QString location() const;
     TLogMemoLines* m_memoLines = nullptr; // Memo1's run lines
+    TPacedStatus* m_paced = nullptr;      // ProgressBar1 and the status line during a run
     // The file list's columns fitted to their texts, or when the window is
     // restored from minimised.
     void fitFileColumns();

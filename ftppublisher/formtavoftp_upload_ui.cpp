@@ -6,6 +6,7 @@
 #include "ftppublisher/formtavoftp_ui.h"
 
 #include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/pacedstatus_ui.h"
 #include "ftppublisher/uploadrun.h"
 
 #include "foundation/dates.h"
@@ -25,7 +26,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QItemSelection>
 #include <QItemSelectionModel>
@@ -148,7 +148,7 @@ void TFormTavoFTP::ListViewFilenamesItemChecked(int i, bool checked)
 
 int TFormTavoFTP::ListViewFilenamesSelectNewer()
 {
-    const int selected = list.ListViewFilenamesSelectNewer(cache);
+    const int selected = list.ListViewFilenamesSelectNewer(cache, paths());
     ListViewFilenamesRefresh();
     ValueListEditorDocsShow();
     return selected;
@@ -272,34 +272,30 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
         return uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(location(), IdFTP1.LastError()));
     memoPlain(QStringLiteral("changed dir..."));
 
-    TUploadRunEvents events;
-    events.memo = [this](const QString& text) { memoPlain(text); };
-    events.logWindow = [this](const QString& text) { logWindow(text); };
-    events.logWindowLines = [](const QStringList& lines) {
+    TUploadRun run(IdFTP1, list, location(), ExpertMode());
+    connect(&run, &TUploadRun::memo, this, &TFormTavoFTP::memoPlain);
+    connect(&run, &TUploadRun::logWindowLine, this, &TFormTavoFTP::logWindow);
+    connect(&run, &TUploadRun::logWindowLines, this, [](const QStringList& lines) {
         if (TFormInfo* info = FormInfo())
             info->MessagesAdd(lines);
-    };
-    events.statusLine = [this](const QString& text) { userinfo(text); };
-    events.trace = [this](const QString& text) { ProcedureLog(text); };
-    events.failed = [this](const QString& text) { uploadFailed(text); };
-    events.forceFolder = [this](const QString& folder) {
+    });
+    connect(&run, &TUploadRun::statusLine, m_paced, &TPacedStatus::Status);
+    connect(&run, &TUploadRun::trace, this, &TFormTavoFTP::ProcedureLog);
+    connect(&run, &TUploadRun::failed, this, &TFormTavoFTP::uploadFailed);
+    connect(&run, &TUploadRun::folderNeeded, this, [this](const QString& folder) {
         QStringList checklist = listLines(ListBoxSubDirs);
         FtpForceDirs(folder, checklist);
-    };
-    // Four pictures a second at most: a repaint a file costs more than
-    // sending a small file.
-    QElapsedTimer sinceRepaint;
-    events.progress = [this, &sinceRepaint](qint64 uploadedKB, qint64 totalKB) {
+    });
+    // The window is painted while the transfers handle its events, with
+    // the bar and the status line four times a second at most.
+    connect(&run, &TUploadRun::progress, this, [this](qint64 uploadedKB, qint64 totalKB) {
         TotalKBytesToUpload = static_cast<qint32>(totalKB);
         TotalKBytesUploaded = static_cast<qint32>(uploadedKB);
         progressbarupdate();
-        if (uploadedKB > 0 && (!sinceRepaint.isValid() || sinceRepaint.elapsed() >= 250)) {
-            repaint();
-            sinceRepaint.start();
-        }
-    };
-    TUploadRun run(IdFTP1, list, location(), std::move(events), ExpertMode());
-    if (!run.Run())
+    });
+    const bool sent = run.Run();
+    m_paced->Flush();
+    if (!sent)
         return false;
     ListViewFilenamesRefresh();
 
@@ -329,7 +325,7 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
                     : QString();
             listing.append({entry.name, modified});
         }
-        ListViewDocsWrite(listing, list.out);
+        ListViewDocsWrite(paths(), listing, list.out);
     } else {
         StatusLog(QStringLiteral("!! webdocsindex.ini niet bijgewerkt: ") + IdFTP1.LastError());
     }
@@ -387,14 +383,12 @@ bool TFormTavoFTP::ButtonAllClick()
 bool TFormTavoFTP::PublishAuto()
 {
     ProcedureLog(QStringLiteral("PublishAuto"));
-    // A window shown here for the first time works the sizes out as it
-    // shows (Uploadinit); one shown before may have a changed list or files
-    // changed since.
-    const bool sizedAsShown = !isVisible();
+    // A window shown here works the sizes out as it shows (Uploadinit); one
+    // shown before may have a changed list or files changed since.
+    if (isVisible())
+        CalculateFilesizes();
     show();
     setCursor(Qt::WaitCursor);
-    if (!sizedAsShown)
-        CalculateFilesizes();
     bool ok = Tryconnect(location());
     if (!ok && IsPublishingProgram()) {
         // Unattended, a run without its server folder has nowhere to go: it
@@ -505,7 +499,7 @@ bool TFormTavoFTP::ActionRemoteSaveExecute()
         }
     }
     const QString prnr = FirstWord(windowTitle());
-    list.UploadListSave(prnr, location());
+    list.UploadListSave(paths(), prnr, location());
     if (TFormInfo* info = FormInfo(); info && info->isVisible()) {
         info->close();
         close();
@@ -529,7 +523,7 @@ bool TFormTavoFTP::ActionRemoteSaveExecute()
 void TFormTavoFTP::ActionRemotePublishExecute()
 {
     QString root = location();
-    if (list.UploadListLoad(paths().GetCurrentPrnr(), root))
+    if (list.UploadListLoad(paths(), root))
         EditFTPdir->setText(root);
     ListViewFilenamesSelectNewer();
 }

@@ -118,8 +118,8 @@ struct FtpClient::Request
     bool createDirs = false;
     QIODevice* downloadTo = nullptr;
     bool isTransfer = false;
-    // When the window last handled its events during this request.
-    QElapsedTimer sinceEvents;
+    // When the window last handled its events (the client's).
+    QElapsedTimer* sinceEvents = nullptr;
     // Results
     QByteArray body;
     QStringList replies;
@@ -292,9 +292,10 @@ static int progressTrampoline(void* clientp, curl_off_t dltotal, curl_off_t dlno
     auto* request = static_cast<FtpClient::Request*>(clientp);
     // The library calls back many times a second, also while it waits; the
     // window stays alive with its events handled ten times a second.
-    if (request->handleEvents && (!request->sinceEvents.isValid() || request->sinceEvents.elapsed() >= 100)) {
+    QElapsedTimer& since = *request->sinceEvents;
+    if (request->handleEvents && (!since.isValid() || since.elapsed() >= 100)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        request->sinceEvents.start();
+        since.start();
     }
     const bool upload = request->uploadFrom != nullptr;
     const qint64 done = upload ? ulnow : dlnow;
@@ -327,6 +328,7 @@ bool FtpClient::perform(Request& request)
     libcurl::easy_reset(curl);
     request.client = this;
     request.handleEvents = m_handleEvents;
+    request.sinceEvents = &m_sinceEvents;
 
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     const QByteArray url = urlOf(request.path, request.asDir);

@@ -23,6 +23,7 @@
 // password never appears in any text the client makes.
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -173,6 +174,10 @@ private:
     // Counts the accounts set, so a login ahead of an older one is not taken.
     int m_accountsSet = 0;
     bool m_handleEvents = true; // false for the client that logs in ahead
+    // When the window last handled its events during a command: counted
+    // over the commands, so a run of small files handles them ten times a
+    // second, not at every file.
+    QElapsedTimer m_sinceEvents;
 };
 
 } // namespace tavo

@@ -12,6 +12,10 @@
 
 namespace tavo {
 
+namespace {
+constexpr qint64 kTellEveryMs = 250;
+}
+
 TLogMemoLines::TLogMemoLines(QPlainTextEdit* memo) : QObject(memo), m_memo(memo)
 {
     // Every change during a burst (a line, also a clear or a new text by
@@ -46,7 +50,8 @@ void TLogMemoLines::startBurst()
     const QScrollBar* bar = m_memo->verticalScrollBar();
     m_followEnd = !m_memo->isVisible() || bar->value() >= bar->maximum();
     m_memo->document()->documentLayout()->blockSignals(true);
-    QTimer::singleShot(0, this, &TLogMemoLines::tell);
+    const qint64 since = m_sinceTold.isValid() ? m_sinceTold.elapsed() : kTellEveryMs;
+    QTimer::singleShot(int(std::max<qint64>(0, kTellEveryMs - since)), this, &TLogMemoLines::tell);
 }
 
 void TLogMemoLines::appendText(const QString& text)
@@ -67,6 +72,7 @@ void TLogMemoLines::appendText(const QString& text)
 void TLogMemoLines::tell()
 {
     m_burst = false;
+    m_sinceTold.start();
     QTextDocument* document = m_memo->document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
     layout->blockSignals(false);

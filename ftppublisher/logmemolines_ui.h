@@ -9,8 +9,11 @@
 // every line), but the widget hears of the new lines only when the event loop
 // runs next, which is also the first moment it could paint them: it then lays
 // out only what it shows, and keeps following the end of the log when it was
-// at the end.
+// at the end. It hears of them four times a second at most: a run that
+// handles its events while it sends would otherwise paint the log for every
+// file.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -42,6 +45,7 @@ private:
     // The first position the burst changed: only the text from there is
     // laid out anew, so a long log costs no more per burst than a short one.
     int m_changedFrom = -1;
+    QElapsedTimer m_sinceTold;
 };
 
 } // namespace tavo

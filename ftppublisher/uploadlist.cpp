@@ -295,20 +295,20 @@ bool TUploadList::UploadListLoadFrom(const QString& AIniFile, QString& ARoot)
     return true;
 }
 
-bool TUploadList::UploadListSave(const QString& Aprnr, const QString& AServerRoot)
+bool TUploadList::UploadListSave(const TPaths& paths, const QString& Aprnr, const QString& AServerRoot)
 {
-    return UploadListSaveTo(GetPublRemoteIni(), QCoreApplication::applicationFilePath(), Aprnr, AServerRoot);
+    return UploadListSaveTo(paths.GetPublRemoteIni(), QCoreApplication::applicationFilePath(), Aprnr,
+                            AServerRoot);
 }
 
-bool TUploadList::UploadListLoad(const QString& Aprnr, QString& ARoot)
+bool TUploadList::UploadListLoad(const TPaths& paths, QString& ARoot)
 {
-    Q_UNUSED(Aprnr);
-    return UploadListLoadFrom(GetPublRemoteIni(), ARoot);
+    return UploadListLoadFrom(paths.GetPublRemoteIni(), ARoot);
 }
 
-int TUploadList::ListViewFilenamesSelectNewer(TWebDocsCache& cache)
+int TUploadList::ListViewFilenamesSelectNewer(TWebDocsCache& cache, const TPaths& paths)
 {
-    return ListViewFilenamesSelectNewer(cache, GetWebDocsIndexIni());
+    return ListViewFilenamesSelectNewer(cache, paths.GetWebDocsIndexIni());
 }
 
 int TUploadList::ListViewFilenamesSelectNewer(TWebDocsCache& cache, const QString& ACacheFile)

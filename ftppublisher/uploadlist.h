@@ -23,6 +23,8 @@
 
 namespace tavo {
 
+class TPaths;
+
 inline constexpr const char* kTavoportIniName = "Tavoport.ini";
 inline constexpr const char* kTavoportSection = "publiceren";
 
@@ -64,9 +66,9 @@ public:
     // when it cannot be written.
     bool UploadListSaveTo(const QString& AIniFile, const QString& AProgram, const QString& Aprnr,
                           const QString& AServerRoot);
-    // The current project's PublRemote.ini (GetPublRemoteIni), written by
+    // The project's PublRemote.ini (GetPublRemoteIni of `paths`), written by
     // this program for the project Aprnr.
-    bool UploadListSave(const QString& Aprnr, const QString& AServerRoot);
+    bool UploadListSave(const TPaths& paths, const QString& Aprnr, const QString& AServerRoot);
     // Empties the list and reads the file. ARoot takes [Webserver] Root when
     // the file has it. Rows of files that no longer exist are left out.
     // Damaged lines, targets that would leave the server folder and lines
@@ -76,9 +78,8 @@ public:
     // The files of the last list read that were gone by then: they are not
     // on the list and are not published.
     QStringList MissingOnLoad;
-    // The current project's PublRemote.ini; Aprnr plays no part (the file of
-    // the current project is read).
-    bool UploadListLoad(const QString& Aprnr, QString& ARoot);
+    // The project's PublRemote.ini (GetPublRemoteIni of `paths`).
+    bool UploadListLoad(const TPaths& paths, QString& ARoot);
 
     // The selection rule: reads the cache file into `cache`, writes each
     // row's server date (UTC) into its server time cell and selects and
@@ -87,8 +88,8 @@ public:
     // mark. A row without a readable local time is selected. Returns the
     // number of selected rows.
     int ListViewFilenamesSelectNewer(TWebDocsCache& cache, const QString& ACacheFile);
-    // The same with the current project's webdocsindex.ini (GetWebDocsIndexIni).
-    int ListViewFilenamesSelectNewer(TWebDocsCache& cache);
+    // The same with the project's webdocsindex.ini (GetWebDocsIndexIni of `paths`).
+    int ListViewFilenamesSelectNewer(TWebDocsCache& cache, const TPaths& paths);
 
     // Ticking or unticking row i by hand: its selection follows.
     void ListViewFilenamesItemChecked(int i, bool checked);

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QMetaMethod>
 
 #include <algorithm>
 
@@ -34,27 +35,20 @@ bool IsUploadDocumentFile(const QString& path)
     return QString(path).replace('/', '\\').toUpper().contains(QStringLiteral("\\TEKENINGEN\\"));
 }
 
-TUploadRun::TUploadRun(FtpClient& ftp, TUploadList& list, const QString& location, TUploadRunEvents events,
-                       bool expert)
-    : m_ftp(ftp), m_list(list), m_location(location), m_events(std::move(events)), m_expert(expert)
+TUploadRun::TUploadRun(FtpClient& ftp, TUploadList& list, const QString& location, bool expert)
+    : m_ftp(ftp), m_list(list), m_location(location), m_expert(expert)
 {
 }
 
-void TUploadRun::say(const std::function<void(const QString&)>& event, const QString& text) const
-{
-    if (event)
-        event(text);
-}
-
-void TUploadRun::sayLogWindowLines()
+void TUploadRun::tellLogWindowLines()
 {
     if (m_logWindowLines.isEmpty())
         return;
-    if (m_events.logWindowLines) {
-        m_events.logWindowLines(m_logWindowLines);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TUploadRun::logWindowLines))) {
+        emit logWindowLines(m_logWindowLines);
     } else {
         for (const QString& line : std::as_const(m_logWindowLines))
-            say(m_events.logWindow, line);
+            emit logWindowLine(line);
     }
     m_logWindowLines.clear();
 }
@@ -62,7 +56,7 @@ void TUploadRun::sayLogWindowLines()
 bool TUploadRun::fail(const QString& text)
 {
     m_lastError = text;
-    say(m_events.failed, text);
+    emit failed(text);
     return false;
 }
 
@@ -81,13 +75,12 @@ bool TUploadRun::setFtpDirectory()
             path.replace(QStringLiteral("//"), QStringLiteral("/"));
         QString folder;
         SplitDollarPath(path, folder);
-        if (m_events.forceFolder)
-            m_events.forceFolder(folder);
+        emit folderNeeded(folder);
         if (!m_ftp.ChangeDir(folder))
             return fail(QStringLiteral("Serverdirectory %1: %2").arg(folder, m_ftp.LastError()));
         m_target = path;
     }
-    say(m_events.memo, QStringLiteral("=====setFtpDirectory to:") + m_ftp.CurrentDir());
+    emit memo(QStringLiteral("=====setFtpDirectory to:") + m_ftp.CurrentDir());
     return true;
 }
 
@@ -95,23 +88,22 @@ bool TUploadRun::uploadItem(int i)
 {
     bool ok = true;
     const QString local = LocalPath(m_source);
-    say(m_events.memo, m_source);
+    emit memo(m_source);
     const QString text = QStringLiteral("Uploading to [%1] %2").arg(m_ftp.CurrentDir(), m_target);
     if (m_expert)
-        say(m_events.trace, QStringLiteral("Uploading to :") + m_target);
+        emit trace(QStringLiteral("Uploading to :") + m_target);
     else
-        say(m_events.memo, text);
-    say(m_events.statusLine, text);
+        emit memo(text);
+    emit statusLine(text);
     if (m_ftp.Upload(local, m_target)) {
         m_uploaded += 1;
         m_uploadedKB += m_kb;
-        say(m_events.memo, QStringLiteral("Done"));
+        emit memo(QStringLiteral("Done"));
         m_list.view.rows[i].selected = true;
     } else {
         ok = fail(QStringLiteral("Upload %1 -> %2: %3").arg(m_source, m_target, m_ftp.LastError()));
     }
-    if (m_events.progress)
-        m_events.progress(m_uploadedKB, m_totalKB);
+    emit progress(m_uploadedKB, m_totalKB);
     return ok;
 }
 
@@ -123,8 +115,7 @@ bool TUploadRun::Run()
     for (TUploadRow& row : m_list.view.rows)
         row.selected = false;
     m_uploadedKB = 0;
-    if (m_events.progress)
-        m_events.progress(0, m_totalKB);
+    emit progress(0, m_totalKB);
     m_start = TDateTime::now();
     const int count = m_list.Count();
 
@@ -138,7 +129,7 @@ bool TUploadRun::Run()
             m_logWindowLines << QStringLiteral("skipped (already existed) ") + m_source;
             continue;
         }
-        sayLogWindowLines();
+        tellLogWindowLines();
         m_target = PrintableAscii(row.target);
         m_kb = m_list.ItemKBytes(i);
         // The progress line as it stands before the item; only a file that
@@ -155,22 +146,22 @@ bool TUploadRun::Run()
         };
         if (!IsContainedRelativePath(row.target) || !IsContainedRelativePath(m_target)) {
             // a name from a list file that would leave the project's folder
-            say(m_events.memo, QStringLiteral("!!! ") + m_source + QStringLiteral(": ongeldige doelnaam <") +
-                                   row.target + QStringLiteral("> => niet gepubliceerd"));
+            emit memo(QStringLiteral("!!! ") + m_source + QStringLiteral(": ongeldige doelnaam <") +
+                      row.target + QStringLiteral("> => niet gepubliceerd"));
         } else if (QFileInfo(LocalPath(m_source)).isFile()) {
             const QString line = progress();
             if (!setFtpDirectory())
                 return false;
-            say(m_events.logWindow, QStringLiteral("Upload %1").arg(m_source));
-            say(m_events.memo, line);
+            emit logWindowLine(QStringLiteral("Upload %1").arg(m_source));
+            emit memo(line);
             if (!uploadItem(i))
                 return false;
         } else {
-            say(m_events.memo,
-                QStringLiteral("!!! ") + m_source + QStringLiteral("niet gevonden! => niet gepubliceerd"));
+            emit memo(QStringLiteral("!!! ") + m_source +
+                      QStringLiteral("niet gevonden! => niet gepubliceerd"));
         }
     }
-    sayLogWindowLines();
+    tellLogWindowLines();
     return true;
 }
 

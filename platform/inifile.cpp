@@ -611,14 +611,15 @@ HeldFiles& heldFiles()
 }
 
 // Writes `bytes` to `local` atomically unless the file holds them already.
-bool writeIfChanged(const QString& local, const QByteArray& bytes, QString* error)
+bool writeIfChanged(const QString& local, const QByteArray& bytes, QString* error,
+                    SaveDurability durability = SaveDurability::Synced)
 {
     {
         QFile current(local);
         if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
             return true;
     }
-    return SaveLocalFile(local, bytes, error);
+    return SaveLocalFile(local, bytes, error, durability);
 }
 
 } // namespace
@@ -710,7 +711,7 @@ bool TCustomIniFile::saveFrom(const IniDocument& doc)
         return true;
     // A file that already holds these bytes is left alone: no write, no sync.
     QString error;
-    if (!writeIfChanged(local, bytes, &error)) {
+    if (!writeIfChanged(local, bytes, &error, m_durability)) {
         setError(QStringLiteral("Kan %1 niet schrijven: %2").arg(m_fileName, error));
         return false;
     }

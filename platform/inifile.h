@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/localpath.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -131,6 +133,9 @@ public:
 
     QString FileName() const { return m_fileName; }
     QString LastError() const { return m_lastError; }
+    // Unsynced for a file the program makes anew at every run: its saves do
+    // not wait until the disk has it (SaveDurability).
+    void SetSaveDurability(SaveDurability durability) { m_durability = durability; }
 
     virtual QString ReadString(const QString& section, const QString& key, const QString& fallback) = 0;
     // False with LastError for a value holding a line break, a key holding
@@ -163,6 +168,7 @@ protected:
 
     QString m_fileName;
     QString m_lastError;
+    SaveDurability m_durability = SaveDurability::Synced;
 };
 
 // Holds back the saves of every ini file while it lives: reads see the held

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -475,9 +476,66 @@ void RemoveSaveLeftovers(const QString& localFile)
     }
 }
 
-bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* error)
+namespace {
+
+// SaveLocalFile without the wait for the disk: what QSaveFile does but its
+// sync before the rename.
+bool saveUnsynced(const QString& localFile, const QByteArray& bytes, QString* error)
+{
+    const auto failed = [error](int code) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    };
+    QString target = QFileInfo(localFile).absoluteFilePath();
+    for (int links = 0; links < 40 && QFileInfo(target).isSymLink(); ++links)
+        target = QFileInfo(target).symLinkTarget();
+    const QByteArray name = QFile::encodeName(target);
+    struct stat existing = {};
+    const bool exists = ::stat(name.constData(), &existing) == 0;
+    // named as RemoveSaveLeftovers knows a copy: six letters or digits
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = name + '.';
+        for (int i = 0; i < 6; ++i)
+            temporary += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)];
+        // a new file gets the rights the user's mask leaves, as any new file
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return failed(errno);
+    }
+    if (fd < 0)
+        return failed(EEXIST);
+    int cause = 0;
+    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        cause = errno;
+    for (qsizetype written = 0; cause == 0 && written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n == 0 || errno != EINTR)
+            cause = n == 0 ? EIO : errno;
+    }
+    if (::close(fd) != 0 && cause == 0)
+        cause = errno;
+    if (cause == 0 && ::rename(temporary.constData(), name.constData()) == 0)
+        return true;
+    if (cause == 0)
+        cause = errno;
+    ::unlink(temporary.constData());
+    return failed(cause);
+}
+
+} // namespace
+
+bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* error,
+                   SaveDurability durability)
 {
     RemoveSaveLeftovers(localFile);
+    if (durability == SaveDurability::Unsynced)
+        return saveUnsynced(localFile, bytes, error);
     QSaveFile file(localFile);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;

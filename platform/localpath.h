@@ -86,12 +86,21 @@ QString UncRoot();
 // in another program keeps its own.
 void RemoveSaveLeftovers(const QString& localFile);
 
+// Whether a save waits until the disk has the file. The office's own files
+// do; a file a program makes anew from what it finds at every run (a cache
+// of the server's dates, the log of the run) is replaced as a whole all the
+// same, but a crash right after it may leave the file as it was before:
+// the next run makes it again.
+enum class SaveDurability { Synced, Unsynced };
+
 // Saves the bytes as the local file the atomic way: leftovers of a killed
 // save removed, the bytes written to a temporary file beside it, which
 // replaces the file only when all is written, so a failed save keeps the old
-// file whole. The folder must exist. On failure `error` (when given) gets
-// the reason.
-bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* error = nullptr);
+// file whole. The file keeps its permissions (a new one gets the usual
+// ones); a link is saved through to its target. The folder must exist. On
+// failure `error` (when given) gets the reason.
+bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* error = nullptr,
+                   SaveDurability durability = SaveDurability::Synced);
 
 // As SaveLocalFile, for a file the program makes again whenever it is needed
 // (a trace of the last query): written to a temporary file beside it (for

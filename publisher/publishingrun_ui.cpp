@@ -15,12 +15,9 @@
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -175,14 +172,6 @@ TPublishingRun::~TPublishingRun()
 {
     delete m_form;
     delete m_info;
-    LogFile();
-}
-
-QString TPublishingRun::LogFile() const
-{
-    if (m_logSaving.valid())
-        m_logFile = m_logSaving.get();
-    return m_logFile;
 }
 
 void TPublishingRun::info(const QString& text)
@@ -234,9 +223,7 @@ int TPublishingRun::Run()
     asking.reset();
     if (!published)
         return fail(noServer ? NoFtpServer : PublishingFailed, m_failure);
-    // the log's flush to the disk runs while the windows close and the
-    // program ends
-    SaveLog(Saving::Behind);
+    SaveLog();
     m_info->close();
     m_form->close();
     // an upload run that went through has opened the page already
@@ -306,7 +293,7 @@ bool TPublishingRun::PublishAutoremote()
 {
     m_form->StatusLog(QStringLiteral("PublishAutoremote"));
     QString root = m_form->EditFTPdir->text();
-    m_form->list.UploadListLoad(m_project.Prnr(), root);
+    m_form->list.UploadListLoad(TPaths(m_settings, m_project), root);
     m_form->EditFTPdir->setText(root);
     // without a list the run still checks the project's own server folder
     if (root.isEmpty())
@@ -368,24 +355,18 @@ QString TPublishingRun::logFilePath() const
            QStringLiteral("tavopubl\\publlog.txt");
 }
 
-void TPublishingRun::SaveLog(Saving saving)
+void TPublishingRun::SaveLog()
 {
     const QString path = logFilePath();
-    const QString local = LocalPath(path);
-    QDir().mkpath(QFileInfo(local).absolutePath());
-    auto save = [path, local, lines = m_info->Memo1->toPlainText().split('\n')] {
-        if (SaveLinesToFile(path, lines))
-            return local;
-        std::fprintf(
-            stderr, "%s\n",
-            QStringLiteral("Tavopubl: schrijven van %1 mislukt").arg(path).toLocal8Bit().constData());
-        return QString();
-    };
-    LogFile(); // an earlier save is done first
-    if (saving == Saving::Behind)
-        m_logSaving = std::async(std::launch::async, std::move(save));
-    else
-        m_logFile = save();
+    // The log of this run, made anew at every run: a crash right after it
+    // costs this run's log only, so the end of the run does not wait for the disk.
+    if (SaveLinesToFile(path, m_info->Memo1->toPlainText().split('\n'), SaveDurability::Unsynced)) {
+        m_logFile = LocalPath(path);
+        return;
+    }
+    m_logFile.clear();
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("Tavopubl: schrijven van %1 mislukt").arg(path).toLocal8Bit().constData());
 }
 
 } // namespace tavo

@@ -10,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <future>
-
 namespace tavo {
 
 class TFormInfo;
@@ -67,8 +65,8 @@ public:
     TFormTavoFTP* Publisher() const { return m_form; }
     // The project the run publishes (the first argument).
     const TCurrentProject& Project() const { return m_project; }
-    // The log file written by the run ("" before); waits for its writing.
-    QString LogFile() const;
+    // The log file written by the run ("" before, or when it could not be written).
+    QString LogFile() const { return m_logFile; }
 
 private:
     void FormCreate();
@@ -76,10 +74,8 @@ private:
     bool PublishAutoremote();
     int fail(int code, const QString& line);
     QString logFilePath() const;
-    // The log window's lines into publlog.txt: at once, or behind the
-    // windows' close and the program's end (which waits for it).
-    enum class Saving { Now, Behind };
-    void SaveLog(Saving saving = Saving::Now);
+    // The log window's lines into publlog.txt.
+    void SaveLog();
     void info(const QString& text);
 
     QStringList m_arguments;
@@ -88,9 +84,8 @@ private:
     TCurrentProject m_project;
     TFormInfo* m_info = nullptr;
     TFormTavoFTP* m_form = nullptr;
-    mutable QString m_logFile;
-    mutable std::future<QString> m_logSaving; // the file once written, "" when it could not be
-    QString m_failure;                        // why the job left, in the user's words
+    QString m_logFile;
+    QString m_failure; // why the job left, in the user's words
     bool m_pageOpened = false;
 };
 

@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Publ/1010"));
-        out.statusLog = [this](const QString& t) { memo << t; };
-        out.procedureLog = [this](const QString& t) { procs << t; };
+        QObject::connect(&out, &TUploadOutput::statusLog, [this](const QString& t) { memo << t; });
+        QObject::connect(&out, &TUploadOutput::procedureLog, [this](const QString& t) { procs << t; });
         TavoHooks hooks;
         hooks.showTimedMessage = [this](const QString& t) { timed << t; };
         InstallHooks(hooks);

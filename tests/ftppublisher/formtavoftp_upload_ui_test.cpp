@@ -272,13 +272,12 @@ TEST_F(UploadRunTest, APublishWorksTheSizesOutOnceAndCountsTheFilesAsSent)
             grown.write(QByteArray(2048, 'q'));
         }
         int sizings = 0;
-        const auto procedureLog = list.out.procedureLog;
-        list.out.procedureLog = [&sizings, procedureLog](const QString& text) {
-            sizings += text == QLatin1String("CalculateFilesizes") ? 1 : 0;
-            procedureLog(text);
-        };
+        const auto counting =
+            QObject::connect(&list.out, &TUploadOutput::procedureLog, [&sizings](const QString& text) {
+                sizings += text == QLatin1String("CalculateFilesizes") ? 1 : 0;
+            });
         const bool published = form->PublishAuto();
-        list.out.procedureLog = procedureLog;
+        QObject::disconnect(counting);
         ASSERT_TRUE(published) << memo().toStdString() << form->LastUploadError.toStdString();
         EXPECT_EQ(sizings, c.sizings);
         EXPECT_EQ(form->TotalKBytesToUpload, c.plannedKB);

@@ -1,5 +1,7 @@
 #include "ftppublisher/logmemolines_ui.h"
 
+#include "support/eventwait.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -65,10 +67,11 @@ TEST(LogMemoLines, AShownMemoAtItsEndFollowsTheEnd)
     EXPECT_GE(bar->maximum(), 200 - 10);
     EXPECT_EQ(bar->value(), bar->maximum());
 
+    // A burst right after the last one is told when a quarter of a second
+    // has passed, whatever comes in the meantime.
     bar->setValue(5);
     for (const QString& line : numbered(100, QStringLiteral("meer")))
         lines.Append(line);
-    QApplication::processEvents();
-    EXPECT_GE(bar->maximum(), 300 - 10);
+    EXPECT_TRUE(tavotest::HandleEventsUntil([&] { return bar->maximum() >= 300 - 10; }, 5000));
     EXPECT_EQ(bar->value(), 5);
 }

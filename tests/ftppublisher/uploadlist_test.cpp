@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "support/freshsettings.h"
 #include "support/sandbox.h"
 
@@ -28,10 +29,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Publ/1010"));
-        list.out.statusLog = [this](const QString& t) { memo << t; };
-        list.out.statusBar = [this](const QString& t) { bar = t; };
-        list.out.procedureLog = [this](const QString& t) { procs << t; };
-        list.out.logDebug = [this](const QString& t) { traces << t; };
+        QObject::connect(&list.out, &TUploadOutput::statusLog, [this](const QString& t) { memo << t; });
+        QObject::connect(&list.out, &TUploadOutput::statusBar, [this](const QString& t) { bar = t; });
+        QObject::connect(&list.out, &TUploadOutput::procedureLog, [this](const QString& t) { procs << t; });
+        QObject::connect(&list.out, &TUploadOutput::logDebug, [this](const QString& t) { traces << t; });
     }
 
     // Writes a file into the publication folder; returns its path on K:.
@@ -478,10 +479,10 @@ TEST_F(UploadListTest, ExportedListImportsWithItsFiles)
     list.view.rows << TUploadRow{"K:\\Publ\\1010\\weg.pdf", "weg.pdf", "1", "", "", false, false}
                    << TUploadRow{a, "../../buiten.pdf", "1", "", "", false, false};
     QList<int> positions;
-    list.out.progress = [&](int max, int pos) {
+    QObject::connect(&list.out, &TUploadOutput::progress, [&](int max, int pos) {
         EXPECT_EQ(max, 5);
         positions << pos;
-    };
+    });
     const QString folder = sandbox.root() + "/export";
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_EQ(list.ActionSaveToDiskExecute(folder, "/web/1010"), 3);
@@ -548,7 +549,8 @@ TEST_F(UploadListTest, CurrentProjectFilesCarryTheListAndTheServerDates)
 
     ASSERT_TRUE(list.UploadlistAdd(publFile("plan.pdf"), "plan.pdf"));
     ASSERT_TRUE(list.UploadlistAdd(publFile("gevel.pdf"), "gevel.pdf"));
-    ASSERT_TRUE(list.UploadListSave("1010", "/web/1010"));
+    const TPaths paths(g);
+    ASSERT_TRUE(list.UploadListSave(paths, "1010", "/web/1010"));
     TMemIniFile ini(remoteIni);
     EXPECT_EQ(ini.ReadString("Createdby", "Program", {}), QCoreApplication::applicationFilePath());
     EXPECT_EQ(ini.ReadString("Files", "ItemCount", {}), "2");
@@ -556,15 +558,15 @@ TEST_F(UploadListTest, CurrentProjectFilesCarryTheListAndTheServerDates)
     // The server holds plan.pdf two days after its local time: only gevel.pdf goes.
     TDateTime localA;
     ASSERT_TRUE(TryIsoStrToUtc(list.view.rows[0].localTime, localA));
-    ASSERT_TRUE(ListViewDocsWrite({{"plan.pdf", DateTimeToIsoUtcStr(localA + 2.0)}}, list.out));
+    ASSERT_TRUE(ListViewDocsWrite(paths, {{"plan.pdf", DateTimeToIsoUtcStr(localA + 2.0)}}, list.out));
     EXPECT_EQ(TMemIniFile(cacheIni).ReadString("Createdby", "Project", {}), "1010");
 
     TUploadList loaded;
     QString root;
-    ASSERT_TRUE(loaded.UploadListLoad("genegeerd", root));
+    ASSERT_TRUE(loaded.UploadListLoad(paths, root));
     EXPECT_EQ(root, "/web/1010");
     TWebDocsCache cache;
-    EXPECT_EQ(loaded.ListViewFilenamesSelectNewer(cache), 1);
+    EXPECT_EQ(loaded.ListViewFilenamesSelectNewer(cache, paths), 1);
     EXPECT_FALSE(loaded.view.rows[0].selected);
     EXPECT_TRUE(loaded.view.rows[1].selected);
 }

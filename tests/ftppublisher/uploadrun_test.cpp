@@ -70,16 +70,15 @@ TEST_F(HeadlessUploadRunTest, TickedFilesGoIntoTheirFoldersAndTheRunReportsWitho
 
     QStringList memo, logLines, folders, failures;
     int progressCalls = 0;
-    TUploadRunEvents events;
-    events.memo = [&](const QString& text) { memo << text; };
-    events.logWindow = [&](const QString& text) { logLines << text; };
-    events.forceFolder = [&](const QString& folder) { folders << folder; };
-    events.failed = [&](const QString& text) { failures << text; };
-    events.progress = [&](qint64 uploaded, qint64 total) {
+    TUploadRun run(ftp, list, location);
+    QObject::connect(&run, &TUploadRun::memo, [&](const QString& text) { memo << text; });
+    QObject::connect(&run, &TUploadRun::logWindowLine, [&](const QString& text) { logLines << text; });
+    QObject::connect(&run, &TUploadRun::folderNeeded, [&](const QString& folder) { folders << folder; });
+    QObject::connect(&run, &TUploadRun::failed, [&](const QString& text) { failures << text; });
+    QObject::connect(&run, &TUploadRun::progress, [&](qint64 uploaded, qint64 total) {
         ++progressCalls;
         EXPECT_LE(uploaded, total);
-    };
-    TUploadRun run(ftp, list, location, events);
+    });
 
     ASSERT_TRUE(run.Run()) << run.LastError().toStdString();
 
@@ -141,17 +140,16 @@ TEST_F(HeadlessUploadRunTest, SkippedRowsReachTheLogInOneGoInTheirPlace)
         SCOPED_TRACE(c.what);
         QStringList log;
         QList<int> goes;
-        TUploadRunEvents events;
-        events.logWindow = [&](const QString& text) {
+        TUploadRun run(ftp, list, location);
+        QObject::connect(&run, &TUploadRun::logWindowLine, [&](const QString& text) {
             log << text;
             goes << 1;
-        };
+        });
         if (c.inOneGo)
-            events.logWindowLines = [&](const QStringList& lines) {
+            QObject::connect(&run, &TUploadRun::logWindowLines, [&](const QStringList& lines) {
                 log << lines;
                 goes << int(lines.size());
-            };
-        TUploadRun run(ftp, list, location, events);
+            });
         ASSERT_TRUE(run.Run()) << run.LastError().toStdString();
         EXPECT_EQ(run.Skipped(), 4);
         EXPECT_EQ(run.Uploaded(), 2);
@@ -170,9 +168,8 @@ TEST_F(HeadlessUploadRunTest, ARefusedFolderStopsTheRunWithTheServersReason)
     ASSERT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
     list.view.rows[0].checked = true;
     QStringList failures;
-    TUploadRunEvents events;
-    events.failed = [&](const QString& text) { failures << text; };
-    TUploadRun run(ftp, list, location, events);
+    TUploadRun run(ftp, list, location);
+    QObject::connect(&run, &TUploadRun::failed, [&](const QString& text) { failures << text; });
 
     EXPECT_FALSE(run.Run());
     ASSERT_EQ(failures.size(), 1);

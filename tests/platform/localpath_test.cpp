@@ -597,6 +597,55 @@ TEST_F(SandboxTest, SavingALocalFileClearsLeftoversAndReportsAFailure)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// Both kinds of save (waiting for the disk or not) replace the file whole,
+// keep the rights of the file they replace (a new one gets what the user's
+// mask leaves), save through a link to its target and leave nothing beside
+// the file; a failed save says why and leaves nothing behind either.
+TEST_F(SandboxTest, BothKindsOfSaveReplaceTheFileWholeWithItsRightsAndLinks)
+{
+    const auto read = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const auto mode = [](const QString& name) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const mode_t mask = ::umask(027);
+    for (const SaveDurability durability : {SaveDurability::Synced, SaveDurability::Unsynced}) {
+        SCOPED_TRACE(durability == SaveDurability::Synced ? "synced" : "unsynced");
+        const QString folder =
+            sandbox.root() +
+            (durability == SaveDurability::Synced ? QStringLiteral("/synced") : QStringLiteral("/unsynced"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QString error;
+        const QString fresh = folder + QStringLiteral("/new.ini");
+        ASSERT_TRUE(SaveLocalFile(fresh, "a", &error, durability)) << error.toStdString();
+        EXPECT_EQ(read(fresh), QByteArray("a"));
+        EXPECT_EQ(mode(fresh), 0640u);
+
+        const QString shared = folder + QStringLiteral("/shared.ini");
+        ASSERT_TRUE(SaveLocalFile(shared, "old", &error, durability));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0664), 0);
+        ASSERT_TRUE(SaveLocalFile(shared, QByteArray(100000, 'n'), &error, durability));
+        EXPECT_EQ(read(shared), QByteArray(100000, 'n'));
+        EXPECT_EQ(mode(shared), 0664u);
+
+        const QString link = folder + QStringLiteral("/link.ini");
+        ASSERT_TRUE(QFile::link(shared, link));
+        ASSERT_TRUE(SaveLocalFile(link, "through", &error, durability)) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(read(shared), QByteArray("through"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+
+        error.clear();
+        EXPECT_FALSE(SaveLocalFile(folder + QStringLiteral("/missing/data.ini"), "x", &error, durability));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+    }
+    ::umask(mask);
+}
+
 // A file made again when needed replaces the old one, and a link put in its
 // place is replaced, never written through; nothing else is left beside it.
 TEST_F(SandboxTest, AReplacedFileNeverWritesThroughALink)

@@ -5,6 +5,7 @@
 // page shown.
 
 #include "foundation/webbrowser_ui.h"
+#include "support/eventwait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,15 +22,7 @@ namespace tavotest {
 // on a machine busy with the whole suite can take many seconds.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return HandleEventsUntil(done, timeoutMs);
 }
 
 // Clicks the middle of the element with the mouse, as a user does (the
