@@ -761,7 +761,7 @@ bool TPagesDlg::SettingsDownloadStart(const QString& address, QStringList& lines
     }
     ShowStatus(QStringLiteral("Download settings (%1) succesfully").arg(address));
     lines.clear();
-    AllInOneSettingsTell(lines);
+    AllInOneSettingsTell(lines, m_settings);
     MySettingsShow();
     return true;
 }
@@ -812,8 +812,8 @@ TPagesDlg* PagesDlgOf(QWidget* mainWindow, TProgramSettings& settings)
     auto* dialog = mainWindow->findChild<TPagesDlg*>(QStringLiteral("PagesDlg"), Qt::FindDirectChildrenOnly);
     if (!dialog) {
         dialog = new TPagesDlg(settings, mainWindow);
-        dialog->SettingsDownload = [](const QString& address, QString* error) {
-            return SettingsDownload(address, error);
+        dialog->SettingsDownload = [&settings](const QString& address, QString* error) {
+            return SettingsDownload(address, settings, error);
         };
         dialog->initialize();
     }
