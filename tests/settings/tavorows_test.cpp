@@ -111,7 +111,7 @@ TEST_F(TavoProjectTest, FoldersAreCachedUntilUpdatepaths)
     QDir().mkpath(sandbox.tavodrive() + "/Tekst/1234 Kantoor");
     QDir().mkpath(sandbox.tavodrive() + "/Andere/1234");
     QDir().mkpath(sandbox.tavodrive() + "/Publ/1234/www");
-    TTavoSystem system;
+    tavo::TTavoSystem system;
     system.SearchRoot = "K:\\Tekst";
     system.Publroot = "K:\\Publ\\#PRNR#\\www";
 
