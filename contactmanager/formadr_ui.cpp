@@ -1155,7 +1155,7 @@ void TFormAdr::ActionAboutExecute()
     auto* box = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly);
     if (!box)
         box = new TAboutBox(this);
-    box->MakeSplash();
+    box->MakeSplash(m_settings.Database);
     box->loadinfo(
         SplashProgramLine(QCoreApplication::applicationVersion(), m_dm->DBInfostr(m_settings.Database)));
     QTimer::singleShot(1000, box, &QWidget::close);

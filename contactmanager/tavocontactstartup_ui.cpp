@@ -69,7 +69,7 @@ TContactStartOutcome TTavoContactStartup::Run()
     m_dm = std::make_unique<TDataModuleContact>();
     // The splash stays until the window is shown or the start stops.
     TAboutBox splash;
-    splash.MakeSplash();
+    splash.MakeSplash(m_settings.Database);
     splash.ShowBottomText(SplashProgramLine(GetThisversion(), m_dm->DBInfostr(m_settings.Database)));
     const auto keepLines = qScopeGuard([this, &splash] { m_splashLines = splash.BottomLines(); });
     m_dm->Reconnect();

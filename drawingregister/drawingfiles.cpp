@@ -204,10 +204,9 @@ QStringList TDrawingFiles::PublicationFiles(const QString& Aprnr, const QString&
     const QString mask = Atnr + QStringLiteral(".*");
     if (!folder.isEmpty() && IsCleanName(Atnr))
         ListFilesRecursive(folder, mask, files, true);
-    if (Log)
-        Log(files.isEmpty() ? QStringLiteral("No items found:") + mask + QStringLiteral(" in:") + folder
-                            : QString::number(files.size()) + QStringLiteral(" items found:") + mask +
-                                  QStringLiteral(" in:") + folder);
+    emit logLine(files.isEmpty() ? QStringLiteral("No items found:") + mask + QStringLiteral(" in:") + folder
+                                 : QString::number(files.size()) + QStringLiteral(" items found:") + mask +
+                                       QStringLiteral(" in:") + folder);
     files.sort(Qt::CaseInsensitive);
     return files;
 }
@@ -221,10 +220,10 @@ QStringList TDrawingFiles::ArchivedFiles(const QString& Aprnr, const QString& Aa
     const QString mask = bare + QStringLiteral(".*");
     if (!folder.isEmpty() && IsCleanName(bare))
         ListFilesRecursive(folder, mask, files, true);
-    if (Status)
-        Status(files.isEmpty() ? QStringLiteral("No items found:") + mask + QStringLiteral(" in:") + folder
-                               : QString::number(files.size()) + QStringLiteral(" items found:") + mask +
-                                     QStringLiteral(" in:") + folder);
+    emit statusText(files.isEmpty()
+                        ? QStringLiteral("No items found:") + mask + QStringLiteral(" in:") + folder
+                        : QString::number(files.size()) + QStringLiteral(" items found:") + mask +
+                              QStringLiteral(" in:") + folder);
     files.sort(Qt::CaseInsensitive);
     return files;
 }
@@ -256,8 +255,7 @@ bool TDrawingFiles::CopyCurrentTekToArch(const QString& Aprnr, const QString& Aa
     bool ok = true;
     for (const QString& file : files) {
         const QString target = join(history, bare + extensionOf(file));
-        if (Status)
-            Status(QStringLiteral("copying:") + file + QStringLiteral("=>") + target);
+        emit statusText(QStringLiteral("copying:") + file + QStringLiteral("=>") + target);
         const bool exists = LocalFileExists(target);
         if (exists && AskReplace && !AskReplace(target))
             continue;
@@ -282,40 +280,32 @@ bool TDrawingFiles::ImportToHistoryAndPubl(const QString& AFile, const QString& 
     const QString history = HistoryFolder(Aprnr, Aaut);
     if (publ.isEmpty() || history.isEmpty() || !IsCleanName(Atnr))
         return false;
-    if (Log) {
-        Log(QStringLiteral("thisarchpath=") + history + QLatin1Char('<'));
-        Log(QStringLiteral("tnr") + Atnr);
-    }
+    emit logLine(QStringLiteral("thisarchpath=") + history + QLatin1Char('<'));
+    emit logLine(QStringLiteral("tnr") + Atnr);
     const QString bare = GuidStrBare(ADocid);
     if (!ADocid.isEmpty() && !IsCleanName(bare))
         return false;
     QString name;
     const QString historyTarget =
         MakeGuidTargetName(AFile, ADocid.isEmpty() ? history : join(history, bare), &name);
-    if (Log) {
-        Log(QStringLiteral("Astr:") + historyTarget + QLatin1Char('<'));
-        Log(QStringLiteral("Guidname:") + name + QLatin1Char('<'));
-    }
+    emit logLine(QStringLiteral("Astr:") + historyTarget + QLatin1Char('<'));
+    emit logLine(QStringLiteral("Guidname:") + name + QLatin1Char('<'));
     if (ADocid.isEmpty() && ANewDocid)
         *ANewDocid = GuidStrBraced(name);
-    if (Status)
-        Status(QStringLiteral("Copy:") + AFile + QStringLiteral("->") + historyTarget + QLatin1Char('<'));
-
-    if (Log)
-        Log(QStringLiteral("Try copy to history:") + historyTarget);
+    emit statusText(QStringLiteral("Copy:") + AFile + QStringLiteral("->") + historyTarget +
+                    QLatin1Char('<'));
+    emit logLine(QStringLiteral("Try copy to history:") + historyTarget);
     bool copyHistory = true;
     if (LocalFileExists(historyTarget) &&
         MessageDlg(QStringLiteral("Historie bestaat ") + historyTarget + QStringLiteral(" overschrijven ?"),
                    MsgDlgType::mtConfirmation, mbYesNo) != mrYes) {
         copyHistory = false;
-        if (Status)
-            Status(QStringLiteral("Cancelled copy:") + historyTarget + QStringLiteral(" to "));
+        emit statusText(QStringLiteral("Cancelled copy:") + historyTarget + QStringLiteral(" to "));
     }
     if (copyHistory) {
         QString why;
         if (CopyFileVerified(AFile, historyTarget, true, &why)) {
-            if (Status)
-                Status(QStringLiteral("Copied ") + historyTarget + QStringLiteral(" to "));
+            emit statusText(QStringLiteral("Copied ") + historyTarget + QStringLiteral(" to "));
         } else {
             MessageDlg(QStringLiteral("Copy to History failed:\n\r") + historyTarget +
                            QStringLiteral("To\r\n") + why,
@@ -331,8 +321,8 @@ bool TDrawingFiles::ImportToHistoryAndPubl(const QString& AFile, const QString& 
         copyPubl = false;
     QString why;
     if (copyPubl && CopyFileVerified(AFile, publTarget, true, &why)) {
-        if (Status)
-            Status(QStringLiteral("Copied Input to publ:") + AFile + QStringLiteral(" to ") + publTarget);
+        emit statusText(QStringLiteral("Copied Input to publ:") + AFile + QStringLiteral(" to ") +
+                        publTarget);
     } else {
         MessageDlg(QStringLiteral("Copy to Publ failed:") + AFile + QLatin1Char(',') + publTarget,
                    MsgDlgType::mtWarning, mbOK);
@@ -361,8 +351,7 @@ QStringList TDrawingFiles::MissingAuthorFolders(const QString& ASourceRoot, cons
     for (const QString& aut : AAuthors) {
         const QString in = DrawingFolder(ASourceRoot, Aprnr, aut);
         const QString out = DrawingFolder(ADestRoot, Aprnr, aut);
-        if (Status)
-            Status(QStringLiteral("DirIn:") + in + QStringLiteral(">Dirout:") + out);
+        emit statusText(QStringLiteral("DirIn:") + in + QStringLiteral(">Dirout:") + out);
         if (!in.isEmpty() && out.isEmpty())
             missing << QString(in).replace(ASourceRoot, ADestRoot, Qt::CaseInsensitive);
     }

@@ -10,6 +10,7 @@
 // complete: copies are written beside the target, compared with the source
 // and only then put in place.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -51,12 +52,14 @@ bool CopyFileVerified(const QString& ASource, const QString& ATarget, bool AOver
 // target is then the good copy).
 bool MoveFileVerified(const QString& ASource, const QString& ATarget, QString* AError = nullptr);
 
-class TDrawingFiles
+class TDrawingFiles : public QObject
 {
+    Q_OBJECT
+
 public:
+    using QObject::QObject;
+
     TDrawingRoots Roots;
-    // The status line and the expert log; each is called only when set.
-    std::function<void(const QString&)> Status, Log;
 
     // The project's drawing folder under a root (root \ prnr \ PublPost),
     // "" when a level is missing.
@@ -113,6 +116,11 @@ public:
     // pairs (old, new). The clashes (targets that exist) go to `AClashes`.
     QList<QPair<QString, QString>> RenameTargets(const QStringList& AFiles, const QString& ANewTnr,
                                                  QStringList* AClashes) const;
+
+signals:
+    // A line for the status bar and one for the expert log.
+    void statusText(const QString& text) const;
+    void logLine(const QString& text) const;
 };
 
 // Deletes the files from the last to the first; each deleted file leaves

@@ -1082,7 +1082,7 @@ void TFormTavoVersie::ActionAboutExecute()
     auto* box = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly);
     if (!box)
         box = new TAboutBox(this);
-    box->MakeSplash();
+    box->MakeSplash(m_run.Database);
     if (m_expert) {
         ShowMessage(QStringLiteral("Version:") + m_dm->DatabaseKind);
         StatusText(QStringLiteral("Database:Database :MySql:") + m_dm->ConnectionParams.host +

@@ -6,6 +6,7 @@
 #include "mainwindow/appshell/programshell_ui.h"
 #include "mainwindow/appshell/programstyle_ui.h"
 #include "settings/aboutbox_ui.h"
+#include "settings/settingsobjects.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -53,7 +54,7 @@ TVersieStartOutcome TTavoVersieStartup::Run()
     started.start();
     // The about box is the splash while the register starts.
     m_splash = std::make_unique<TAboutBox>();
-    m_splash->MakeSplash();
+    m_splash->MakeSplash(m_settings.Database);
     QApplication::setApplicationName(QStringLiteral("tavoversie"));
 
     m_dm = std::make_unique<TDataModLodraDAC>();

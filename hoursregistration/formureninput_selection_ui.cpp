@@ -677,7 +677,7 @@ void TFormUrenInput::QuickListBuild()
             Current.prnr = prnr;
             Current.kcode = q.value(2).toString();
         }
-        if (m_settings.Switches.ExpertMode)
+        if (m_switches.ExpertMode)
             loginfo(QStringLiteral("%1 %2 %3").arg(prnr, activity, q.value(4).toString()));
     }
     QuickListCompleteTitles();

@@ -146,10 +146,10 @@ private:
 };
 } // namespace
 
-TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, TProgramSettings& settings,
-                               const QString& userInitials, QWidget* parent)
-    : QMainWindow(parent), m_dm(module), m_settings(settings), m_userInitials(userInitials),
-      m_input(&module.QueryUrenOpgv)
+TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, TRunSwitches& switches,
+                               const TDatabaseRun& database, const QString& userInitials, QWidget* parent)
+    : QMainWindow(parent), m_dm(module), m_switches(switches), m_database(database),
+      m_userInitials(userInitials), m_input(&module.QueryUrenOpgv)
 {
     TraceLine(QStringLiteral("constructor init"));
     setObjectName(QStringLiteral("FormUrenInput"));
@@ -320,7 +320,7 @@ void TFormUrenInput::buildLayout()
     m_log->setObjectName(QStringLiteral("MemoLog"));
     m_log->setToolTip(QStringLiteral("Het logboek in expertmode"));
     m_log->setReadOnly(true);
-    m_log->setVisible(m_settings.Switches.ExpertMode);
+    m_log->setVisible(m_switches.ExpertMode);
     m_log->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* clearLog = new QAction(QStringLiteral("Memolog Clear"), m_log);
     connect(clearLog, &QAction::triggered, m_log, &QPlainTextEdit::clear);
@@ -395,7 +395,7 @@ void TFormUrenInput::buildLayout()
     m_test = new QPushButton(QStringLiteral("Add Item"), right);
     m_test->setObjectName(QStringLiteral("BtnTest"));
     m_test->setToolTip(QStringLiteral("Test: nieuwe opgave over de selectie (expert)"));
-    m_test->setVisible(m_settings.Switches.ExpertMode);
+    m_test->setVisible(m_switches.ExpertMode);
     connect(m_test, &QPushButton::clicked, this, &TFormUrenInput::ActionAddItemExecute);
     buttons->addWidget(m_test);
     rightLayout->addLayout(buttons);
@@ -765,7 +765,7 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
                            : QStringLiteral("Nu ureninput van: ") + role.pers;
     m_employeeStatus +=
         m_management ? QStringLiteral(", directieinvoer:") + m_userInitials : QStringLiteral(", medewerker");
-    m_grid->setVisible(m_management || m_settings.Switches.ExpertMode);
+    m_grid->setVisible(m_management || m_switches.ExpertMode);
     hoursGridColumns();
     // a double click goes to the entry's week; typing or a click on the
     // current cell edits it
@@ -774,9 +774,9 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
                                 : QAbstractItemView::NoEditTriggers);
     m_budgetsAction->setEnabled(m_management);
     m_overviewAction->setEnabled(m_management);
-    m_importAction->setEnabled(m_settings.Switches.ExpertMode && !m_readOnly);
-    m_editRecordAction->setEnabled(m_settings.Switches.ExpertMode && !m_readOnly);
-    m_test->setVisible(m_settings.Switches.ExpertMode);
+    m_importAction->setEnabled(m_switches.ExpertMode && !m_readOnly);
+    m_editRecordAction->setEnabled(m_switches.ExpertMode && !m_readOnly);
+    m_test->setVisible(m_switches.ExpertMode);
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
     QuickListBuild();
@@ -816,7 +816,7 @@ void TFormUrenInput::CreateForms(const std::function<void(const QString&)>& anno
     };
     // the overview is opened by management only, so as directors
     if (!m_dataselect)
-        m_dataselect = new TFormDataselect(m_dm, m_settings.Switches, true, this);
+        m_dataselect = new TFormDataselect(m_dm, m_switches, true, this);
     DataModuleImg();
     say(QStringLiteral("Load FormDBEdit"));
     if (!m_recordEditor)
@@ -1011,7 +1011,7 @@ void TFormUrenInput::ActionAddOpgvExecute()
 
 bool TFormUrenInput::ActionAddItemExecute()
 {
-    if (!m_settings.Switches.ExpertMode)
+    if (!m_switches.ExpertMode)
         return false;
     TraceLine(QStringLiteral("New Item"));
     m_panels[0]->setText(QStringLiteral("Test Popup change"));
@@ -1021,7 +1021,7 @@ bool TFormUrenInput::ActionAddItemExecute()
 int TFormUrenInput::EditHoursRecord()
 {
     Dataset& ds = m_dm.QueryUrenOpgv;
-    if (!m_settings.Switches.ExpertMode || m_readOnly || !ds.Active() || ds.IsEmpty())
+    if (!m_switches.ExpertMode || m_readOnly || !ds.Active() || ds.IsEmpty())
         return QDialog::Rejected;
     if (!m_recordEditor)
         m_recordEditor = new TFormDBEdit(this);
@@ -1302,10 +1302,10 @@ void TFormUrenInput::ActionAboutExecute()
     auto* box = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly);
     if (!box)
         box = new TAboutBox(this);
-    box->MakeSplash();
+    box->MakeSplash(m_database);
     box->ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm.DacStatusText));
     box->show();
-    if (m_settings.Switches.ExpertMode) {
+    if (m_switches.ExpertMode) {
         // the developer's look at the connection, one box each
         ShowMessage(QStringLiteral("Version:") + m_dm.DacStatusText);
         ShowMessage(QStringLiteral("start MySqlInfo"));
@@ -1336,7 +1336,7 @@ void TFormUrenInput::SetUserlevel(int level)
 
 void TFormUrenInput::ActionMemoImportExecute()
 {
-    if (!m_settings.Switches.ExpertMode)
+    if (!m_switches.ExpertMode)
         return;
     QDialog* paste = pasteWindow();
     if (paste->exec() == QDialog::Accepted)
@@ -1364,7 +1364,7 @@ QDialog* TFormUrenInput::pasteWindow()
 
 int TFormUrenInput::MemoImport(const QStringList& lines)
 {
-    if (!m_settings.Switches.ExpertMode || m_readOnly)
+    if (!m_switches.ExpertMode || m_readOnly)
         return 0;
     Dataset& ds = m_dm.QueryUrenOpgv;
     // the fields of the grid's columns as shown, from the selected column on
@@ -1423,7 +1423,7 @@ void TFormUrenInput::ReadDefaultKcode(const QString& appsIni)
 
 void TFormUrenInput::ExpertModeApply(bool on)
 {
-    m_settings.Switches.ExpertMode = on;
+    m_switches.ExpertMode = on;
     m_log->setVisible(on);
     m_panels[0]->setText(on ? QStringLiteral("Expert mode aan") : QStringLiteral("Expert mode uit"));
     // the log and the hours grid follow the mode; rights stay with the role
@@ -1438,7 +1438,7 @@ TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
     m_dm.QueryUrenOpgv.CheckBrowseMode();
     m_planner->UnselectAll();
     if (!m_dataselect)
-        m_dataselect = new TFormDataselect(m_dm, m_settings.Switches, true, this);
+        m_dataselect = new TFormDataselect(m_dm, m_switches, true, this);
     m_dataselect->SetProjectTitles(AllProjectsUrenTitles);
     m_dataselect->SetProject(m_prnr->currentText());
     m_dataselect->setGeometry(

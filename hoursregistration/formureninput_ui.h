@@ -37,16 +37,18 @@ namespace tavo {
 class TWeekPlanner;
 class DatasetModel;
 class TDBGrid;
-class TProgramSettings;
+struct TDatabaseRun;
+struct TRunSwitches;
 
 class TFormUrenInput : public QMainWindow
 {
     Q_OBJECT
 public:
-    // `settings`: the run's settings records (expert mode is read and
-    // switched there). `userInitials`: the initials of the user's settings.
-    TFormUrenInput(TDataModuleUrenDAC& module, TProgramSettings& settings, const QString& userInitials,
-                   QWidget* parent = nullptr);
+    // `switches`: the run's switches (expert mode is read and switched
+    // there); `database`: the run's database values the about box shows.
+    // `userInitials`: the initials of the user's settings.
+    TFormUrenInput(TDataModuleUrenDAC& module, TRunSwitches& switches, const TDatabaseRun& database,
+                   const QString& userInitials, QWidget* parent = nullptr);
     ~TFormUrenInput() override;
 
     // Fills the lists and shows the user's (or chosen employee's) week of
@@ -250,7 +252,8 @@ private:
     QDialog* pasteWindow();
 
     TDataModuleUrenDAC& m_dm;
-    TProgramSettings& m_settings;
+    TRunSwitches& m_switches;
+    const TDatabaseRun& m_database;
     QString m_userInitials;
     TTAVOinput m_input;
     bool m_management = false;

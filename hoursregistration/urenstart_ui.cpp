@@ -25,7 +25,7 @@ void StartUrenInput(TDataModuleUrenDAC& module, TProgramSettings& settings, TUre
 {
     start.splash = std::make_unique<TAboutBox>();
     TAboutBox& splash = *start.splash;
-    splash.MakeSplash();
+    splash.MakeSplash(settings.Database);
     // the title the desktop shows; the program's name (and so its folders) stays
     QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVOureninput"));
     splash.ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), module.DacStatusText));
@@ -40,7 +40,8 @@ void StartUrenInput(TDataModuleUrenDAC& module, TProgramSettings& settings, TUre
         user.IniRead(roaming);
     module.reconnect();
 
-    start.window = std::make_unique<TFormUrenInput>(module, settings, user.MyInitials);
+    start.window =
+        std::make_unique<TFormUrenInput>(module, settings.Switches, settings.Database, user.MyInitials);
     TFormUrenInput& window = *start.window;
     if (roamingRead)
         window.loginfo(QStringLiteral("ThisUserIninOpen(Afilename)=") + roaming + u'<');

@@ -157,12 +157,12 @@ QString Tcloud::ToInivalue() const
     return naam + QLatin1Char('=') + ToInivar();
 }
 
-void Tcloud::ToStringgridRow(tavo::StringGridData& Astringgrid, int Arow) const
+void Tcloud::ToStringgridRow(tavo::StringGridData& Astringgrid, int Arow, const QString& Aprnr) const
 {
     if (Arow >= Astringgrid.rowCount())
         Astringgrid.setRowCount(Arow + 1);
     tavo::StringGridRowFromText(Astringgrid, Arow, naam + QLatin1Char(';') + ToInivar());
-    const QString tekst = findbestDrivePrnrStream(tavo::GetCurrentPrnr(), QStringLiteral("Tekst"));
+    const QString tekst = findbestDrivePrnrStream(Aprnr, QStringLiteral("Tekst"));
     Astringgrid.setCell(Astringgrid.colCount() - 1, Arow, tekst);
     tavo::LogLine(QStringLiteral("ToStringgridRow row=%1 :%2<").arg(Arow).arg(tekst));
 }
@@ -281,13 +281,13 @@ void TMyclouds::CloudsStreamsEvaluate(const QString& Aprnr)
     }
 }
 
-void TMyclouds::ToStringGrid(tavo::StringGridData& Astringgrid,
+void TMyclouds::ToStringGrid(tavo::StringGridData& Astringgrid, const QString& Aprnr,
                              const tavo::TextWidthFunction& cellWidth) const
 {
     if (Astringgrid.fixedRows() > 0)
         tavo::StringGridRowFromText(Astringgrid, 0, QString::fromLatin1(kCloudsGridTitle));
     for (int n = 0; n < kCloudCount; ++n)
-        Mycloud[n].ToStringgridRow(Astringgrid, Astringgrid.fixedRows() + n);
+        Mycloud[n].ToStringgridRow(Astringgrid, Astringgrid.fixedRows() + n, Aprnr);
     const tavo::TextWidthFunction width =
         cellWidth ? cellWidth : [](const QString& text) { return static_cast<int>(text.size()) * 7; };
     tavo::StringGridAutoSizeColumns(Astringgrid, width, width);
@@ -337,9 +337,9 @@ QString CloudPathForProject(const TMyclouds& AClouds, const QString& APath, cons
     return AClouds.CurrentCloud().findbestDrivePrnrStream(APrnr, lastPart(APath));
 }
 
-QString GetrootPubl(const TMyclouds& AClouds)
+QString GetrootPubl(const TMyclouds& AClouds, const QString& APrnr)
 {
-    return AClouds.CurrentCloud().findbestDrivePrnrStream(tavo::GetCurrentPrnr(), QStringLiteral("Publ"));
+    return AClouds.CurrentCloud().findbestDrivePrnrStream(APrnr, QStringLiteral("Publ"));
 }
 
 } // namespace legacy

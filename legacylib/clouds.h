@@ -69,9 +69,9 @@ public:
     // "path;drive;formula;imageindex;X-when-enabled;status number".
     QString ToInivar() const;
     QString ToInivalue() const;
-    // The settings line in the row; the last column the project's Tekst
-    // folder on this cloud.
-    void ToStringgridRow(tavo::StringGridData& Astringgrid, int Arow) const;
+    // The settings line in the row; the last column the Tekst folder of
+    // project Aprnr on this cloud.
+    void ToStringgridRow(tavo::StringGridData& Astringgrid, int Arow, const QString& Aprnr) const;
     void FromStringgridRow(const tavo::StringGridData& Astringgrid, int cloudindex);
 };
 
@@ -96,7 +96,9 @@ public:
     void Tell(QStringList& Astrings) const;
     bool MapDrive();
     void CloudsStreamsEvaluate(const QString& Aprnr);
-    void ToStringGrid(tavo::StringGridData& Astringgrid, const tavo::TextWidthFunction& cellWidth = {}) const;
+    // Every cloud a row, the last column the Tekst folder of project Aprnr.
+    void ToStringGrid(tavo::StringGridData& Astringgrid, const QString& Aprnr,
+                      const tavo::TextWidthFunction& cellWidth = {}) const;
     void FromStringGrid(const tavo::StringGridData& Astringgrid);
     // The first cloud (0..9) on which the project's stream folder exists;
     // -1 when none.
@@ -117,7 +119,7 @@ QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const 
 // alone or followed by a blank); else the
 // stream named by its last part on the cloud in use.
 QString CloudPathForProject(const TMyclouds& AClouds, const QString& APath, const QString& APrnr);
-// The current project's publication folder on the cloud in use.
-QString GetrootPubl(const TMyclouds& AClouds);
+// The publication folder of project APrnr on the cloud in use.
+QString GetrootPubl(const TMyclouds& AClouds, const QString& APrnr);
 
 } // namespace legacy

@@ -41,17 +41,19 @@ QString UtilLogText(const QString& AText, bool expertMode, const QTime& at)
 
 void LogLine(const QString& AText)
 {
-    Trace(UtilLogText(AText, tavo::ProgramSettings().Switches.ExpertMode, QTime::currentTime()));
+    Trace(UtilLogText(AText, tavo::ExpertMode(), QTime::currentTime()));
 }
 
 void InstallLegacyHooks()
 {
     tavo::TavoHooks hooks;
     hooks.showTimedMessage = &tavo::programlog::ShowTimedMessage;
+    // As the settings library's hooks: the run's owner of the moment, asked
+    // through the hook by the routines here.
     hooks.expertMode = [] { return tavo::ProgramSettings().Switches.ExpertMode; };
     hooks.logLine = &LogLine;
     hooks.logLineExpert = [](const QString& text) {
-        if (tavo::ProgramSettings().Switches.ExpertMode)
+        if (tavo::ExpertMode())
             LogLine(text);
     };
     hooks.traceLine = &Trace;

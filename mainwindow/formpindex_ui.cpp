@@ -1683,7 +1683,7 @@ void TFormPIndex::FormShow()
         ReadModelFileList();
         // The publication options; the expert action: creation ran in expert
         // mode, the user's work runs as the action says.
-        PublishOptionsIniRead(GetNetwTavoIni());
+        PublishOptionsIniRead(GetNetwTavoIni(), m_settings);
         Setexpert();
         // The publisher's FTP settings, now that the user's settings are
         // read: a publisher made already reads them here, one made later
@@ -1940,7 +1940,7 @@ void TFormPIndex::createWindowCommands()
                                 c.ActionThemePick});
     m_menuTools->insertSeparator(m_menuTools->actions().value(8));
     m_menuHelp->addAction(c.ActionAboutMain);
-    AddHelpCommands(m_menuHelp, this);
+    AddHelpCommands(m_menuHelp, this, m_settings.ThisUser);
     // The user's notes, a page of the page control, saved at closing.
     QAction* notes = m_menuTools->addAction(QStringLiteral("Notities"));
     notes->setObjectName(QStringLiteral("ActionNotes"));

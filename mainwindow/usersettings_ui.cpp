@@ -49,12 +49,12 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     RecordPanel->SetStatusItems(StatusPickItems());
     // The user's settings from the file resolved at creation; the load
     // provisions the user's profile itself before it reads.
-    LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"), fileName);
+    LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"), fileName, m_settings);
     // The keys of the older settings files over them: the all-users file's
     // first, the company's last, so the network settings keep the last word.
-    initTavoOverride(GetVekAllUserAppIni());
+    initTavoOverride(GetVekAllUserAppIni(), m_settings);
     if (!g.Files.ThisCompanyDataPath.isEmpty())
-        initTavoOverride(g.Files.ThisCompanyDataPath);
+        initTavoOverride(g.Files.ThisCompanyDataPath, m_settings);
     // The automatic trash of Tavoport mail and the program's own file name.
     ActionTrashAutoTavoport->setChecked(m_settings.ThisUser.Get().MyAutoTrashTavoport);
     m_settings.ThisUser.Edit()->ApplicationExename = QCoreApplication::applicationFilePath();
@@ -161,7 +161,7 @@ QString TFormPIndex::BtnAllIniWriteClick()
             return {};
         }
     }
-    AllUsersIniWrite(target);
+    AllUsersIniWrite(target, m_settings);
     UserIniWrite(m_settings.ThisUser.Get(), target);
     try {
         auto ini = openSettingsIni(target);
@@ -176,7 +176,7 @@ QString TFormPIndex::BtnAllIniWriteClick()
     QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The listing for the screen masks the passwords.
     QStringList lines;
-    AllInOneSettingsTell(lines);
+    AllInOneSettingsTell(lines, m_settings);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     m_status.Userinfo(QStringLiteral("All Settings written (%1)").arg(target));
     return target;
@@ -241,7 +241,7 @@ void TFormPIndex::FileSaveIniAsAccept(const QString& chosenFile)
     const QString allUsers = folder + QStringLiteral("Alluser.ini");
     UserIniWrite(m_settings.ThisUser.Get(), user);
     ownerOnly(user);
-    AllUsersIniWrite(allUsers);
+    AllUsersIniWrite(allUsers, m_settings);
     ownerOnly(allUsers);
     m_status.Userinfo(QStringLiteral("Instellingen opgeslagen in %1").arg(folder));
 }

@@ -194,12 +194,17 @@ void TAboutBox::FormCreate()
 
 void TAboutBox::MakeSplash()
 {
+    MakeSplash(ProgramSettings().Database);
+}
+
+void TAboutBox::MakeSplash(const TDatabaseRun& database)
+{
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     BitBtn1->hide();
     setFixedSize(Image1->width(), Image1->height() + PanelTop->height() + PanelBottom->height());
     PanelBottom->setText(QStringLiteral("%1 (ver.%2-%3)")
                              .arg(QCoreApplication::applicationFilePath(), GetThisversion(),
-                                  ProgramSettings().Database.DatabaseDriver.toUpper()));
+                                  database.DatabaseDriver.toUpper()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();

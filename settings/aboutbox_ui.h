@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace tavo {
 
+struct TDatabaseRun;
+
 class TAboutBox : public QDialog
 {
     Q_OBJECT
@@ -24,8 +26,10 @@ public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
     // Turns the box into the splash (no border, no OK button, the program,
-    // its version and the database driver in the bottom panel) and shows it
-    // at once without waiting.
+    // its version and the driver of `database` in the bottom panel) and shows
+    // it at once without waiting.
+    void MakeSplash(const TDatabaseRun& database);
+    // The same with the run's database values, for callers not handed theirs yet.
     void MakeSplash();
 
     // Shows the time since the stopwatch start and the start-up step in the

@@ -128,7 +128,12 @@ void ReadAllSettingsIni(TCustomIniFile* Ini, TProgramSettings& settings)
 
 void ThisUsersIniOpen()
 {
-    TUserSettings& settings = ProgramSettings().ThisUser;
+    ThisUsersIniOpen(ProgramSettings().ThisUser);
+}
+
+void ThisUsersIniOpen(TUserSettings& AUser)
+{
+    TUserSettings& settings = AUser;
     const QString file = settings.Get().ServerIniTavo;
     if (!settingsFileExists(file)) {
         ShowMessage(QStringLiteral("ThisUsersIniOpen: file niet gedefinieerd, uploadinitialisatie mislukt") +

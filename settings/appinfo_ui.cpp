@@ -2,6 +2,7 @@
 
 #include "settings/appinfo.h"
 #include "settings/pathgetters.h"
+#include "settings/settingsobjects.h"
 #include "settings/webtemplates.h"
 
 #include "foundation/shell.h"
@@ -344,18 +345,19 @@ TFormAppInfo* FormAppInfoOf(QWidget* mainWindow)
     return form ? form : new TFormAppInfo(mainWindow);
 }
 
-void AddHelpCommands(QMenu* menu, QWidget* mainWindow)
+void AddHelpCommands(QMenu* menu, QWidget* mainWindow, const TUserSettings& user)
 {
     QAction* manual = menu->addAction(QStringLiteral("Handleiding"));
     manual->setObjectName(QStringLiteral("ActionManual"));
-    const bool hasManual = !GetManualPageUrl().isEmpty();
+    const bool hasManual = !GetManualPageUrl(user.Get()).isEmpty();
     manual->setEnabled(hasManual);
     manual->setToolTip(hasManual ? QStringLiteral("Opent de handleiding")
                                  : QStringLiteral("Geen adres van de handleiding ingesteld (%1)")
                                        .arg(QString::fromLatin1(kManualPageUrlVariable)));
-    QObject::connect(manual, &QAction::triggered, mainWindow, [] {
-        if (!ShellOpen(GetManualPageUrl()))
-            ShowMessage(QStringLiteral("De handleiding kan niet worden geopend: %1").arg(GetManualPageUrl()));
+    QObject::connect(manual, &QAction::triggered, mainWindow, [&user] {
+        const QString page = GetManualPageUrl(user.Get());
+        if (!ShellOpen(page))
+            ShowMessage(QStringLiteral("De handleiding kan niet worden geopend: %1").arg(page));
     });
     menu->setToolTipsVisible(true);
 

@@ -21,6 +21,8 @@ class QTabWidget;
 
 namespace tavo {
 
+class TUserSettings;
+
 class TFormAppInfo : public QDialog
 {
 public:
@@ -80,7 +82,8 @@ private:
 // The window of the main window (one, made on first use).
 TFormAppInfo* FormAppInfoOf(QWidget* mainWindow);
 // Adds the help commands to a menu of the main window: the manual's page
-// (closed, with a tooltip, while no address is set) and the version window.
-void AddHelpCommands(QMenu* menu, QWidget* mainWindow);
+// (closed, with a tooltip, while no address is set; the group's page for the
+// user's name or mail address at the time of the click) and the version window.
+void AddHelpCommands(QMenu* menu, QWidget* mainWindow, const TUserSettings& user);
 
 } // namespace tavo

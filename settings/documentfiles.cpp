@@ -155,15 +155,25 @@ QString NextDocumentNumber(const QString& ALast, int width)
     return next;
 }
 
+QString NextDocumentNumber(const QString& ALast, const TTavoSystem& ASystem)
+{
+    return NextDocumentNumber(ALast, ASystem.Def_nrbr);
+}
+
+QString DisplayDocumentNumber(const QString& ANumber, const TTavoSystem& ASystem)
+{
+    const int width = ASystem.Def_nrbrDisplayWidth;
+    return width > 0 ? ANumber.right(width) : ANumber;
+}
+
 QString NextDocumentNumber(const QString& ALast)
 {
-    return NextDocumentNumber(ALast, ProgramSettings().ThisSystem.Get().Def_nrbr);
+    return NextDocumentNumber(ALast, ProgramSettings().ThisSystem.Get());
 }
 
 QString DisplayDocumentNumber(const QString& ANumber)
 {
-    const int width = ProgramSettings().ThisSystem.Get().Def_nrbrDisplayWidth;
-    return width > 0 ? ANumber.right(width) : ANumber;
+    return DisplayDocumentNumber(ANumber, ProgramSettings().ThisSystem.Get());
 }
 
 // ---- GUIDs ----

@@ -19,6 +19,7 @@
 namespace tavo {
 
 class Dataset;
+class TTavoSystem;
 class TTavoUser;
 class TUserSettings;
 
@@ -100,9 +101,13 @@ QString FilenameTailAfterSeparator(const QString& AFilename);
 // since a repeated number would file two documents under one name.
 QString NextDocumentNumber(const QString& ALast, int width);
 // The same with the number width of the system settings (Def_nrbr).
-QString NextDocumentNumber(const QString& ALast);
+QString NextDocumentNumber(const QString& ALast, const TTavoSystem& ASystem);
 // The last Def_nrbrDisplayWidth characters of the number; the whole number
 // when no display width is set.
+QString DisplayDocumentNumber(const QString& ANumber, const TTavoSystem& ASystem);
+// The two above with the run's system settings, for callers not handed
+// theirs yet.
+QString NextDocumentNumber(const QString& ALast);
 QString DisplayDocumentNumber(const QString& ANumber);
 
 // ---- GUIDs of files and rows ----

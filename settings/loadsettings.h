@@ -26,7 +26,7 @@ namespace tavo {
 // `userIni` is the user's tavo.ini when the caller has resolved it already
 // (the main window does so once per start); "" resolves it here.
 void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
-                  const QString& userIni = QString(), TProgramSettings& settings = ProgramSettings());
+                  const QString& userIni, TProgramSettings& settings);
 
 // The user settings file to read: the roaming copy when it exists, else the
 // Tavodrive copy, which is first copied to the roaming place. The Tavodrive
@@ -43,7 +43,7 @@ void UserIniTemplatesInit(TTavoUser& AUser);
 // makes the Tavoport folder and points the user to the shortcuts. When the
 // user has no tavo.ini at all, shows "Gebruiker (<user>) is nog niet
 // geregistreerd voor deze applicatie".
-void UserProfileProvision(TProgramSettings& settings = ProgramSettings());
+void UserProfileProvision(TProgramSettings& settings);
 
 // Makes sure the running program's server settings file (the user's
 // ServerIni) exists (copied from the program's template on the Tavodrive when

@@ -533,7 +533,7 @@ void TPagesDlg::ActionCloudsReadExecute()
     if (!settingsFileExists(file))
         return;
     ShowStatus(QStringLiteral("gelezen (section:clouds): %1").arg(file));
-    CloudsIniRead(file);
+    CloudsIniRead(file, g);
     g.MyClouds.CurrentCloudIndex = 0;
     // The grid shows the clouds as read, in the layout its save takes back.
     showClouds();

@@ -443,7 +443,7 @@ void TPagesDlg::FormShow()
         ChkBoxCreateUserProjLink->setToolTip(QStringLiteral("Deze desktop heeft geen favorietenmap"));
     }
     // The download needs a downloader.
-    const bool canDownload = static_cast<bool>(SettingsDownload);
+    const bool canDownload = m_packageSource != nullptr;
     SpeedButtonDownload->setEnabled(canDownload);
     SpeedButtonDownload->setToolTip(
         canDownload ? QStringLiteral("Instellingen downloaden met uw e-mailadres")
@@ -754,14 +754,14 @@ void TPagesDlg::SpeedButtonAanvraagClick()
 bool TPagesDlg::SettingsDownloadStart(const QString& address, QStringList& lines)
 {
     QString error;
-    if (!SettingsDownload || !SettingsDownload(address, &error)) {
+    if (!m_packageSource || !m_packageSource->Download(address, &error)) {
         ShowMessage(QStringLiteral("Download settings (%1) failed").arg(address) +
                     (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
         return false;
     }
     ShowStatus(QStringLiteral("Download settings (%1) succesfully").arg(address));
     lines.clear();
-    AllInOneSettingsTell(lines);
+    AllInOneSettingsTell(lines, m_settings);
     MySettingsShow();
     return true;
 }
@@ -780,7 +780,7 @@ void TPagesDlg::SettingsDownloadAsk()
 void TPagesDlg::ActionDownloadExtUserExecute()
 {
     const QString address = ComboBoxExtUser->currentText().trimmed();
-    if (address.isEmpty() || !SettingsDownload)
+    if (address.isEmpty() || !m_packageSource)
         return;
     QStringList lines;
     if (SettingsDownloadStart(address, lines)) {
@@ -807,14 +807,36 @@ void TPagesDlg::BtnWwwTemplateClick()
                               : QStringLiteral("Webtemplate: %1").arg(path));
 }
 
+namespace {
+
+// The settings package of the address's company folder, read into the
+// settings the dialog shows.
+class TPackageDownload final : public TSettingsPackageSource
+{
+public:
+    explicit TPackageDownload(TProgramSettings& settings) : m_settings(settings) {}
+    bool Download(const QString& address, QString* error) override
+    {
+        return SettingsDownload(address, m_settings, error);
+    }
+
+private:
+    TProgramSettings& m_settings;
+};
+
+} // namespace
+
+void TPagesDlg::SetPackageSource(std::unique_ptr<TSettingsPackageSource> source)
+{
+    m_packageSource = std::move(source);
+}
+
 TPagesDlg* PagesDlgOf(QWidget* mainWindow, TProgramSettings& settings)
 {
     auto* dialog = mainWindow->findChild<TPagesDlg*>(QStringLiteral("PagesDlg"), Qt::FindDirectChildrenOnly);
     if (!dialog) {
         dialog = new TPagesDlg(settings, mainWindow);
-        dialog->SettingsDownload = [](const QString& address, QString* error) {
-            return SettingsDownload(address, error);
-        };
+        dialog->SetPackageSource(std::make_unique<TPackageDownload>(settings));
         dialog->initialize();
     }
     return dialog;

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QBoxLayout;
@@ -42,6 +43,16 @@ inline constexpr const char* kUserlevelItems[] = {"0 Readonly", "1 Starter", "2 
 
 class TFtpAccountTester;
 class TFtpConnectionFields;
+
+// Where the dialog downloads a settings package from.
+class TSettingsPackageSource
+{
+public:
+    virtual ~TSettingsPackageSource() = default;
+    // Downloads and reads the address's package; false with the reason in
+    // *error when it fails.
+    virtual bool Download(const QString& address, QString* error) = 0;
+};
 
 class TPagesDlg : public QDialog
 {
@@ -76,9 +87,10 @@ public:
     void SettingsDownloadAsk();
     void ActionDownloadExtUserExecute();
     // How settings are downloaded: installed by the program that has the
-    // settings download; false with the reason in *error when it fails.
-    // Without it the download controls are disabled.
-    std::function<bool(const QString& address, QString* error)> SettingsDownload;
+    // settings download (the dialog keeps it). Without it the download
+    // controls are disabled.
+    void SetPackageSource(std::unique_ptr<TSettingsPackageSource> source);
+    TSettingsPackageSource* PackageSource() const { return m_packageSource.get(); }
 
     // ---- page 0 and 1 commands ----
     // The request file: the user's settings without passwords in the
@@ -302,6 +314,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<TSettingsPackageSource> m_packageSource;
     QWidget* buildMySettingsPage();
     QWidget* buildAccountsPage();
     QWidget* buildStatePage();

@@ -318,24 +318,9 @@ QString TPaths::GetMyFtpPassword() const
     return user().MyFtpPassword;
 }
 
-QString TPaths::GetMyFtpProjTemplDir() const
-{
-    return user().MyFtpProjTemplDir;
-}
-
-QString TPaths::GetMySmsUser() const
-{
-    return user().MySmsUser;
-}
-
 QString TPaths::GetMySmsFrom() const
 {
     return user().MySmsFrom;
-}
-
-QString TPaths::GetMySmsPassword() const
-{
-    return user().MySmsPassword;
 }
 
 QString TPaths::GetContactManagerExe() const

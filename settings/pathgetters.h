@@ -114,10 +114,7 @@ public:
     QString GetMyFtpDir() const; // + slash
     QString GetMyFtpUser() const;
     QString GetMyFtpPassword() const;
-    QString GetMyFtpProjTemplDir() const;
-    QString GetMySmsUser() const;
     QString GetMySmsFrom() const;
-    QString GetMySmsPassword() const;
 
     // ---- companion programs ----
     QString GetContactManagerExe() const;  // ProgramsFolder + "TAVOcontact.exe"

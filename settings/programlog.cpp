@@ -32,7 +32,7 @@ void LogLine(const QString& AText)
 
 void LogLineExpert(const QString& AText)
 {
-    if (ProgramSettings().Switches.ExpertMode)
+    if (ExpertMode())
         LogLine(AText);
 }
 
@@ -44,7 +44,7 @@ void TraceLine(const QString& AText)
 void ShowTimedMessage(const QString& AText)
 {
     QCoreApplication::processEvents();
-    const int timeout = ProgramSettings().Switches.ExpertMode ? 0 : kTimedMessageMilliseconds;
+    const int timeout = ExpertMode() ? 0 : kTimedMessageMilliseconds;
     if (timedPresenter())
         timedPresenter()(AText, timeout);
     else
@@ -76,6 +76,8 @@ void InstallSettingsHooks()
     // The program's trace lines go nowhere: no sink is installed, so the
     // callers that ask need not make their texts.
     hooks.showTimedMessage = &programlog::ShowTimedMessage;
+    // The hooks are the process's and outlive any one settings object, so
+    // they follow the run's owner of the moment; the routines above ask them.
     hooks.expertMode = [] { return ProgramSettings().Switches.ExpertMode; };
     InstallHooks(hooks);
 }

@@ -201,21 +201,11 @@ bool IsProjectDirName(const QString& AName, int width)
     return true;
 }
 
-bool IsProjectDirName(const QString& AName)
-{
-    return IsProjectDirName(AName, ProgramSettings().ThisSystem.Get().Def_prnrbr);
-}
-
 void KeepProjectDirNames(QStringList& AList, int width)
 {
     for (qsizetype i = AList.size() - 1; i >= 0; --i)
         if (!IsProjectDirName(AList.at(i), width))
             AList.removeAt(i);
-}
-
-void KeepProjectDirNames(QStringList& AList)
-{
-    KeepProjectDirNames(AList, ProgramSettings().ThisSystem.Get().Def_prnrbr);
 }
 
 } // namespace tavo

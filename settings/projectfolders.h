@@ -68,11 +68,9 @@ QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const 
                            UnknownPlaceholder unknown = UnknownPlaceholder::Empty);
 
 // True when the first word of the name is exactly `width` digits (a project
-// folder name); IsProjectDirName uses the system's project number width.
+// folder name; the width is the system's project number width, Def_prnrbr).
 bool IsProjectDirName(const QString& AName, int width);
-bool IsProjectDirName(const QString& AName);
 // Removes every entry that is not a project folder name.
 void KeepProjectDirNames(QStringList& AList, int width);
-void KeepProjectDirNames(QStringList& AList);
 
 } // namespace tavo

@@ -131,31 +131,31 @@ QString TTavoProject::getpath(const QString& /*Aformula*/) const
     return {};
 }
 
-QString TTavoProject::Bron()
+QString TTavoProject::Bron(const TTavoSystem& ASystem)
 {
     if (Fbron.isEmpty())
-        Fbron = GetProjectDirectory(ProgramSettings().ThisSystem.Get().SearchRoot, prnr);
+        Fbron = GetProjectDirectory(ASystem.SearchRoot, prnr);
     return Fbron;
 }
 
-QString TTavoProject::Ingekomen()
+QString TTavoProject::Ingekomen(const TTavoSystem& ASystem)
 {
     if (FIngekomen.isEmpty())
-        FIngekomen = GetProjectDirectory(ProgramSettings().ThisSystem.Get().IngekomenRoot, prnr);
+        FIngekomen = GetProjectDirectory(ASystem.IngekomenRoot, prnr);
     return FIngekomen;
 }
 
-QString TTavoProject::Publ()
+QString TTavoProject::Publ(const TTavoSystem& ASystem)
 {
     if (Fpubl.isEmpty())
-        Fpubl = GetProjectDirectory(ProgramSettings().ThisSystem.Get().Publroot, prnr);
+        Fpubl = GetProjectDirectory(ASystem.Publroot, prnr);
     return Fpubl;
 }
 
-QString TTavoProject::Historie()
+QString TTavoProject::Historie(const TTavoSystem& ASystem)
 {
     if (Fhistorie.isEmpty())
-        Fhistorie = GetProjectDirectory(ProgramSettings().ThisSystem.Get().HistoryRoot, prnr);
+        Fhistorie = GetProjectDirectory(ASystem.HistoryRoot, prnr);
     return Fhistorie;
 }
 

@@ -17,6 +17,7 @@
 namespace tavo {
 
 class Dataset;
+class TTavoSystem;
 
 // "#" + the column name in upper case + "#".
 QString ColumnPlaceholder(const QString& AColumn);
@@ -55,11 +56,12 @@ public:
     QString getpath(const QString& Aformula) const;
 
     // The project's folder under the text, incoming, publication and history
-    // roots; looked up on first use and kept until updatepaths or Init.
-    QString Bron();
-    QString Ingekomen();
-    QString Publ();
-    QString Historie();
+    // roots of the system settings; looked up on first use and kept until
+    // updatepaths or Init.
+    QString Bron(const TTavoSystem& ASystem);
+    QString Ingekomen(const TTavoSystem& ASystem);
+    QString Publ(const TTavoSystem& ASystem);
+    QString Historie(const TTavoSystem& ASystem);
 
     // The project as a news item of the portal: title, link and the Bootstrap
     // thumbnail. The thumbnail keeps #ITEMLINK# and #ITEMTITLE# for the news

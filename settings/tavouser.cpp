@@ -551,16 +551,6 @@ void UserIniWrite(const TTavoUser& user, const QString& Afilename)
     saveSettingsIni(*ini);
 }
 
-void ThisUserIniWrite(const QString& Afilename)
-{
-    UserIniWrite(ProgramSettings().ThisUser.Get(), Afilename);
-}
-
-void WriteAccountsSections(TCustomIniFile* Ini)
-{
-    WriteAccountsSections(Ini, ProgramSettings().ThisUser.Get());
-}
-
 // ---- TWebUser ----
 
 void TWebUser::Init()

@@ -156,10 +156,6 @@ void UserIniWrite(const TTavoUser& user, const QString& Afilename);
 // those of IniWriteVars.
 void WriteAccountsSections(TCustomIniFile* Ini, const TTavoUser& user);
 
-// The same for the user of this run (ProgramSettings().ThisUser).
-void ThisUserIniWrite(const QString& Afilename);
-void WriteAccountsSections(TCustomIniFile* Ini);
-
 // A record of portal user data that nothing in the system fills; kept for the
 // programs that still name it.
 class TWebUser

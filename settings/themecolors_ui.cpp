@@ -16,9 +16,9 @@ TColourValue fromPalette(const QPalette& palette, QPalette::ColorRole role,
 
 } // namespace
 
-void SetThemeColors(bool dark, const QPalette& palette)
+void SetThemeColors(TThemeColours& colours, bool dark, const QPalette& palette)
 {
-    TThemeColours& c = ProgramSettings().Colours;
+    TThemeColours& c = colours;
     const TColourValue buttonFace = fromPalette(palette, QPalette::Button);
     c.GridFixedColour = buttonFace;
     if (dark) {
@@ -46,9 +46,9 @@ void SetThemeColors(bool dark, const QPalette& palette)
     c.InitColour = ColourRGB(192, 192, 192); // silver
 }
 
-void SetThemeColors(bool dark)
+void SetThemeColors(bool dark, const QPalette& palette)
 {
-    SetThemeColors(dark, QApplication::palette());
+    SetThemeColors(ProgramSettings().Colours, dark, palette);
 }
 
 QColor ThemeColour(quint32 value)

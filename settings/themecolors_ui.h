@@ -8,11 +8,13 @@
 
 namespace tavo {
 
-// Sets ProgramSettings().Colours for the dark or the light display mode; the colours
-// that follow the style are taken from the palette (the application's when
-// none is given).
+struct TThemeColours;
+
+// Sets the colours for the dark or the light display mode; the colours that
+// follow the style are taken from the palette.
+void SetThemeColors(TThemeColours& colours, bool dark, const QPalette& palette);
+// The same for the run's colours, for callers not handed theirs yet.
 void SetThemeColors(bool dark, const QPalette& palette);
-void SetThemeColors(bool dark);
 
 // A colour of the set as a QColor.
 QColor ThemeColour(quint32 value);

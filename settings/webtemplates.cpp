@@ -193,9 +193,9 @@ QString CompanyFolderUrl(const TEmailParts& AParts, bool lowerCase)
     return url;
 }
 
-bool ReadDecryptedSettings(const QString& AFilename, QString* error)
+bool ReadDecryptedSettings(const QString& AFilename, TProgramSettings& settings, QString* error)
 {
-    TProgramSettings& g = ProgramSettings();
+    TProgramSettings& g = settings;
     // From the first reader on, the run's settings may hold the package's.
     g.Files.SettingsPackageRead = true;
     QString why;
@@ -211,7 +211,7 @@ bool ReadDecryptedSettings(const QString& AFilename, QString* error)
     return ok;
 }
 
-bool SettingsDownload(const QString& AEmail, QString* error)
+bool SettingsDownload(const QString& AEmail, TProgramSettings& settings, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -238,7 +238,7 @@ bool SettingsDownload(const QString& AEmail, QString* error)
     if (MessageDlg(QStringLiteral("Process user settings (%1)?").arg(AEmail), MsgDlgType::mtConfirmation,
                    mbOKCancel) != mrOk)
         return true;
-    if (!ReadDecryptedSettings(target, &why)) {
+    if (!ReadDecryptedSettings(target, settings, &why)) {
         ShowMessageAtTopLeft(QStringLiteral("Error Reading Decrypted Settings"));
         return fail(why);
     }
@@ -496,9 +496,8 @@ QString TeamsLoginUrl()
     return DeploymentSetting(kTeamsLoginUrlVariable);
 }
 
-QString GetManualPageUrl()
+QString GetManualPageUrl(const TTavoUser& user)
 {
-    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     const QString group = GroupManualPageUrl();
     const QString domain = DeploymentSetting(kManualGroupMailDomainVariable);
     bool inGroup = false;
@@ -511,7 +510,7 @@ QString GetManualPageUrl()
     return inGroup && !group.isEmpty() ? group : ManualPageUrl();
 }
 
-bool AllUsersIniWrite(const QString& AFilename)
+bool AllUsersIniWrite(const QString& AFilename, const TProgramSettings& settings)
 {
     if (!LocalFileExists(AFilename)) {
         if (MessageDlg(QStringLiteral("Filename:") + AFilename +
@@ -521,7 +520,7 @@ bool AllUsersIniWrite(const QString& AFilename)
         const QString folder = QFileInfo(LocalPath(AFilename)).absolutePath();
         QDir().mkpath(folder);
     }
-    const TProgramSettings& g = ProgramSettings();
+    const TProgramSettings& g = settings;
     const TTavoSystem& s = g.ThisSystem.Get();
     const QString location = QStringLiteral("Location");
     try {

@@ -15,6 +15,9 @@
 
 namespace tavo {
 
+class TProgramSettings;
+class TTavoUser;
+
 struct TDownloadReport;
 
 // ---- deployment settings ----
@@ -74,13 +77,13 @@ QString GetAllInOneIxiPath();
 QString CompanyFolderUrl(const TEmailParts& AParts, bool lowerCase);
 // Downloads the address's settings package over the old one (https only;
 // the file readable by the user alone) and, after the user's OK, reads it
-// into the run's settings. False when the old package
+// into the settings. False when the old package
 // could not be removed, the download failed, or the reading failed.
-bool SettingsDownload(const QString& AEmail, QString* error = nullptr);
+bool SettingsDownload(const QString& AEmail, TProgramSettings& settings, QString* error = nullptr);
 // Reads system, user and company settings from the package, in that order;
 // false (with the notice "Error Reading Decrypted Settings") at the first
 // reader that fails.
-bool ReadDecryptedSettings(const QString& AFilename, QString* error = nullptr);
+bool ReadDecryptedSettings(const QString& AFilename, TProgramSettings& settings, QString* error = nullptr);
 // Fetches <company folder>[ASub/]AName.ini into the temporary folder (https
 // only; the file readable by the user alone).
 bool DownloadCompanyIni(const QString& AEmail, const QString& AName, const QString& ASub);
@@ -125,7 +128,7 @@ inline constexpr const char* kManualGroupUsersVariable = "TAVO_MANUAL_GROUP_USER
 inline constexpr const char* kManualGroupMailDomainVariable = "TAVO_MANUAL_GROUP_MAIL_DOMAIN";
 QString ManualPageUrl();
 QString GroupManualPageUrl();
-QString GetManualPageUrl();
+QString GetManualPageUrl(const TTavoUser& user);
 
 // The help and reference pages the main window opens (deployment settings;
 // "" when not set, and their commands are then disabled): the folder of the
@@ -168,9 +171,9 @@ QString TeamsLoginUrl();
 
 // ---- settings file in the older layout ----
 
-// Writes the run's locations, application, letter and template settings to
-// the file. A missing file is made only after the user's OK; No writes
+// Writes the settings' locations, application, letter and template settings
+// to the file. A missing file is made only after the user's OK; No writes
 // nothing. False (after a message) when nothing was written.
-bool AllUsersIniWrite(const QString& AFilename);
+bool AllUsersIniWrite(const QString& AFilename, const TProgramSettings& settings);
 
 } // namespace tavo

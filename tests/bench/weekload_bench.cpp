@@ -73,7 +73,8 @@ void BM_WeekWindow_ShowWeek(benchmark::State& state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    tavo::TFormUrenInput window(module, tavo::ProgramSettings(), QStringLiteral("E100"));
+    tavo::TFormUrenInput window(module, tavo::ProgramSettings().Switches, tavo::ProgramSettings().Database,
+                                QStringLiteral("E100"));
     window.resize(1400, 860);
     window.Start(kWeek);
     for (auto _ : state) {

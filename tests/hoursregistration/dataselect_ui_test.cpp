@@ -41,7 +41,8 @@ protected:
     // and runs `body` while it is shown.
     void withOverview(const std::function<void(TFormDataselect&)>& body)
     {
-        TFormUrenInput w(module, ProgramSettings(), QStringLiteral("PK"));
+        TFormUrenInput w(module, ProgramSettings().Switches, ProgramSettings().Database,
+                         QStringLiteral("PK"));
         w.resize(1400, 860);
         w.show();
         w.Start(QDate(2026, 12, 16));

@@ -201,7 +201,8 @@ class WeekWindow : public tavotest::HoursDemoTest
 protected:
     std::unique_ptr<TFormUrenInput> open(const QString& user)
     {
-        auto w = std::make_unique<TFormUrenInput>(module, ProgramSettings(), user);
+        auto w = std::make_unique<TFormUrenInput>(module, ProgramSettings().Switches,
+                                                  ProgramSettings().Database, user);
         w->resize(1400, 860);
         w->show();
         w->Start(QDate(2026, 12, 16));
@@ -478,7 +479,7 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // the file switches the remembering on
     }
     {
-        TFormUrenInput w(module, ProgramSettings(), "PK");
+        TFormUrenInput w(module, ProgramSettings().Switches, ProgramSettings().Database, "PK");
         w.PlacementFile = file;
         w.show();
         w.Start(QDate(2026, 12, 16));
@@ -493,7 +494,7 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
     EXPECT_TRUE(saved.contains("FormUrenInput"));
     // the project list chosen is kept in the same file it is read from
     EXPECT_TRUE(saved.contains("[ProjectSelection]\r\nProjectIndex=2")) << saved.toStdString();
-    TFormUrenInput again(module, ProgramSettings(), "PK");
+    TFormUrenInput again(module, ProgramSettings().Switches, ProgramSettings().Database, "PK");
     again.PlacementFile = file;
     again.Start(QDate(2026, 12, 16));
     EXPECT_EQ(again.size(), QSize(1234, 777));
@@ -511,7 +512,8 @@ TEST_F(WeekWindow, ClosingSavesTheUsersFileAndTheWindowsEndWritesNothing)
     }
     tavotest::FileWrites writes;
     writes.watch(dir.path());
-    auto w = std::make_unique<TFormUrenInput>(module, ProgramSettings(), "PK");
+    auto w = std::make_unique<TFormUrenInput>(module, ProgramSettings().Switches, ProgramSettings().Database,
+                                              "PK");
     w->PlacementFile = file;
     w->show();
     w->Start(QDate(2026, 12, 16));
@@ -926,7 +928,7 @@ TEST_F(BudgetsWindow, GridLayoutsComeBackAfterARestart)
                 EXPECT_TRUE(f.open(QIODevice::WriteOnly)); // the file switches the remembering on
             }
         }
-        TFormUrenInput w(module, ProgramSettings(), "PK");
+        TFormUrenInput w(module, ProgramSettings().Switches, ProgramSettings().Database, "PK");
         w.PlacementFile = file;
         w.resize(1400, 860);
         w.show();
@@ -1189,7 +1191,7 @@ TEST_F(WeekWindow, TheExpertModeIsThatOfTheSettingsTheWindowIsHanded)
     TProgramSettings own;
     TProgramSettings youngest;
     youngest.Switches.ExpertMode = true;
-    TFormUrenInput w(module, own, "MB");
+    TFormUrenInput w(module, own.Switches, own.Database, "MB");
     w.resize(1400, 860);
     w.show();
     w.Start(QDate(2026, 12, 16));

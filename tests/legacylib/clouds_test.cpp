@@ -163,12 +163,11 @@ TEST_F(LegacyCloudsTest, GridRowEndsWithTheProjectsTekstFolder)
     writeDriveFile(kIniRelative, cloudsSection());
     legacy::TMyclouds older;
     older.IniRead(kIni);
-    tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 Villa";
     tavo::StringGridData grid;
     grid.setColCount(8);
     grid.setRowCount(11);
     grid.setFixedRows(1);
-    older.ToStringGrid(grid);
+    older.ToStringGrid(grid, "1234");
     EXPECT_EQ(grid.cell(1, 0), "TAVO datalocatie");
     EXPECT_EQ(grid.cell(0, 2), "Dropbox");
     EXPECT_EQ(grid.cell(6, 2), "0");

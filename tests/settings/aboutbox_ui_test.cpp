@@ -47,9 +47,10 @@ TEST_F(AboutBoxTest, MakeSplashShowsProgramVersionAndDriver)
         QString suffix;
     } cases[] = {{"", "-)"}, {"mysql", "-MYSQL)"}, {"MsSql", "-MSSQL)"}};
     for (const auto& c : cases) {
-        ProgramSettings().Database.DatabaseDriver = c.driver;
+        TDatabaseRun database;
+        database.DatabaseDriver = c.driver;
         TAboutBox box;
-        box.MakeSplash();
+        box.MakeSplash(database);
         EXPECT_TRUE(box.isVisible());
         EXPECT_TRUE(box.BitBtn1->isHidden());
         EXPECT_TRUE(box.windowFlags().testFlag(Qt::FramelessWindowHint));

@@ -34,11 +34,11 @@ TEST_F(DialogEditsTest, AChangeMadeWhileAMessageWaitsIsToldOnceAndKept)
         int toldBeforeTheBox;
     };
     const Case cases[] = {
-        {"profile of a user not registered", [] {}, [] { UserProfileProvision(); },
+        {"profile of a user not registered", [] {}, [] { UserProfileProvision(ProgramSettings()); },
          "Gebruiker (testuser) is nog niet geregistreerd voor deze applicatie", 1},
         {"server settings file missing",
          [] { ProgramSettings().ThisUser.Edit()->ServerIniTavo = "K:\\Appdata\\Users\\niemand\\tavo.ini"; },
-         [] { ThisUsersIniOpen(); },
+         [] { ThisUsersIniOpen(ProgramSettings().ThisUser); },
          "ThisUsersIniOpen: file niet gedefinieerd, uploadinitialisatie mislukt"
          "K:\\Appdata\\Users\\niemand\\tavo.ini",
          0},

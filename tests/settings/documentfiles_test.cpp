@@ -93,14 +93,15 @@ class NumberWidthTest : public tavotest::SettingsTest
 
 TEST_F(NumberWidthTest, WidthsComeFromTheSystemSettings)
 {
-    ProgramSettings().ThisSystem.Edit()->Def_nrbr = 5;
-    ProgramSettings().ThisSystem.Edit()->Def_nrbrDisplayWidth = 3;
-    EXPECT_EQ(NextDocumentNumber("00012"), "00013");
-    EXPECT_EQ(DisplayDocumentNumber("00013"), "013");
-    ProgramSettings().ThisSystem.Edit()->Def_nrbrDisplayWidth = 0;
-    EXPECT_EQ(DisplayDocumentNumber("00013"), "00013");
-    ProgramSettings().ThisSystem.Edit()->Def_nrbr = 0;
-    EXPECT_THROW(NextDocumentNumber("00012"), EDocumentNumberError);
+    TTavoSystem system;
+    system.Def_nrbr = 5;
+    system.Def_nrbrDisplayWidth = 3;
+    EXPECT_EQ(NextDocumentNumber("00012", system), "00013");
+    EXPECT_EQ(DisplayDocumentNumber("00013", system), "013");
+    system.Def_nrbrDisplayWidth = 0;
+    EXPECT_EQ(DisplayDocumentNumber("00013", system), "00013");
+    system.Def_nrbr = 0;
+    EXPECT_THROW(NextDocumentNumber("00012", system), EDocumentNumberError);
 }
 
 // ---- GUID texts ----

@@ -40,7 +40,7 @@ TEST_F(GlobalsTest, LegacySettingsFileIsReadOverTheGlobals)
     ProgramSettings().ThisSystem.Edit()->AppVersie = "1.0";
     ProgramSettings().ThisSystem.Edit()->MailPre = "blijft";
 
-    initTavoOverride(file);
+    initTavoOverride(file, ProgramSettings());
 
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join("\n").toStdString();
     EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanySaveWithDescr, "1");
@@ -89,7 +89,8 @@ TEST_F(GlobalsTest, LegacySettingsFileSetsTheShownNumberWidthOnlyWhenItNamesWidt
         TProgramSettings& g = ProgramSettings();
         ProgramSettings().ThisSystem.Edit()->Def_nrbr = 6;
         ProgramSettings().ThisSystem.Edit()->Def_nrbrDisplayWidth = 3;
-        initTavoOverride(writeDriveFile("Appdata/legacy.ini", QByteArray("[Company]\r\n") + c.company));
+        initTavoOverride(writeDriveFile("Appdata/legacy.ini", QByteArray("[Company]\r\n") + c.company),
+                         ProgramSettings());
         EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_nrbrDisplayWidth, c.shown);
     }
 }
@@ -97,14 +98,14 @@ TEST_F(GlobalsTest, LegacySettingsFileSetsTheShownNumberWidthOnlyWhenItNamesWidt
 TEST_F(GlobalsTest, LegacySettingsFileMissingOrUnreadableChangesNothing)
 {
     const TProgramSettings& g = ProgramSettings();
-    initTavoOverride("K:\\Appdata\\bestaatniet.ini");
+    initTavoOverride("K:\\Appdata\\bestaatniet.ini", ProgramSettings());
     EXPECT_EQ(g.Documents.TemplateBrief, "brief.dotx");
     EXPECT_EQ(g.Legacy.MenuOptionsDefault, "ABCDEFghijklmNOP");
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 
     // A folder where the file should be cannot be read.
     ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Appdata/map.ini"));
-    initTavoOverride("K:\\Appdata\\map.ini");
+    initTavoOverride("K:\\Appdata\\map.ini", ProgramSettings());
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Initialisatie initTavoOverride(K:\\Appdata\\map.ini) mislukt"});
     EXPECT_EQ(g.Documents.TemplateBrief, "brief.dotx");
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_prnrbr, 0);
@@ -119,7 +120,7 @@ TEST_F(GlobalsTest, CombinedListingNeverShowsPasswords)
     g.Publication.PublishOptionsDoc = "ABcdEfgHIJklm";
 
     QStringList lines;
-    AllInOneSettingsTell(lines);
+    AllInOneSettingsTell(lines, ProgramSettings());
 
     ASSERT_GE(lines.size(), 12);
     EXPECT_EQ(lines.first(), ";AllInOneSettingsTell" + QString(28, '-'));
@@ -143,7 +144,7 @@ TEST_F(GlobalsTest, UserFtpSettingsFromTheServerFile)
         writeDriveFile("Appdata/Users/testuser/TAVO/tavo.ini",
                        "[FTP]\r\nFTPsite=ftp.bureau.nl\r\nFTPuser=jan\r\nFTPpassword=00014142\r\n"
                        "FTPdir=/www\r\nProjTemplDir=/sjablonen\r\n");
-    ThisUsersIniOpen();
+    ThisUsersIniOpen(ProgramSettings().ThisUser);
     EXPECT_EQ(user.MyFtpSite, "ftp.bureau.nl");
     EXPECT_EQ(user.MyFtpUser, "jan");
     EXPECT_EQ(user.MyFtpPassword, "00014142"); // the stored form
@@ -153,7 +154,7 @@ TEST_F(GlobalsTest, UserFtpSettingsFromTheServerFile)
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 
     user.ServerIniTavo = "K:\\Appdata\\Users\\niemand\\tavo.ini";
-    ThisUsersIniOpen();
+    ThisUsersIniOpen(ProgramSettings().ThisUser);
     EXPECT_EQ(ui.MessageTexts(),
               QStringList{"ThisUsersIniOpen: file niet gedefinieerd, uploadinitialisatie mislukt"
                           "K:\\Appdata\\Users\\niemand\\tavo.ini"});
@@ -164,7 +165,7 @@ TEST_F(GlobalsTest, PublishOptionsKeepTheirValueWhenAbsentAndStayShort)
 {
     const QString file = writeDriveFile(
         "Appdata/publ.ini", "[PublishOptions]\r\nDoc=" + QByteArray(300, 'A') + "\r\nDrawings=xY\r\n");
-    PublishOptionsIniRead(file);
+    PublishOptionsIniRead(file, ProgramSettings());
     const TProgramSettings& g = ProgramSettings();
     EXPECT_EQ(g.Publication.PublishOptionsActions, "ABCDEFGH");
     EXPECT_EQ(g.Publication.PublishOptionsDoc, QString(255, 'A'));
@@ -173,12 +174,12 @@ TEST_F(GlobalsTest, PublishOptionsKeepTheirValueWhenAbsentAndStayShort)
 
 TEST_F(GlobalsTest, AllSettingsFromOneFile)
 {
-    AllSettingsIniRead("K:\\Appdata\\AllInOne.ini");
+    AllSettingsIniRead("K:\\Appdata\\AllInOne.ini", ProgramSettings());
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Bedrijfssgegevens niet gevonden:<K:\\Appdata\\AllInOne.ini>"});
 
     writeDriveFile("Appdata/AllInOne.ini", "[User]\r\nMyname=Jan\r\n[Company]\r\nCompanyName=Bureau\r\n"
                                            "[Location]\r\nSearchroot=K:\\Tekst\r\n");
-    AllSettingsIniRead("K:\\Appdata\\AllInOne.ini");
+    AllSettingsIniRead("K:\\Appdata\\AllInOne.ini", ProgramSettings());
     EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Jan");
     EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Bureau");
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().SearchRoot, "K:\\Tekst");
@@ -201,12 +202,11 @@ TEST_F(GlobalsTest, ResetBeforeReadingAllSettings)
 
 TEST_F(GlobalsTest, ThisUserIsWrittenWithEncodedPasswords)
 {
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
-    TTavoUser& user = *userEdit;
+    TTavoUser user;
     user.Myname = "Jan";
     user.MyFtpPassword = "Geheim";
     user.MySmsPassword = "SmsGeheim";
-    ThisUserIniWrite("K:\\Appdata\\gebruiker.ini");
+    UserIniWrite(user, "K:\\Appdata\\gebruiker.ini");
     const QByteArray written = readDriveFile("Appdata/gebruiker.ini");
     EXPECT_TRUE(written.contains("Jan"));
     EXPECT_FALSE(written.contains("Geheim"));
@@ -223,9 +223,9 @@ TEST(ThemeColours, DarkAndLightTakeTheStyleColoursFromThePalette)
     palette.setColor(QPalette::Midlight, QColor(200, 201, 202));
     palette.setColor(QPalette::WindowText, QColor(1, 2, 3));
     palette.setColor(QPalette::HighlightedText, QColor(250, 251, 252));
-    TThemeColours& c = ProgramSettings().Colours;
+    TThemeColours c;
 
-    SetThemeColors(true, palette);
+    SetThemeColors(c, true, palette);
     EXPECT_EQ(c.GridFixedColour, ColourRGB(10, 20, 30));
     EXPECT_EQ(c.PanelFaceColour, ColourRGB(10, 20, 30));
     EXPECT_EQ(c.SslPanelColour, ColourRGB(85, 107, 47));
@@ -235,7 +235,7 @@ TEST(ThemeColours, DarkAndLightTakeTheStyleColoursFromThePalette)
     EXPECT_EQ(c.StatusColour('Z'), ColourRGB(0, 128, 0)); // the spare colour
     EXPECT_EQ(c.InitColour, ColourRGB(192, 192, 192));
 
-    SetThemeColors(false, palette);
+    SetThemeColors(c, false, palette);
     EXPECT_EQ(c.GridFixedColour, ColourRGB(10, 20, 30));
     EXPECT_EQ(c.SslPanelColour, ColourRGB(152, 251, 152));
     EXPECT_EQ(c.InactivePanelColour, ColourRGB(255, 248, 220));

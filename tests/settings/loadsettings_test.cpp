@@ -110,7 +110,7 @@ TEST_F(LoadSettingsTest, BothCopiesReadsRoamingAndChangesNeither)
     const auto before = snapshot();
     const QDateTime roamingTime = QFileInfo(roamingIni()).lastModified();
 
-    LoadSettings("tavo", "tavo");
+    LoadSettings("tavo", "tavo", QString(), ProgramSettings());
 
     EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Roaming Jan");
     EXPECT_EQ(fileOf(ProgramSettings().ThisUser.Get().UserIniFilename), fileOf(roamingIni()));
@@ -126,7 +126,7 @@ TEST_F(LoadSettingsTest, OnlyTavodriveCopyIsCopiedToRoamingAndRead)
     sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavo.ini", userIni("Server Jan").toUtf8());
     writeDriveFile("Appdata/netwtavo.ini", "[Company]\r\nCompanyName=Bureau Netwerk\r\n");
 
-    LoadSettings("tavo", "tavo");
+    LoadSettings("tavo", "tavo", QString(), ProgramSettings());
 
     ASSERT_TRUE(QFileInfo::exists(roamingIni()));
     QFile copy(roamingIni());
@@ -151,7 +151,7 @@ TEST_F(LoadSettingsTest, ResolvedUserFileIsReadWithoutResolvingAgain)
     writeDriveFile("Appdata/netwtavo.ini", "[Company]\r\nCompanyName=Bureau Netwerk\r\n");
     const auto before = snapshot();
 
-    LoadSettings("tavo", "tavo", serverIni());
+    LoadSettings("tavo", "tavo", serverIni(), ProgramSettings());
 
     EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Server Jan");
     EXPECT_EQ(fileOf(ProgramSettings().ThisUser.Get().UserIniFilename), fileOf(serverIni()));
@@ -163,7 +163,7 @@ TEST_F(LoadSettingsTest, NeitherCopyNamesTheUnregisteredUserAndGoesOn)
 {
     writeDriveFile("Appdata/netwtavo.ini", "[Company]\r\nCompanyName=Bureau Netwerk\r\n");
 
-    LoadSettings("tavo", "tavo");
+    LoadSettings("tavo", "tavo", QString(), ProgramSettings());
 
     EXPECT_TRUE(prompted("Gebruiker (testuser) is nog niet geregistreerd voor deze applicatie"))
         << ui.MessageTexts().join("\n").toStdString();
@@ -187,7 +187,7 @@ TEST_F(LoadSettingsTest, OtherProgramReadsTavoIniAndLogsItsOwnFile)
     sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavocontact/tavocontact.ini",
                       userIni("Contact Jan").toUtf8());
 
-    LoadSettings("tavocontact", "tavocontact");
+    LoadSettings("tavocontact", "tavocontact", QString(), ProgramSettings());
 
     EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Tavo Jan");
     ASSERT_TRUE(QFileInfo::exists(roamingIni("tavocontact", "tavocontact")));
@@ -231,7 +231,7 @@ TEST_F(LoadSettingsTest, BadNetworkSettingsFileIsReportedAndKeepsFirstPass)
             writeDriveFile("Appdata/netwtavo.ini", c.content);
         const auto before = snapshot();
 
-        LoadSettings("tavo", "tavo");
+        LoadSettings("tavo", "tavo", QString(), ProgramSettings());
 
         const QString expected = QString(c.message).arg(GetNetwTavoIni());
         EXPECT_TRUE(promptedPart(expected)) << ui.MessageTexts().join("\n").toStdString();
@@ -252,7 +252,7 @@ TEST_F(LoadSettingsTest, NetworkFileWithOnlyDatabaseOverridesOnlyThoseKeys)
     sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", userIni("Jan").toUtf8());
     writeDriveFile("Appdata/netwtavo.ini", "[Database]\r\nDriver=MYSQL\r\n[MYSQL]\r\nServer=db-netwerk\r\n");
 
-    LoadSettings("tavo", "tavo");
+    LoadSettings("tavo", "tavo", QString(), ProgramSettings());
 
     // The database keys are those of the network file; the rest stays.
     EXPECT_EQ(ProgramSettings().ThisSystem.Get().DBServer, "db-netwerk");
@@ -284,7 +284,7 @@ TEST_F(LoadSettingsTest, NetworkFileOfOneSectionIsReadWithAnyByteOrderMark)
         ui.Clear();
         writeDriveFile("Appdata/netwtavo.ini", c.content);
 
-        LoadSettings("tavo", "tavo");
+        LoadSettings("tavo", "tavo", QString(), ProgramSettings());
 
         EXPECT_TRUE(ui.MessageTexts().filter("beschadigd").isEmpty())
             << ui.MessageTexts().join("\n").toStdString();
@@ -300,7 +300,7 @@ TEST_F(LoadSettingsTest, LoadReadsTheCloudsOfTheUserFile)
             .toUtf8());
     writeDriveFile("Appdata/netwtavo.ini", "[Company]\r\nCompanyName=Bureau Netwerk\r\n");
 
-    LoadSettings("tavo", "tavo");
+    LoadSettings("tavo", "tavo", QString(), ProgramSettings());
 
     EXPECT_EQ(ProgramSettings().MyClouds.Mycloud[0].naam, "Server");
     EXPECT_EQ(ProgramSettings().MyClouds.Mycloud[0].drive.toUpper(), "K:");
@@ -318,7 +318,7 @@ TEST_F(LoadSettingsTest, FirstRunCopiesTheServerProfile)
     sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavoversie/tavoversie.ini", "[server]\r\n");
     sandbox.writeFile("roaming/Velkaro/tavoversie/tavoversie.ini", "[lokaal]\r\n");
 
-    UserProfileProvision();
+    UserProfileProvision(ProgramSettings());
 
     auto read = [&](const QString& relative) {
         QFile f(sandbox.appData() + "/Velkaro/" + relative);
@@ -336,14 +336,14 @@ TEST_F(LoadSettingsTest, FirstRunCopiesTheServerProfile)
 
     // A second start finds both copies and does nothing more.
     ui.Clear();
-    UserProfileProvision();
+    UserProfileProvision(ProgramSettings());
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 }
 
 TEST_F(LoadSettingsTest, ProgramServerIniComesFromTheProgramTemplate)
 {
     writeDriveFile("Apps/tavo/tavo.ini", "[Programma]\r\nVan=sjabloon\r\n");
-    UserProfileProvision(); // sets the locations (the user is not registered)
+    UserProfileProvision(ProgramSettings()); // sets the locations (the user is not registered)
 
     const QString made = ProvisionAppServerIni("tavo", ProgramSettings().ThisUser.Get());
     EXPECT_FALSE(made.isEmpty());
@@ -383,7 +383,7 @@ TEST_F(LoadSettingsTest, EndOfRunCopiesTheNewerUserFileOverTheOlder)
     sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", userIni("Nieuw").toUtf8());
     sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavo.ini", userIni("Oud").toUtf8());
     setAge(serverIni(), 3600);
-    UserProfileProvision();
+    UserProfileProvision(ProgramSettings());
 
     EXPECT_FALSE(SyncUserIniNewest(ProgramSettings().ThisUser.Get()).isEmpty());
 
@@ -431,7 +431,7 @@ TEST_F(LoadSettingsTest, ServerFolderSettingsOfAnotherFormAreRefusedWithTheFormE
             (userIni("Jan") + "[FTP]\r\nFTPdir=" + QString::fromLatin1(c.ftpDir) + "\r\n").toUtf8());
         writeDriveFile("Appdata/netwtavo.ini", "[Location]\r\nFTProot=" + QByteArray(c.ftpRoot) + "\r\n");
 
-        LoadSettings("tavo", "tavo");
+        LoadSettings("tavo", "tavo", QString(), ProgramSettings());
 
         EXPECT_EQ(ProgramSettings().ThisSystem.Get().FtpRoot, QString::fromLatin1(c.keptRoot));
         EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFtpDir, QString::fromLatin1(c.keptDir));

@@ -28,7 +28,7 @@ TEST_F(PagesDlgDownloadTest, MainWindowsDialogFetchesATemplateInExpertMode)
 
     QWidget mainWindow;
     TPagesDlg* dlg = PagesDlgOf(&mainWindow, ProgramSettings());
-    ASSERT_TRUE(static_cast<bool>(dlg->SettingsDownload));
+    ASSERT_NE(dlg->PackageSource(), nullptr);
 
     bool downloadEnabled = false, templateVisible = true;
     run(*dlg, [&] {

@@ -266,7 +266,7 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
     writeLocalFile(userIni, ("[clouds]\r\nLocal=k:;K:;\\#STREAM#\\#PRNR#;10;X\r\nOnedrive=" + sandbox.root() +
                              "/onedrive/Tavo;O:;\\#STREAM#\\#PRNR#;2;X\r\n")
                                 .toUtf8());
-    CloudsIniRead(userIni);
+    CloudsIniRead(userIni, ProgramSettings());
     ASSERT_EQ(ProgramSettings().MyClouds.Mycloud[1].naam, "Onedrive");
 
     TPagesDlg dlg(ProgramSettings());

@@ -306,16 +306,24 @@ TEST_F(PagesDlgTest, SettingsDownloadThroughTheInstalledDownloader)
     run(dlg, [&] { enabled = dlg.SpeedButtonDownload->isEnabled(); });
     EXPECT_FALSE(enabled);
 
-    QString asked;
-    dlg.SettingsDownload = [&asked](const QString& address, QString* error) {
-        asked = address;
-        if (address.startsWith("onbekend")) {
-            *error = "niet gevonden";
-            return false;
+    // Knows every address but the unknown one's, and reads a first name.
+    struct Packages : TSettingsPackageSource
+    {
+        QString asked;
+        bool Download(const QString& address, QString* error) override
+        {
+            asked = address;
+            if (address.startsWith("onbekend")) {
+                *error = "niet gevonden";
+                return false;
+            }
+            ProgramSettings().ThisUser.Edit()->MyFirstname = "Gedownload";
+            return true;
         }
-        ProgramSettings().ThisUser.Edit()->MyFirstname = "Gedownload";
-        return true;
     };
+    auto packages = std::make_unique<Packages>();
+    Packages* source = packages.get();
+    dlg.SetPackageSource(std::move(packages));
     ui.AnswerInput("piet@velkaro.nl");
     QString first;
     run(dlg, [&] {
@@ -327,7 +335,7 @@ TEST_F(PagesDlgTest, SettingsDownloadThroughTheInstalledDownloader)
         QStringList lines;
         EXPECT_FALSE(dlg.SettingsDownloadStart("onbekend@velkaro.nl", lines));
     });
-    EXPECT_EQ(asked, "onbekend@velkaro.nl");
+    EXPECT_EQ(source->asked, "onbekend@velkaro.nl");
     EXPECT_EQ(first, "Gedownload");
     EXPECT_TRUE(ui.MessageTexts().last().startsWith("Download settings (onbekend@velkaro.nl) failed"));
 }

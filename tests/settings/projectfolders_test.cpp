@@ -89,11 +89,10 @@ TEST(ProjectNumbers, ProjectDirNameNeedsExactlyTheWidthInDigits)
         EXPECT_EQ(IsProjectDirName(c.name, 4), c.project) << c.name.toStdString();
 }
 
-TEST_F(ProjectFoldersTest, KeepProjectDirNamesUsesTheSystemWidth)
+TEST_F(ProjectFoldersTest, KeepProjectDirNamesKeepsTheNamesOfTheWidth)
 {
-    ProgramSettings().ThisSystem.Edit()->Def_prnrbr = 4;
     QStringList names{"Archief", "1010 Omschrijving", "10101 x", "2000", "101"};
-    KeepProjectDirNames(names);
+    KeepProjectDirNames(names, 4);
     EXPECT_EQ(names, QStringList({"1010 Omschrijving", "2000"}));
 }
 

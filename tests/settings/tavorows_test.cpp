@@ -111,20 +111,20 @@ TEST_F(TavoProjectTest, FoldersAreCachedUntilUpdatepaths)
     QDir().mkpath(sandbox.tavodrive() + "/Tekst/1234 Kantoor");
     QDir().mkpath(sandbox.tavodrive() + "/Andere/1234");
     QDir().mkpath(sandbox.tavodrive() + "/Publ/1234/www");
-    auto& system = tavo::ProgramSettings().ThisSystem;
-    system.Edit()->SearchRoot = "K:\\Tekst";
-    system.Edit()->Publroot = "K:\\Publ\\#PRNR#\\www";
+    tavo::TTavoSystem system;
+    system.SearchRoot = "K:\\Tekst";
+    system.Publroot = "K:\\Publ\\#PRNR#\\www";
 
     TTavoProject project;
     project.prnr = "1234";
-    EXPECT_EQ(project.Bron(), "K:\\Tekst\\1234 Kantoor");
-    EXPECT_EQ(project.Publ(), "K:\\Publ\\1234\\www\\");
-    EXPECT_TRUE(project.Historie().isEmpty()); // no history root set
+    EXPECT_EQ(project.Bron(system), "K:\\Tekst\\1234 Kantoor");
+    EXPECT_EQ(project.Publ(system), "K:\\Publ\\1234\\www\\");
+    EXPECT_TRUE(project.Historie(system).isEmpty()); // no history root set
 
-    system.Edit()->SearchRoot = "K:\\Andere";
-    EXPECT_EQ(project.Bron(), "K:\\Tekst\\1234 Kantoor");
+    system.SearchRoot = "K:\\Andere";
+    EXPECT_EQ(project.Bron(system), "K:\\Tekst\\1234 Kantoor");
     project.updatepaths();
-    EXPECT_EQ(project.Bron(), "K:\\Andere\\1234");
+    EXPECT_EQ(project.Bron(system), "K:\\Andere\\1234");
 
     project.Init();
     EXPECT_TRUE(project.prnr.isEmpty());

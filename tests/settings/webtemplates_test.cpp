@@ -246,13 +246,13 @@ TEST_F(WebTemplatesTest, SettingsPackageIsDownloadedAndReadAfterTheUsersOk)
 
     // Cancel: downloaded, not read.
     ui.AnswerMessage(mrCancel);
-    EXPECT_TRUE(SettingsDownload("Jan.Jansen@Bureau.nl"));
+    EXPECT_TRUE(SettingsDownload("Jan.Jansen@Bureau.nl", g));
     EXPECT_TRUE(QFile::exists(sandbox.appData() + "/Velkaro/AllInOne.ixi"));
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFirstname, "Oud");
     EXPECT_EQ(ui.MessageTexts().last(), "Process user settings (Jan.Jansen@Bureau.nl)?");
 
     ui.AnswerMessage(mrOk);
-    EXPECT_TRUE(SettingsDownload("Jan.Jansen@Bureau.nl"));
+    EXPECT_TRUE(SettingsDownload("Jan.Jansen@Bureau.nl", g));
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFirstname, "Gedownload");
     EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Bureau Jansen");
 
@@ -261,23 +261,22 @@ TEST_F(WebTemplatesTest, SettingsPackageIsDownloadedAndReadAfterTheUsersOk)
     ui.Clear();
     ui.AnswerMessage(mrOk);
     QString error;
-    EXPECT_FALSE(SettingsDownload("jan.jansen@bureau.nl", &error));
+    EXPECT_FALSE(SettingsDownload("jan.jansen@bureau.nl", g, &error));
     EXPECT_TRUE(ui.MessageTexts().contains("Error Reading Decrypted Settings"));
 
     // Unknown address: the old package is gone, nothing read, no question.
     ui.Clear();
-    EXPECT_FALSE(SettingsDownload("piet@bureau.nl", &error));
+    EXPECT_FALSE(SettingsDownload("piet@bureau.nl", g, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 }
 
 TEST_F(WebTemplatesTest, ManualPageOfTheGroupOrTheGeneralOne)
 {
-    EXPECT_EQ(GetManualPageUrl(), "");
+    TTavoUser user;
+    EXPECT_EQ(GetManualPageUrl(user), "");
     qputenv(kManualPageUrlVariable, "https://docs.example/handleiding.html");
     qputenv(kGroupManualPageUrlVariable, "https://docs.example/groep.html");
-    const auto userEdit = ProgramSettings().ThisUser.Edit();
-    TTavoUser& user = *userEdit;
     struct Case
     {
         const char* users;
@@ -298,7 +297,7 @@ TEST_F(WebTemplatesTest, ManualPageOfTheGroupOrTheGeneralOne)
         qputenv(kManualGroupMailDomainVariable, c.domain);
         user.Username = c.name;
         user.MyEmail = c.email;
-        EXPECT_EQ(GetManualPageUrl(), QStringLiteral("https://docs.example/%1.html").arg(c.page))
+        EXPECT_EQ(GetManualPageUrl(user), QStringLiteral("https://docs.example/%1.html").arg(c.page))
             << c.users << " " << c.domain << " " << c.name;
     }
 }
@@ -312,13 +311,13 @@ TEST_F(WebTemplatesTest, AllUsersFileIsMadeOnlyAfterTheUsersOk)
     const QString file = "K:\\Appdata\\nieuw\\allusers.ini";
 
     ui.AnswerMessage(mrNo);
-    EXPECT_FALSE(AllUsersIniWrite(file));
+    EXPECT_FALSE(AllUsersIniWrite(file, g));
     EXPECT_FALSE(driveFileExists("Appdata/nieuw/allusers.ini"));
     EXPECT_EQ(ui.MessageTexts(), QStringList({"Filename:" + file + "\" bestaat niet. aanmaken ?"}));
 
     ui.Clear();
     ui.AnswerMessage(mrOk);
-    EXPECT_TRUE(AllUsersIniWrite(file));
+    EXPECT_TRUE(AllUsersIniWrite(file, g));
     const QByteArray text = readDriveFile("Appdata/nieuw/allusers.ini");
     EXPECT_TRUE(text.contains("ProjectIndexPath=K:\\Index")) << text.toStdString();
     EXPECT_TRUE(text.contains("AppLodra=3.0"));
@@ -328,7 +327,7 @@ TEST_F(WebTemplatesTest, AllUsersFileIsMadeOnlyAfterTheUsersOk)
     // An existing file is written without asking.
     ui.Clear();
     ProgramSettings().ThisSystem.Edit()->IndexRoot = "K:\\Index2";
-    EXPECT_TRUE(AllUsersIniWrite(file));
+    EXPECT_TRUE(AllUsersIniWrite(file, g));
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
     EXPECT_TRUE(readDriveFile("Appdata/nieuw/allusers.ini").contains("ProjectIndexPath=K:\\Index2"));
 }
