@@ -213,8 +213,8 @@ void TProjectSelection::openContacts(const QString& prnr)
 {
     Dataset& left = m_dm.QueryLeft;
     if (!left.Active()) {
-        const TProjectContactsQuery contacts =
-            ProjectContactsQuery(prnr, ProjectVars().init, m_settings.ThisCompany.Get(), DatabaseGlobals().SqlDialect);
+        const TProjectContactsQuery contacts = ProjectContactsQuery(
+            prnr, ProjectVars().init, m_settings.ThisCompany.Get(), DatabaseGlobals().SqlDialect);
         left.SetSQL(contacts.sql);
         left.ClearParams();
         for (auto it = contacts.params.cbegin(); it != contacts.params.cend(); ++it)
@@ -288,8 +288,8 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     // open below takes them when it asks exactly this.
     const std::unique_ptr<EarlyRead> contacts =
         m_project.ContactOnlyThisProject()
-            ? BeginProjectContactsRead(m_dm.MyConnection1.Database(), m_current.Prnr(), m_settings.ThisCompany.Get(),
-                                       DatabaseGlobals().SqlDialect)
+            ? BeginProjectContactsRead(m_dm.MyConnection1.Database(), m_current.Prnr(),
+                                       m_settings.ThisCompany.Get(), DatabaseGlobals().SqlDialect)
             : nullptr;
     const int cloud = m_current.Storage();
     const int listings = m_files.RecordFilesListings();
