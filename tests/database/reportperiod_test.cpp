@@ -119,17 +119,24 @@ TEST(ReportPeriod, ThePeriodPanelEditsAndFollowsThePeriod)
     EXPECT_EQ(log.count(), 3);
 }
 
-// A report's date macros take the period, once the reports have their panel;
-// a period changed without the panel's pickers is what the next run takes.
-TEST(ReportPeriod, TheReportMacrosTakeThePeriod)
+// The reports over a stream of their own, as the window makes them.
+struct ReportsOverAStream
 {
     tavotest::FakeStreamServices services;
     Dataset query;
     TGridPage page;
     tavotest::FakeConnection connection;
-    TStreamQuery stream(query, connection, services.Parts(), page);
+    TStreamQuery stream{query, connection, services.Parts(), page};
     tavotest::FakeReportsWindow window;
-    TReportsUi reports(services.Parts(), stream, page, window);
+    TReportsUi reports{services.Parts(), stream, page, window};
+};
+
+// A report's date macros take the period, once the reports have their panel;
+// a period changed without the panel's pickers is what the next run takes.
+TEST(ReportPeriod, TheReportMacrosTakeThePeriod)
+{
+    ReportsOverAStream rig;
+    TReportsUi& reports = rig.reports;
     TPeriodPanel panel;
     panel.ChkBoxAutoPeriod->setChecked(false);
     reports.SetPeriodPanel(&panel);
@@ -145,20 +152,15 @@ TEST(ReportPeriod, TheReportMacrosTakeThePeriod)
 // Actie" to make.
 TEST(ReportPeriod, TheAutoPeriodIsToldOnTheStatusLine)
 {
-    tavotest::FakeStreamServices services;
-    Dataset query;
-    TGridPage page;
-    tavotest::FakeConnection connection;
-    TStreamQuery stream(query, connection, services.Parts(), page);
-    tavotest::FakeReportsWindow window;
-    TReportsUi reports(services.Parts(), stream, page, window);
+    ReportsOverAStream rig;
+    TReportsUi& reports = rig.reports;
     TPeriodPanel panel;
     reports.SetPeriodPanel(&panel);
     EXPECT_FALSE(panel.ActionCalendarTask->isEnabled());
     panel.show();
     panel.resize(260, 420);
     QApplication::processEvents();
-    ASSERT_FALSE(services.statusHistory.isEmpty());
-    EXPECT_TRUE(services.statusHistory.last().startsWith("Maandselectie: "))
-        << services.statusHistory.last().toStdString();
+    ASSERT_FALSE(rig.services.statusHistory.isEmpty());
+    EXPECT_TRUE(rig.services.statusHistory.last().startsWith("Maandselectie: "))
+        << rig.services.statusHistory.last().toStdString();
 }
