@@ -206,10 +206,7 @@ TGridPage::TGridPage(QWidget* parent) : QWidget(parent)
     });
     connect(ComboBoxState, &QComboBox::currentTextChanged, this, &TGridPage::stateFilterChanged);
     connect(CheckBoxState, &QCheckBox::clicked, this, &TGridPage::stateFilterChanged);
-    connect(DBNavigator1, &TDBNavigator::failed, this, [this](const QString& message) {
-        if (Userinfo)
-            Userinfo(message);
-    });
+    connect(DBNavigator1, &TDBNavigator::failed, this, &TGridPage::userInfo);
 }
 
 TGridPage::~TGridPage() = default;
@@ -283,8 +280,7 @@ void TGridPage::PopUpDocsSumExecute()
     } catch (const std::exception&) {
         text = label + QStringLiteral("kon niet opgeteld worden");
     }
-    if (Userinfo)
-        Userinfo(text);
+    emit userInfo(text);
 }
 
 Dataset* TGridPage::GridDataset() const

@@ -70,8 +70,6 @@ public:
     QAction* PopupDocsFit = nullptr; // "&Smalst"
     QAction* PopUpDocsSum = nullptr; // "&Optellen"
 
-    // Where status texts go (the main window's status line).
-    std::function<void(const QString&)> Userinfo;
     // Every display width of the dataset's fields becomes the length of its
     // text in the current row, at least 1.
     void PopupDocsFitExecute();
@@ -121,6 +119,8 @@ public:
 signals:
     // ComboBoxState changed or CheckBoxState clicked: the stream is fetched again.
     void stateFilterChanged();
+    // A status text for the main window's status line.
+    void userInfo(const QString& text);
 
 private:
     bool validColumn(int column) const;

@@ -1238,10 +1238,10 @@ QWidget* TFormPIndex::buildDatabasePage()
     GridPage->setObjectName(QStringLiteral("GridPage"));
     // A row operation the handlers abandoned silently reports no text: the
     // handler's own status text stays.
-    GridPage->Userinfo = [this](const QString& text) {
+    connect(GridPage, &TGridPage::userInfo, this, [this](const QString& text) {
         if (!text.isEmpty())
             m_status.Userinfo(text);
-    };
+    });
     connect(GridPage, &TGridPage::stateFilterChanged, this, [this] {
         if (m_streams)
             m_streams->TabControl1Change();

@@ -26,7 +26,7 @@ protected:
         query = std::make_unique<Dataset>(db());
         ASSERT_TRUE(query->Open("select * from planopdr")) << query->LastError().toStdString();
         page.SetDataSet(query.get());
-        page.Userinfo = [this](const QString& text) { status = text; };
+        QObject::connect(&page, &TGridPage::userInfo, [this](const QString& text) { status = text; });
     }
 
     tavotest::Sandbox sandbox;
