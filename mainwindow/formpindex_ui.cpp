@@ -54,6 +54,7 @@
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "database/streamtests.h"
+#include "database/templatefill.h"
 #include "database/textsearch.h"
 #include "settings/allsettings.h"
 #include "settings/appinfo.h"
@@ -1822,6 +1823,20 @@ void TFormPIndex::createHtmlTools()
     });
     if (m_documentList)
         m_documentList->PopupMenuDocs()->addAction(tools->ActionPersonalize);
+    // A personalised copy is made for the contact selected in the contacts
+    // pane and lands on the import list, where the user files it.
+    connect(tools, &THtmlTools::currentContactRequested, this, [this] {
+        Dataset* contacts = m_datamodule ? &m_datamodule->QueryLeft : nullptr;
+        if (!contacts || !contacts->Active() || contacts->IsEmpty())
+            return;
+        TTavoContact contact;
+        contact.DBRead(*contacts);
+        SetContactVars(contact);
+    });
+    connect(tools, &THtmlTools::importFileAdded, this, [this](const QString& file) {
+        if (m_importList)
+            m_importList->ListViewDropAdd1File(file);
+    });
 }
 
 void TFormPIndex::markPanesNotBuilt()

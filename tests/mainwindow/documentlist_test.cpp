@@ -493,6 +493,43 @@ private:
     ScopedUserInteraction m_scope;
 };
 
+// "ActionPersonalize" in the document list's menu of the running program: the
+// selected letter is copied for the contact selected in the contacts pane,
+// and the copy waits on the import list to be filed.
+TEST_F(DocumentListWindowTest, APersonalisedCopyIsForTheSelectedContactAndWaitsOnTheImportList)
+{
+    exec("INSERT INTO adres (naam1, naam2, email, projekt) VALUES "
+         "('Bouwbedrijf Noord', 'Jan de Vries', 'jan@noord.example', '1001'), "
+         "('Adviesbureau Zuid', 'Els Bakker', 'els@zuid.example', '1001')");
+    sandbox.writeFile("Tavodrive/Publ/" + kProject + "/1001b000001__uitnodiging.html",
+                      "<p>Beste #NAAM2# van #NAAM1#</p>");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* list = form->findChild<QTreeWidget*>("ListViewOpen");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    Dataset& contacts = form->Datamodule()->QueryLeft;
+    ASSERT_TRUE(contacts.Active());
+    ASSERT_TRUE(contacts.Locate("naam1", "Adviesbureau Zuid"));
+
+    const QString target = sandbox.root() + "/uitnodiging-Bakker.html";
+    ui.AnswerSaveFile(target);
+    auto* action = form->findChild<QAction*>("ActionPersonalize");
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    QApplication::processEvents();
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(QString::fromUtf8(copy.readAll()), "<p>Beste Els Bakker van Adviesbureau Zuid</p>");
+    auto* drop = form->findChild<QTreeWidget*>("ListViewDrop");
+    ASSERT_NE(drop, nullptr);
+    ASSERT_EQ(drop->topLevelItemCount(), 1);
+    EXPECT_EQ(drop->topLevelItem(0)->toolTip(0), target);
+    EXPECT_EQ(drop->topLevelItem(0)->text(0), "uitnodiging-Bakker");
+}
+
 TEST_F(DocumentListWindowTest, TheRecordsFilesAreMarkedSwappedRenamedOpenedAndTrashed)
 {
     tavotest::DesktopHandler handler(sandbox, {"application/pdf", "text/plain"});
