@@ -662,9 +662,9 @@ void TDocumentList::OpenFilename(const QString& file)
     }
     const QString ext = FileExtPart(file);
     status(m_status.StatusText() + QStringLiteral(" Open:") + GetAssociatedProgram(ext));
-    // A collection file is not taken as the collection from here.
     if (ext.compare(QLatin1String(".dat"), Qt::CaseInsensitive) == 0) {
-        status(QStringLiteral("Cancelled open:") + file);
+        if (!m_window.OpenCollectionFile(file))
+            status(QStringLiteral("Cancelled open:") + file);
         return;
     }
     if (ext.compare(QLatin1String(".sql"), Qt::CaseInsensitive) == 0) {

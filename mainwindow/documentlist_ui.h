@@ -42,6 +42,9 @@ public:
     // The files of the grid's selected records (the current one when none is
     // selected), each with its record's correspondent (`aan`).
     virtual QList<QPair<QString, QString>> SelectedRecordFiles() const = 0;
+    // Loads a collection tree file as the collection, once the open one may
+    // be replaced; false when it was kept or nothing was read.
+    virtual bool OpenCollectionFile(const QString& file) = 0;
 
 protected:
     ~DocumentListWindow() = default;

@@ -624,6 +624,11 @@ QList<QPair<QString, QString>> TWindowPanels::SelectedRecordFiles() const
     return m_w.m_docExport ? m_w.m_docExport->SelectedRowFiles() : QList<QPair<QString, QString>>();
 }
 
+bool TWindowPanels::OpenCollectionFile(const QString& file)
+{
+    return m_w.m_portal.CheckVTnewsSavedAct() && m_w.m_portal.VTnewsFileOpenAccept(file);
+}
+
 QString TWindowPanels::RecordFileSelected() const
 {
     return m_w.m_recordFiles.CurrentFile();

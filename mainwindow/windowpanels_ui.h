@@ -146,6 +146,7 @@ public:
 
     // ---- DocumentListWindow (ThisUserSetCloud above) ----
     QList<QPair<QString, QString>> SelectedRecordFiles() const override;
+    bool OpenCollectionFile(const QString& file) override;
 
     // ---- HtmlToolsWindow (RecordFileSelected also PreviewWindowParts) ----
     QString RecordFileSelected() const override;

@@ -40,6 +40,9 @@
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 #include "support/testservers.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/treefiles.h"
+#include "webportal/treepanels_ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -528,6 +531,48 @@ TEST_F(DocumentListWindowTest, APersonalisedCopyIsForTheSelectedContactAndWaitsO
     ASSERT_EQ(drop->topLevelItemCount(), 1);
     EXPECT_EQ(drop->topLevelItem(0)->toolTip(0), target);
     EXPECT_EQ(drop->topLevelItem(0)->text(0), "uitnodiging-Bakker");
+}
+
+// A collection tree file among the record's files opens as the collection,
+// after the changed collection may be let go of; kept, it stays.
+TEST_F(DocumentListWindowTest, ACollectionFileOpensAsTheCollectionOnceTheOpenOneMayGo)
+{
+    TLinkTree tree(TLinkTree::Kind::Collection);
+    tree.addChild(nullptr, TNodeData("Bouwteam", "", "bouwteam", ""));
+    const QString file = sandbox.tavodrive() + "/Publ/" + kProject + "/1001b000001__bouwteam.dat";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(VTSaveToFile(tree, file));
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* list = form->findChild<QTreeWidget*>("ListViewOpen");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    TLinkTreeDocument& collection = form->Portal().Collection();
+    const auto open = [&] {
+        list->setCurrentItem(list->topLevelItem(0));
+        form->findChild<QAction*>("DocsOpen")->trigger();
+        QApplication::processEvents();
+    };
+
+    // A changed collection the user keeps: nothing is read.
+    collection.tree.addChild(nullptr, TNodeData("Eigen", "", "eigen", ""));
+    collection.HasChanged = true;
+    ui.AnswerMessage(mrCancel);
+    open();
+    EXPECT_TRUE(collection.HasChanged);
+    EXPECT_FALSE(collection.FileName.endsWith("bouwteam.dat"));
+    EXPECT_EQ(form->StatusText(), "Cancelled open:K:\\Publ\\" + kProject + "\\1001b000001__bouwteam.dat");
+
+    // Let go of: the file is the collection.
+    ui.AnswerMessage(mrNo);
+    open();
+    ASSERT_NE(collection.tree.firstNode(), nullptr);
+    EXPECT_EQ(collection.tree.firstNode()->data.fields[0], "Bouwteam");
+    EXPECT_EQ(collection.tree.topCount(), 1);
+    EXPECT_TRUE(collection.FileName.endsWith("1001b000001__bouwteam.dat"))
+        << collection.FileName.toStdString();
+    EXPECT_FALSE(collection.HasChanged);
 }
 
 TEST_F(DocumentListWindowTest, TheRecordsFilesAreMarkedSwappedRenamedOpenedAndTrashed)
