@@ -9,6 +9,7 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/startup_ui.h"
+#include "mainwindow/testform_ui.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/formbrowser_ui.h"
