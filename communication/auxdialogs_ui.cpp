@@ -427,8 +427,11 @@ void TFormCombobox::showEvent(QShowEvent* event)
 
 // ---- input dialog ----
 
-QDialog* BuildInputComboDialog(const QString& Caption, const QString& Prompt, const QString& Default,
-                               bool editable, const QStringList& Items, QWidget* parent)
+namespace {
+
+// The dialog and, in `combo`, its combobox, which gives the answer.
+QDialog* buildInputComboDialog(const QString& Caption, const QString& Prompt, const QString& Default,
+                               bool editable, const QStringList& Items, QWidget* parent, QComboBox*& combo)
 {
     auto* form = new QDialog(parent);
     form->setWindowTitle(Caption);
@@ -449,7 +452,7 @@ QDialog* BuildInputComboDialog(const QString& Caption, const QString& Prompt, co
     label->setFixedWidth(std::min(hu(164), std::max(label->sizeHint().width(), 1)));
     label->adjustSize();
 
-    auto* combo = new QComboBox(form);
+    combo = new QComboBox(form);
     combo->setObjectName("Combo");
     combo->setEditable(editable);
     combo->addItems(Items);
@@ -477,14 +480,25 @@ QDialog* BuildInputComboDialog(const QString& Caption, const QString& Prompt, co
     return form;
 }
 
+} // namespace
+
+QDialog* BuildInputComboDialog(const QString& Caption, const QString& Prompt, const QString& Default,
+                               bool editable, const QStringList& Items, QWidget* parent)
+{
+    QComboBox* combo = nullptr;
+    return buildInputComboDialog(Caption, Prompt, Default, editable, Items, parent, combo);
+}
+
 bool InputComboDialog(const QString& Caption, const QString& Prompt, const QString& Default, QString& Value,
                       bool editable, const QStringList& Items)
 {
     Value.clear();
-    std::unique_ptr<QDialog> form(BuildInputComboDialog(Caption, Prompt, Default, editable, Items));
+    QComboBox* combo = nullptr;
+    std::unique_ptr<QDialog> form(
+        buildInputComboDialog(Caption, Prompt, Default, editable, Items, nullptr, combo));
     if (form->exec() != QDialog::Accepted)
         return false;
-    Value = form->findChild<QComboBox*>("Combo")->currentText();
+    Value = combo->currentText();
     return true;
 }
 

@@ -1075,7 +1075,7 @@ void TFormAdr::FillStyleList()
 void TFormAdr::ActionStyleSetExecute(bool light)
 {
     ComboBoxZoekwoord->setFocus();
-    DarkmodeSet(m_settings.ThisUser, !light); // the suite's light or dark palette
+    DarkmodeSet(m_settings.ThisUser, m_settings.Colours, !light); // the suite's light or dark palette
     ActionStyleSet->setChecked(light);
     ActionStyleSet->setText(light ? QStringLiteral("Donkere modus") : QStringLiteral("Lichte modus"));
     setStatus(QStringLiteral("Stijl: %1").arg(light ? QStringLiteral("licht") : QStringLiteral("donker")));

@@ -94,7 +94,7 @@ QString GetLastDocnr(const QSqlDatabase& db, const QString& Atabname)
     return LastDocumentNumberStr(db, QStringLiteral("teknrs"), RegisterTableOfStream(Atabname));
 }
 
-QString GetNextDocnr(const QSqlDatabase& db, const QString& Atabname)
+QString GetNextDocnr(const QSqlDatabase& db, const QString& Atabname, const TTavoSystem& system)
 {
     // Without the register there is no telling which numbers are taken: an
     // empty answer would start again at the first number, which names a
@@ -102,12 +102,12 @@ QString GetNextDocnr(const QSqlDatabase& db, const QString& Atabname)
     if (!db.isValid() || !db.isOpen())
         throw EDocumentNumberError(QStringLiteral("Geen verbinding met de database: er kan nu geen nieuw "
                                                   "documentnummer worden gegeven"));
-    return NextDocumentNumber(GetLastDocnr(db, Atabname));
+    return NextDocumentNumber(GetLastDocnr(db, Atabname), system);
 }
 
-QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname)
+QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname, const TTavoSystem& system)
 {
-    return GetNextDocnr(db, Atabname);
+    return GetNextDocnr(db, Atabname, system);
 }
 
 bool InsertDocumentWithNextNumber(

@@ -21,6 +21,7 @@
 namespace tavo {
 
 class Dataset;
+class TTavoSystem;
 
 // True for the names of the document registers ("i_nrs", "w_nrs", any case).
 bool IsDocumentRegister(const QString& Atablename);
@@ -39,11 +40,11 @@ QString RegisterTableOfStream(const QString& Atabname);
 // The last number of the stream's register.
 QString GetLastDocnr(const QSqlDatabase& db, const QString& Atabname);
 // The next number of the stream's register (NextDocumentNumber of the last,
-// with the system's number width); raises EDocumentNumberError when there
-// is none, also without a database connection (an empty register on a live
+// with `system`'s number width); raises EDocumentNumberError when there is
+// none, also without a database connection (an empty register on a live
 // connection gives the first number).
-QString GetNextDocnr(const QSqlDatabase& db, const QString& Atabname);
-QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname);
+QString GetNextDocnr(const QSqlDatabase& db, const QString& Atabname, const TTavoSystem& system);
+QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname, const TTavoSystem& system);
 
 // Takes the next number of the register and inserts a row with it and the
 // given column values, in one transaction; tries again (up to maxAttempts)

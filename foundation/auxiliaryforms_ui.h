@@ -2,8 +2,8 @@
 
 // The program's auxiliary windows (the publisher, the column picker, the QR
 // window, the browser, ...), found by their type. The start-up registers
-// each under its class name; a caller asks for the type, so a renamed class
-// fails to compile instead of finding nothing at run time.
+// each under its type's meta-object; a caller asks for the type, so a
+// renamed class fails to compile instead of finding nothing at run time.
 //
 //     if (auto* ftp = forms.Get<TFormTavoFTP>())
 //         ftp->show();
@@ -19,10 +19,10 @@ namespace tavo {
 class TAuxiliaryForms
 {
 public:
-    // The form registered under the class name; with `make` a form the
-    // start-up makes on first use is made now, without it only one made
-    // already is given. Null for none.
-    using Finder = std::function<QWidget*(const QString& formClass, bool make)>;
+    // The form registered for the type; with `make` a form the start-up
+    // makes on first use is made now, without it only one made already is
+    // given. Null for none.
+    using Finder = std::function<QWidget*(const QMetaObject& form, bool make)>;
 
     TAuxiliaryForms() = default;
     explicit TAuxiliaryForms(Finder finder) : m_finder(std::move(finder)) {}
@@ -30,24 +30,24 @@ public:
     // The form of that type, made when first asked for.
     template <class Form> Form* Get() const
     {
-        return qobject_cast<Form*>(find(Form::staticMetaObject, true));
+        return qobject_cast<Form*>(Find(Form::staticMetaObject, true));
     }
     // The form of that type when it has been made already.
     template <class Form> Form* Made() const
     {
-        return qobject_cast<Form*>(find(Form::staticMetaObject, false));
+        return qobject_cast<Form*>(Find(Form::staticMetaObject, false));
     }
     // Whether the program said how its forms are found (a window made
     // without its start-up has none).
     bool IsSet() const { return bool(m_finder); }
-    // The form registered under a class name (Get<T>() and Made<T>() give
-    // it its type).
-    QWidget* Find(const QString& formClass, bool make) const
+    // The form registered for a type (Get<T>() and Made<T>() give it its
+    // type).
+    QWidget* Find(const QMetaObject& form, bool make) const
     {
-        return m_finder ? m_finder(formClass, make) : nullptr;
+        return m_finder ? m_finder(form, make) : nullptr;
     }
 
-    // The name a class is registered under: without its namespace.
+    // A form type's name, without its namespace (the start's log lines).
     static QString ClassName(const QMetaObject& meta)
     {
         const QString name = QString::fromLatin1(meta.className());
@@ -56,8 +56,6 @@ public:
     }
 
 private:
-    QWidget* find(const QMetaObject& meta, bool make) const { return Find(ClassName(meta), make); }
-
     Finder m_finder;
 };
 

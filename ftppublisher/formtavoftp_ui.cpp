@@ -676,7 +676,7 @@ void TFormTavoFTP::Uploadinit()
                             now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate)));
     raise();
     if (IdFTP1.Account().user.isEmpty()) {
-        ThisUsersIniOpen();
+        ThisUsersIniOpen(m_settings.ThisUser);
         userinfo(QStringLiteral("Settings:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) +
                  QStringLiteral("\\") + QStringLiteral("tavo\\tavo.ini"));
     }

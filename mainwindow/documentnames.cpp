@@ -93,7 +93,8 @@ QString TDocumentNames::registerNumber(Numbering which, QString* error) const
     try {
         const QSqlDatabase db = m_services.Database();
         const QString tab = m_services.Tabname();
-        return which == Numbering::Next ? GetNextDocnr(db, tab) : GetLastDocnr(db, tab);
+        return which == Numbering::Next ? GetNextDocnr(db, tab, ProgramSettings().ThisSystem.Get())
+                                        : GetLastDocnr(db, tab);
     } catch (const EDocumentNumberError& e) {
         *error = e.message();
         return QString();

@@ -111,25 +111,25 @@ TFormWP* TFormPIndex::NotesEditor()
     return m_notes;
 }
 
-bool TFormPIndex::OwnsAuxiliaryForm(const QString& formClass) const
+bool TFormPIndex::OwnsAuxiliaryForm(const QMetaObject& form) const
 {
-    if (formClass == QLatin1String("TFormSms"))
+    if (&form == &TFormSms::staticMetaObject)
         return ContactPanel != nullptr;
-    return formClass == QLatin1String("TFormWP") || formClass == QLatin1String("TFormAppInfo") ||
-           formClass == QLatin1String("TFormDBTextSearch") || formClass == QLatin1String("TFormRSSEdit");
+    return &form == &TFormWP::staticMetaObject || &form == &TFormAppInfo::staticMetaObject ||
+           &form == &TFormDBTextSearch::staticMetaObject || &form == &TFormRSSEdit::staticMetaObject;
 }
 
-QWidget* TFormPIndex::OwnAuxiliaryForm(const QString& formClass)
+QWidget* TFormPIndex::OwnAuxiliaryForm(const QMetaObject& form)
 {
-    if (formClass == QLatin1String("TFormWP"))
+    if (&form == &TFormWP::staticMetaObject)
         return NotesEditor();
-    if (formClass == QLatin1String("TFormAppInfo"))
+    if (&form == &TFormAppInfo::staticMetaObject)
         return FormAppInfoOf(this);
-    if (formClass == QLatin1String("TFormDBTextSearch"))
+    if (&form == &TFormDBTextSearch::staticMetaObject)
         return formDBTextSearch();
-    if (formClass == QLatin1String("TFormRSSEdit"))
+    if (&form == &TFormRSSEdit::staticMetaObject)
         return m_portal.RSSEditForm();
-    if (formClass == QLatin1String("TFormSms"))
+    if (&form == &TFormSms::staticMetaObject)
         return ContactPanel ? ContactPanel->SmsForm() : nullptr;
     return nullptr;
 }

@@ -2025,7 +2025,7 @@ bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStrin
 void TFormPIndex::ApplyDisplaySettings()
 {
     const TTavoUser& user = m_settings.ThisUser.Get();
-    m_status.Userinfo(DarkmodeSet(m_settings.ThisUser, user.MyDarkmode & 1));
+    m_status.Userinfo(DarkmodeSet(m_settings.ThisUser, m_settings.Colours, user.MyDarkmode & 1));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
     PanelNavigatorStyle();
     HamburgerIndexSet(user.MyMenuMode);
@@ -2050,7 +2050,7 @@ void TFormPIndex::ActionDisplayDarkmodeExecute()
         ActionDisplayDarkmode->setChecked(DarkmodeActive());
         return;
     }
-    m_status.Userinfo(DarkmodeSet(m_settings.ThisUser, !DarkmodeActive()));
+    m_status.Userinfo(DarkmodeSet(m_settings.ThisUser, m_settings.Colours, !DarkmodeActive()));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
     PanelNavigatorStyle(); // its own colours follow the look
     GridPage->SetAlternateRowColour(GridPage->AlternateRowColour());
@@ -2081,8 +2081,8 @@ unsigned TFormPIndex::streamKeys()
 QMainWindow* CreateFormPIndex(TTavoStartup& startup)
 {
     auto* form = new TFormPIndex(startup.DatabaseModule(), startup.Settings());
-    form->SetAuxiliaryForms(TAuxiliaryForms([&startup](const QString& formClass, bool make) {
-        return make ? startup.AuxiliaryForm(formClass) : startup.MadeAuxiliaryForm(formClass);
+    form->SetAuxiliaryForms(TAuxiliaryForms([&startup](const QMetaObject& type, bool make) {
+        return make ? startup.AuxiliaryForm(type) : startup.MadeAuxiliaryForm(type);
     }));
     QObject::connect(form, &TFormPIndex::startupStepAnnounced, form, [&startup](const QString& text) {
         if (startup.Splash() && startup.Splash()->isVisible())

@@ -392,16 +392,16 @@ public:
     TAuxiliaryForms AuxiliaryFormsOfTheWindow() const
     {
         return TAuxiliaryForms(
-            [this](const QString& formClass, bool make) { return m_auxiliaryForms.Find(formClass, make); });
+            [this](const QMetaObject& form, bool make) { return m_auxiliaryForms.Find(form, make); });
     }
     // Whether the first showing has read the user's settings into the forms.
     bool UserSettingsRead() const { return m_userSettingsRead; }
     // The auxiliary forms the window keeps one of itself (the notes editor,
     // the version window, the text search, the RSS
     // editor, the SMS window), made now when not yet; null for others.
-    QWidget* OwnAuxiliaryForm(const QString& formClass);
+    QWidget* OwnAuxiliaryForm(const QMetaObject& form);
     // Whether OwnAuxiliaryForm gives a form of the class (without making it).
-    bool OwnsAuxiliaryForm(const QString& formClass) const;
+    bool OwnsAuxiliaryForm(const QMetaObject& form) const;
 
     // The status line's text.
     QString StatusText() const { return m_status.StatusText(); }

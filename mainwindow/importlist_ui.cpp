@@ -675,7 +675,7 @@ bool TImportList::prepare()
         return false;
     QString next;
     try {
-        next = GetNextDocnr(m_window.StreamDatabase(), tab);
+        next = GetNextDocnr(m_window.StreamDatabase(), tab, m_files.Settings().ThisSystem.Get());
     } catch (const std::exception&) {
         status(QStringLiteral("Geen volgend documentnummer"));
         return false;

@@ -114,12 +114,12 @@ QString SenderText(const QString& author, const QString& templatesFolder, const 
     return text;
 }
 
-TWordValues NewDocumentWordValues(const TNewDocumentValues& v)
+TWordValues NewDocumentWordValues(const TNewDocumentValues& v, const TTavoSystem& system)
 {
     QString reference = v.referencePattern;
     reference.replace(QStringLiteral("<Prnr>"), v.prnr)
         .replace(QStringLiteral("<Lt>"), v.lt)
-        .replace(QStringLiteral("<Nummer>"), DisplayDocumentNumber(v.nummer))
+        .replace(QStringLiteral("<Nummer>"), DisplayDocumentNumber(v.nummer, system))
         .replace(QStringLiteral("<Aut>"), v.aut);
     QString datum;
     const QDate date = QDate::fromString(v.datum, QStringLiteral("yyyyMMdd"));
@@ -175,6 +175,7 @@ QString ContactAddressee(const QVariantMap& contact)
 TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, const QString& folder,
                                      const QString& prnr, const QString& lt, const QString& betr,
                                      const QVariantMap& values, const QString& model, TNewDocumentValues word,
+                                     const TTavoSystem& system,
                                      const std::function<void(const QString& step)>& reached)
 {
     TNewDocumentResult result;
@@ -207,7 +208,7 @@ TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, cons
             word.nummer = nummer;
             const QString base = LocalPath(target.left(target.size() - ext.size()));
             const TWordFillResult filled =
-                WordFillTemplate(LocalPath(model), base, NewDocumentWordValues(word));
+                WordFillTemplate(LocalPath(model), base, NewDocumentWordValues(word, system));
             if (!filled.ok) {
                 *problem = filled.error;
                 return false;

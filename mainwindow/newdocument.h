@@ -18,6 +18,8 @@
 
 namespace tavo {
 
+class TTavoSystem;
+
 // The types as "letter name" lines ("b brief"), from [ModelFiles] entries
 // "b brief.dotx" (or "b=brief.dotx") when there are any, else the five
 // standard types.
@@ -61,7 +63,8 @@ struct TNewDocumentValues
 QString ContactAddressBlock(const QVariantMap& contact);
 // The addressee of a new letter: naam1, else naam2.
 QString ContactAddressee(const QVariantMap& contact);
-TWordValues NewDocumentWordValues(const TNewDocumentValues& v);
+// The number shown as `system` shows document numbers.
+TWordValues NewDocumentWordValues(const TNewDocumentValues& v, const TTavoSystem& system);
 
 struct TNewDocumentResult
 {
@@ -80,6 +83,7 @@ struct TNewDocumentResult
 TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, const QString& folder,
                                      const QString& prnr, const QString& lt, const QString& betr,
                                      const QVariantMap& values, const QString& model, TNewDocumentValues word,
+                                     const TTavoSystem& system,
                                      const std::function<void(const QString& step)>& reached = {});
 
 } // namespace tavo

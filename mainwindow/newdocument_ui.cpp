@@ -90,7 +90,8 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
     }
     QString next;
     try {
-        next = GetNextDocnr(m_window.StreamDatabase(), m_window.StreamLabel());
+        next = GetNextDocnr(m_window.StreamDatabase(), m_window.StreamLabel(),
+                            m_files.Settings().ThisSystem.Get());
     } catch (const std::exception&) {
         status(QStringLiteral("Geen volgend documentnummer"));
         return;
@@ -226,9 +227,10 @@ void TNewDocument::BitBtnCreateDocClick()
     m_new->setEnabled(true);
     m_create->setText(QStringLiteral("Creating..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TNewDocumentResult result = CreateNewDocument(
-        m_window.StreamDatabase(), RegisterTableOfStream(m_window.StreamLabel()), folder, prnr, lt, betr,
-        values, model, word, [](const QString& step) { LogLine(step + StopwatchSecs()); });
+    const TNewDocumentResult result =
+        CreateNewDocument(m_window.StreamDatabase(), RegisterTableOfStream(m_window.StreamLabel()), folder,
+                          prnr, lt, betr, values, model, word, m_files.Settings().ThisSystem.Get(),
+                          [](const QString& step) { LogLine(step + StopwatchSecs()); });
     QApplication::restoreOverrideCursor();
     m_create->setText(QStringLiteral("Create"));
     if (!result.ok) {

@@ -224,7 +224,7 @@ bool TRecordFileList::currentRecordFiles(bool mustFindFiles, QStringList& files)
     if (TabIsDrawings(tab)) {
         LogLine(QStringLiteral("FindDrawingsInPubl:") + key.prnr + u',' + key.aut + u',' + key.tnr +
                 QStringLiteral(",fase:") + key.fase);
-        files = tavo::FindDrawingsInPubl(key);
+        files = tavo::FindDrawingsInPubl(key, Paths());
         return true;
     }
     if (!TabIsDocuments(tab))
@@ -294,7 +294,7 @@ void TRecordFileList::SearchDirect()
             LogLine(QStringLiteral("searched:") + key.prnr + u',' + key.nummer);
         } else if (TabIsDrawings(tab)) {
             m_index->Reset();
-            files = tavo::FindDrawingsInPubl(key);
+            files = tavo::FindDrawingsInPubl(key, Paths());
         }
     }
     const int count = m_index->Count();

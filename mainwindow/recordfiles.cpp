@@ -50,10 +50,11 @@ QStringList FindDocsInTreeviewfiles(const TFileIndex& index, const TRecordKey& r
     return index.FindInTreeviewfiles(NormalizePrnr(record.prnr), withoutLeadingBlanks(record.nummer));
 }
 
-QStringList FindDrawingsInPubl(const TRecordKey& record)
+QStringList FindDrawingsInPubl(const TRecordKey& record, const TPaths& paths)
 {
     const QString prnr = NormalizePrnr(record.prnr);
-    const QString folder = FindMatchingDir(GetrootPublOf(prnr), prnr, GetPublPost(), record.fase, record.aut);
+    const QString folder =
+        FindMatchingDir(paths.GetrootPublOf(prnr), prnr, paths.GetPublPost(), record.fase, record.aut);
     if (folder.isEmpty() || !LocalDirectoryExists(folder))
         return {};
     return FindTekInPubl(folder, record.tnr);

@@ -14,6 +14,8 @@
 
 namespace tavo {
 
+class TPaths;
+
 class TFileIndex;
 
 // One file of the document list.
@@ -39,9 +41,9 @@ struct TRecordKey
 QStringList FindDocsInTreeviewfiles(const TFileIndex& index, const TRecordKey& record);
 
 // The drawing's files: the folder below the project's publication folder,
-// the publication sub-folder setting and the author's folder; empty when
-// that folder is not there.
-QStringList FindDrawingsInPubl(const TRecordKey& record);
+// the publication sub-folder setting (both of `paths`) and the author's
+// folder; empty when that folder is not there.
+QStringList FindDrawingsInPubl(const TRecordKey& record, const TPaths& paths);
 // The files under the folder (sub-folders first) named by the drawing
 // number (without leading blanks), a point and any extension.
 QStringList FindTekInPubl(const QString& root, const QString& tnr);

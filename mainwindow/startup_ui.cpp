@@ -2,6 +2,7 @@
 
 #include "mainwindow/appshell/programshell_ui.h"
 #include "mainwindow/appshell/startupthreads.h"
+#include "mainwindow/formdecompose_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/startupvalues.h"
 #include "mainwindow/testform_ui.h"
@@ -9,13 +10,23 @@
 #include "communication/auxdialogs_ui.h"
 #include "communication/formbrowser_ui.h"
 #include "communication/formqr_ui.h"
+#include "communication/formsms_ui.h"
+#include "communication/noteseditor_ui.h"
 #include "database/datamoduletavo.h"
+#include "database/fieldsearch_ui.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "settings/appinfo.h"
+#include "settings/appinfo_ui.h"
 #include "settings/checklist_ui.h"
 #include "settings/environmentchecks.h"
 #include "settings/globals.h"
+#include "settings/pagesdlg_ui.h"
+#include "webportal/formlogo_ui.h"
+#include "webportal/formpubl_ui.h"
+#include "webportal/formrssedit_ui.h"
+#include "webportal/formthemetreecheck_ui.h"
+#include "webportal/formvtsearchandreplace_ui.h"
 
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
@@ -96,30 +107,30 @@ int pooledThreads()
 const QList<TAuxiliaryFormsStep>& AuxiliaryFormsSteps()
 {
     static const QList<TAuxiliaryFormsStep> steps = {
-        {QString(), {QStringLiteral("TFormThemeTreeCheck")}},
+        {QString(), {&TFormThemeTreeCheck::staticMetaObject}},
         {QStringLiteral("Load Tavolink"), {}},
-        {QStringLiteral("Load ModuleLogo"), {QStringLiteral("TFormLogo")}},
-        {QStringLiteral("Load ModuleLogo2"), {QStringLiteral("TFormPubl"), QStringLiteral("TFormBrowser")}},
-        {QStringLiteral("Load Logging"), {QStringLiteral("TFormLog")}},
-        {QStringLiteral("Load DBEdit"), {QStringLiteral("TFormDBEdit")}},
-        {QStringLiteral("Load RSS"), {QStringLiteral("TFormRSSEdit")}},
-        {QStringLiteral("Load ThemesCheck"), {QStringLiteral("TFormThemeCheck")}},
-        {QStringLiteral("Load ThemePick"), {QStringLiteral("TFormThemePick")}},
-        {QStringLiteral("Load PrintFile"), {QStringLiteral("TFormPrintFile")}},
+        {QStringLiteral("Load ModuleLogo"), {&TFormLogo::staticMetaObject}},
+        {QStringLiteral("Load ModuleLogo2"), {&TFormPubl::staticMetaObject, &TFormBrowser::staticMetaObject}},
+        {QStringLiteral("Load Logging"), {&TFormLog::staticMetaObject}},
+        {QStringLiteral("Load DBEdit"), {&TFormDBEdit::staticMetaObject}},
+        {QStringLiteral("Load RSS"), {&TFormRSSEdit::staticMetaObject}},
+        {QStringLiteral("Load ThemesCheck"), {&TFormThemeCheck::staticMetaObject}},
+        {QStringLiteral("Load ThemePick"), {&TFormThemePick::staticMetaObject}},
+        {QStringLiteral("Load PrintFile"), {&TFormPrintFile::staticMetaObject}},
         {QStringLiteral("Load Comboboxform"),
-         {QStringLiteral("TFormCombobox"), QStringLiteral("TFormChecklist")}},
-        {QStringLiteral("Start PagesDlg"), {QStringLiteral("TPagesDlg")}},
-        {QStringLiteral("Start FormInfo"), {QStringLiteral("TFormInfo")}},
-        {QStringLiteral("Start FormSms"), {QStringLiteral("TFormSms")}},
-        {QStringLiteral("Start FormWP"), {QStringLiteral("TFormWP")}},
-        {QStringLiteral("Start FormDBFilter"), {QStringLiteral("TFormDBFilter")}},
-        {QStringLiteral("Start FormDBHtml"), {QStringLiteral("TFormDBHtml")}},
-        {QStringLiteral("Start FormDBTextSearch"), {QStringLiteral("TFormDBTextSearch")}},
-        {QStringLiteral("Start FormVTSearchAndReplace"), {QStringLiteral("TFormVTSearchAndReplace")}},
-        {QStringLiteral("Start FormFTP"), {QStringLiteral("TFormTavoFTP")}},
-        {QStringLiteral("Start FormAppInfo"), {QStringLiteral("TFormAppInfo")}},
-        {QStringLiteral("Start QRcode"), {QStringLiteral("TFormQR")}},
-        {QStringLiteral("Start FormDecompose"), {QStringLiteral("TFormDecompose")}},
+         {&TFormCombobox::staticMetaObject, &TFormChecklist::staticMetaObject}},
+        {QStringLiteral("Start PagesDlg"), {&TPagesDlg::staticMetaObject}},
+        {QStringLiteral("Start FormInfo"), {&TFormInfo::staticMetaObject}},
+        {QStringLiteral("Start FormSms"), {&TFormSms::staticMetaObject}},
+        {QStringLiteral("Start FormWP"), {&TFormWP::staticMetaObject}},
+        {QStringLiteral("Start FormDBFilter"), {&TFormDBFilter::staticMetaObject}},
+        {QStringLiteral("Start FormDBHtml"), {&TFormDBHtml::staticMetaObject}},
+        {QStringLiteral("Start FormDBTextSearch"), {&TFormDBTextSearch::staticMetaObject}},
+        {QStringLiteral("Start FormVTSearchAndReplace"), {&TFormVTSearchAndReplace::staticMetaObject}},
+        {QStringLiteral("Start FormFTP"), {&TFormTavoFTP::staticMetaObject}},
+        {QStringLiteral("Start FormAppInfo"), {&TFormAppInfo::staticMetaObject}},
+        {QStringLiteral("Start QRcode"), {&TFormQR::staticMetaObject}},
+        {QStringLiteral("Start FormDecompose"), {&TFormDecompose::staticMetaObject}},
         {QStringLiteral("Run..."), {}},
     };
     return steps;
@@ -140,22 +151,29 @@ void createDatabaseModule(TTavoStartup& startup)
 // check, search-and-replace and file-name decomposition dialogs, and the
 // settings dialog, which checks the configuration files as it fills) are
 // made when the user opens them; their announcements keep their place.
-void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
+// A maker of a form that needs nothing handed.
+template <class Form> QPair<const QMetaObject*, std::function<QWidget*()>> plainForm()
+{
+    return {&Form::staticMetaObject, [] { return new Form; }};
+}
+
+void createAuxiliaryForm(TTavoStartup& startup, const QMetaObject& form)
 {
     // Those the window keeps one of are the window's, also made when first
     // asked for.
     if (auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow()))
-        if (window->OwnsAuxiliaryForm(formClass)) {
+        if (window->OwnsAuxiliaryForm(form)) {
             const QPointer<TFormPIndex> owner(window);
-            startup.AddAuxiliaryForm(formClass, std::function<QWidget*()>([owner, formClass]() -> QWidget* {
-                                         return owner ? owner->OwnAuxiliaryForm(formClass) : nullptr;
+            const QMetaObject* type = &form;
+            startup.AddAuxiliaryForm(form, std::function<QWidget*()>([owner, type]() -> QWidget* {
+                                         return owner ? owner->OwnAuxiliaryForm(*type) : nullptr;
                                      }));
             return;
         }
     // The publisher made after the window's first showing reads the user's
     // FTP account as that showing has the one made before it do.
-    if (formClass == QLatin1String("TFormTavoFTP")) {
-        startup.AddAuxiliaryForm(formClass, [&startup]() -> QWidget* {
+    if (&form == &TFormTavoFTP::staticMetaObject) {
+        startup.AddAuxiliaryForm<TFormTavoFTP>([&startup]() -> TFormTavoFTP* {
             auto* ftp = new TFormTavoFTP(startup.Settings());
             if (auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow());
                 window && window->UserSettingsRead())
@@ -164,34 +182,28 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
         });
         return;
     }
-    static const QList<QPair<QString, std::function<QWidget*()>>> makers = {
-        {QStringLiteral("TFormThemeCheck"), [] { return new TFormThemeCheck; }},
-        {QStringLiteral("TFormLog"), [] { return new TFormLog; }},
-        {QStringLiteral("TFormDBEdit"), [] { return new TFormDBEdit; }},
-        {QStringLiteral("TFormThemePick"), [] { return new TFormThemePick; }},
-        {QStringLiteral("TFormPrintFile"), [] { return new TFormPrintFile; }},
-        {QStringLiteral("TFormCombobox"), [] { return new TFormCombobox; }},
-        {QStringLiteral("TFormChecklist"), [] { return new TFormChecklist; }},
-        {QStringLiteral("TFormInfo"), [] { return new TFormInfo; }},
-        {QStringLiteral("TFormDBFilter"), [] { return new TFormDBFilter; }},
-        {QStringLiteral("TFormDBHtml"), [] { return new TFormDBHtml; }},
+    static const QList<QPair<const QMetaObject*, std::function<QWidget*()>>> makers = {
+        plainForm<TFormThemeCheck>(), plainForm<TFormLog>(),       plainForm<TFormDBEdit>(),
+        plainForm<TFormThemePick>(),  plainForm<TFormPrintFile>(), plainForm<TFormCombobox>(),
+        plainForm<TFormChecklist>(),  plainForm<TFormInfo>(),      plainForm<TFormDBFilter>(),
+        plainForm<TFormDBHtml>(),
     };
     // The QR and browser windows read the run's settings they are handed.
-    if (formClass == QLatin1String("TFormQR")) {
-        startup.AddAuxiliaryForm(
-            formClass, [&startup]() -> QWidget* { return new TFormQR(startup.Settings().ThisCompany); });
+    if (&form == &TFormQR::staticMetaObject) {
+        startup.AddAuxiliaryForm<TFormQR>(
+            [&startup]() -> TFormQR* { return new TFormQR(startup.Settings().ThisCompany); });
         return;
     }
-    if (formClass == QLatin1String("TFormBrowser")) {
-        startup.AddAuxiliaryForm(
-            formClass, [&startup]() -> QWidget* { return new TFormBrowser(startup.Settings().ThisUser); });
+    if (&form == &TFormBrowser::staticMetaObject) {
+        startup.AddAuxiliaryForm<TFormBrowser>(
+            [&startup]() -> TFormBrowser* { return new TFormBrowser(startup.Settings().ThisUser); });
         return;
     }
     // Each is made when first asked for: a start that never opens one never
     // pays for it.
     for (const auto& maker : makers)
-        if (maker.first == formClass) {
-            startup.AddAuxiliaryForm(formClass, maker.second);
+        if (maker.first == &form) {
+            startup.AddAuxiliaryForm(form, maker.second);
             return;
         }
 }
@@ -199,7 +211,7 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
 // The expert tools' small test window, made when first opened.
 void createTestForm(TTavoStartup& startup)
 {
-    startup.AddAuxiliaryForm(QStringLiteral("TForm1"), std::function<QWidget*()>([] { return new TForm1; }));
+    startup.AddAuxiliaryForm<TForm1>([]() -> TForm1* { return new TForm1; });
     startup.NoteCreated(QStringLiteral("TForm1"));
 }
 
@@ -215,7 +227,7 @@ void createLeftIndex(TTavoStartup& startup)
 {
     auto* window = new TFormLeftIndex;
     window->hide();
-    startup.AddAuxiliaryForm(QStringLiteral("TFormLeftIndex"), window);
+    startup.AddAuxiliaryForm(window);
     startup.NoteCreated(QStringLiteral("TFormLeftIndex"));
 }
 
@@ -256,9 +268,9 @@ QString TStartupSteps::DBInfostr(TTavoStartup& startup) const
     return databaseInfo(startup);
 }
 
-void TStartupSteps::CreateAuxiliaryForm(TTavoStartup& startup, const QString& formClass) const
+void TStartupSteps::CreateAuxiliaryForm(TTavoStartup& startup, const QMetaObject& form) const
 {
-    createAuxiliaryForm(startup, formClass);
+    createAuxiliaryForm(startup, form);
 }
 
 const TStartupSteps& TStartupSteps::Defaults()
@@ -304,24 +316,23 @@ TTavoStartup::~TTavoStartup()
     m_databaseModule.reset();
 }
 
-QWidget* TTavoStartup::MadeAuxiliaryForm(const QString& formClass) const
+QWidget* TTavoStartup::MadeAuxiliaryForm(const QMetaObject& type) const
 {
     for (const auto& form : m_auxiliary)
-        if (form.first == formClass)
+        if (form.first == &type)
             return form.second;
     return nullptr;
 }
 
-QWidget* TTavoStartup::AuxiliaryForm(const QString& formClass) const
+QWidget* TTavoStartup::AuxiliaryForm(const QMetaObject& type) const
 {
-    for (const auto& form : m_auxiliary)
-        if (form.first == formClass)
-            return form.second;
+    if (QWidget* made = MadeAuxiliaryForm(type))
+        return made;
     for (int i = 0; i < m_auxiliaryMakers.size(); ++i)
-        if (m_auxiliaryMakers[i].first == formClass) {
+        if (m_auxiliaryMakers[i].first == &type) {
             const std::function<QWidget*()> maker = m_auxiliaryMakers.takeAt(i).second;
             QWidget* form = maker();
-            m_auxiliary.append({formClass, form});
+            m_auxiliary.append({&type, form});
             return form;
         }
     return nullptr;
@@ -334,14 +345,14 @@ void TTavoStartup::SetDatabaseModule(std::unique_ptr<TDatamoduleTavo> module)
         NoteCreated(QStringLiteral("TDatamoduleTavo"));
 }
 
-void TTavoStartup::AddAuxiliaryForm(const QString& formClass, QWidget* form)
+void TTavoStartup::AddAuxiliaryForm(const QMetaObject& type, QWidget* form)
 {
-    m_auxiliary.append({formClass, form});
+    m_auxiliary.append({&type, form});
 }
 
-void TTavoStartup::AddAuxiliaryForm(const QString& formClass, std::function<QWidget*()> maker)
+void TTavoStartup::AddAuxiliaryForm(const QMetaObject& type, std::function<QWidget*()> maker)
 {
-    m_auxiliaryMakers.append({formClass, std::move(maker)});
+    m_auxiliaryMakers.append({&type, std::move(maker)});
 }
 
 void TTavoStartup::announce(const QString& text)
@@ -407,7 +418,7 @@ TStartupOutcome TTavoStartup::runSteps()
     ApplyTavoStyle();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVO"));
     TimerlogEnabled() = true;
-    m_splash->MakeSplash();
+    m_splash->MakeSplash(m_settings.Database);
     QCoreApplication::processEvents();
 
     // Modules and the main window.
@@ -441,11 +452,11 @@ TStartupOutcome TTavoStartup::runSteps()
     for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps()) {
         if (!step.announcement.isEmpty())
             announce(step.announcement);
-        for (const QString& form : step.forms) {
+        for (const QMetaObject* form : step.forms) {
             const auto before = m_auxiliary.size() + m_auxiliaryMakers.size();
-            m_steps.CreateAuxiliaryForm(*this, form);
+            m_steps.CreateAuxiliaryForm(*this, *form);
             if (m_auxiliary.size() + m_auxiliaryMakers.size() > before)
-                NoteCreated(form);
+                NoteCreated(TAuxiliaryForms::ClassName(*form));
         }
     }
     if (m_mainWindow)
@@ -467,7 +478,8 @@ int TTavoStartup::Exec()
             m_shell->QuitWhenShown(
                 m_mainWindow.get(),
                 [this] {
-                    const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
+                    auto* window = qobject_cast<TFormPIndex*>(m_mainWindow.get());
+                    const QTableWidget* grid = window ? window->Panels().RecordGrid() : nullptr;
                     return QStringLiteral(", grid rows %1, widgets %2, pool threads %3")
                         .arg(grid ? grid->rowCount() : -1)
                         .arg(QApplication::allWidgets().size())

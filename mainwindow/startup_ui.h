@@ -48,19 +48,19 @@ public:
     virtual void ApplyDisplaySettings(TTavoStartup& startup) const;
     virtual void CreateLeftIndex(TTavoStartup& startup) const;
     virtual QString DBInfostr(TTavoStartup& startup) const;
-    // Creates the auxiliary form of that class name, when the program has it.
-    virtual void CreateAuxiliaryForm(TTavoStartup& startup, const QString& formClass) const;
+    // Registers the auxiliary form of that type, when the program has it.
+    virtual void CreateAuxiliaryForm(TTavoStartup& startup, const QMetaObject& form) const;
 
     // The program's steps.
     static const TStartupSteps& Defaults();
 };
 
 // One row of the auxiliary forms' creation: the splash announcement ("" for
-// none) and the forms created after it, in order.
+// none) and the form types created after it, in order.
 struct TAuxiliaryFormsStep
 {
     QString announcement;
-    QStringList forms;
+    QList<const QMetaObject*> forms;
 };
 const QList<TAuxiliaryFormsStep>& AuxiliaryFormsSteps();
 
@@ -97,9 +97,17 @@ public:
     QMainWindow* MainWindow() const { return m_mainWindow.get(); }
     // An auxiliary form registered with a maker is made here, when first
     // asked for.
-    QWidget* AuxiliaryForm(const QString& formClass) const;
+    template <class Form> Form* AuxiliaryForm() const
+    {
+        return qobject_cast<Form*>(AuxiliaryForm(Form::staticMetaObject));
+    }
+    QWidget* AuxiliaryForm(const QMetaObject& form) const;
     // A form made already; null for one not made (yet).
-    QWidget* MadeAuxiliaryForm(const QString& formClass) const;
+    template <class Form> Form* MadeAuxiliaryForm() const
+    {
+        return qobject_cast<Form*>(MadeAuxiliaryForm(Form::staticMetaObject));
+    }
+    QWidget* MadeAuxiliaryForm(const QMetaObject& form) const;
 
     // The texts announced on the splash, in order, and every form class
     // created, in order (modules and main window included).
@@ -110,9 +118,17 @@ public:
 
     // Called by the creation steps.
     void SetDatabaseModule(std::unique_ptr<TDatamoduleTavo> module);
-    void AddAuxiliaryForm(const QString& formClass, QWidget* form);
+    template <class Form> void AddAuxiliaryForm(Form* form)
+    {
+        AddAuxiliaryForm(Form::staticMetaObject, form);
+    }
+    void AddAuxiliaryForm(const QMetaObject& type, QWidget* form);
     // The form is made by `maker` the first time AuxiliaryForm asks for it.
-    void AddAuxiliaryForm(const QString& formClass, std::function<QWidget*()> maker);
+    template <class Form> void AddAuxiliaryForm(std::function<Form*()> maker)
+    {
+        AddAuxiliaryForm(Form::staticMetaObject, std::function<QWidget*()>(std::move(maker)));
+    }
+    void AddAuxiliaryForm(const QMetaObject& type, std::function<QWidget*()> maker);
     void NoteCreated(const QString& formClass) { m_created << formClass; }
 
     // How long a second instance waits for the running one's answer.
@@ -132,8 +148,8 @@ private:
     std::unique_ptr<QMainWindow> m_mainWindow;
     // Made forms (those of the main window go with it), and those still
     // waiting for their first use.
-    mutable QList<QPair<QString, QPointer<QWidget>>> m_auxiliary;
-    mutable QList<QPair<QString, std::function<QWidget*()>>> m_auxiliaryMakers;
+    mutable QList<QPair<const QMetaObject*, QPointer<QWidget>>> m_auxiliary;
+    mutable QList<QPair<const QMetaObject*, std::function<QWidget*()>>> m_auxiliaryMakers;
     // Set when the message loop has ended: the windows are left to the
     // process's end instead of being taken apart.
     bool m_leaveWindowsToExit = false;

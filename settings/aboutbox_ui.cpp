@@ -192,11 +192,6 @@ void TAboutBox::FormCreate()
     // Qt paints every widget double buffered already.
 }
 
-void TAboutBox::MakeSplash()
-{
-    MakeSplash(ProgramSettings().Database);
-}
-
 void TAboutBox::MakeSplash(const TDatabaseRun& database)
 {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);

@@ -29,8 +29,6 @@ public:
     // its version and the driver of `database` in the bottom panel) and shows
     // it at once without waiting.
     void MakeSplash(const TDatabaseRun& database);
-    // The same with the run's database values, for callers not handed theirs yet.
-    void MakeSplash();
 
     // Shows the time since the stopwatch start and the start-up step in the
     // bottom panel, painted at once.

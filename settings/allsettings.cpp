@@ -126,11 +126,6 @@ void ReadAllSettingsIni(TCustomIniFile* Ini, TProgramSettings& settings)
     settings.ThisSystem.Edit()->IniReadVars(Ini);
 }
 
-void ThisUsersIniOpen()
-{
-    ThisUsersIniOpen(ProgramSettings().ThisUser);
-}
-
 void ThisUsersIniOpen(TUserSettings& AUser)
 {
     TUserSettings& settings = AUser;

@@ -26,8 +26,6 @@ void ReadAllSettingsIni(TCustomIniFile* Ini, TProgramSettings& settings);
 // Reads the user's FTP and temporary-folder settings from the user's server
 // settings file (ServerIniTavo).
 void ThisUsersIniOpen(TUserSettings& AUser);
-// The same for the run's user, for callers not handed theirs yet.
-void ThisUsersIniOpen();
 
 // Reads [PublishOptions] Actions, Doc and Drawings over the three publish
 // option sets (each kept as a code-page text of at most 255 characters).

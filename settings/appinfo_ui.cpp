@@ -340,8 +340,8 @@ void TFormAppInfo::OnFileDownloaded(const QString& url, long statusCode)
 
 TFormAppInfo* FormAppInfoOf(QWidget* mainWindow)
 {
-    auto* form =
-        mainWindow->findChild<TFormAppInfo*>(QStringLiteral("FormAppInfo"), Qt::FindDirectChildrenOnly);
+    // One per window: the window's own child of the type.
+    auto* form = mainWindow->findChild<TFormAppInfo*>(QString(), Qt::FindDirectChildrenOnly);
     return form ? form : new TFormAppInfo(mainWindow);
 }
 

@@ -25,6 +25,7 @@ class TUserSettings;
 
 class TFormAppInfo : public QDialog
 {
+    Q_OBJECT
 public:
     explicit TFormAppInfo(QWidget* parent = nullptr);
 

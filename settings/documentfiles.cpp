@@ -166,16 +166,6 @@ QString DisplayDocumentNumber(const QString& ANumber, const TTavoSystem& ASystem
     return width > 0 ? ANumber.right(width) : ANumber;
 }
 
-QString NextDocumentNumber(const QString& ALast)
-{
-    return NextDocumentNumber(ALast, ProgramSettings().ThisSystem.Get());
-}
-
-QString DisplayDocumentNumber(const QString& ANumber)
-{
-    return DisplayDocumentNumber(ANumber, ProgramSettings().ThisSystem.Get());
-}
-
 // ---- GUIDs ----
 
 QString GuidStrBare(const QString& AText)

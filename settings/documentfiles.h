@@ -105,10 +105,6 @@ QString NextDocumentNumber(const QString& ALast, const TTavoSystem& ASystem);
 // The last Def_nrbrDisplayWidth characters of the number; the whole number
 // when no display width is set.
 QString DisplayDocumentNumber(const QString& ANumber, const TTavoSystem& ASystem);
-// The two above with the run's system settings, for callers not handed
-// theirs yet.
-QString NextDocumentNumber(const QString& ALast);
-QString DisplayDocumentNumber(const QString& ANumber);
 
 // ---- GUIDs of files and rows ----
 

@@ -833,7 +833,8 @@ void TPagesDlg::SetPackageSource(std::unique_ptr<TSettingsPackageSource> source)
 
 TPagesDlg* PagesDlgOf(QWidget* mainWindow, TProgramSettings& settings)
 {
-    auto* dialog = mainWindow->findChild<TPagesDlg*>(QStringLiteral("PagesDlg"), Qt::FindDirectChildrenOnly);
+    // One per window: the window's own child of the type.
+    auto* dialog = mainWindow->findChild<TPagesDlg*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog) {
         dialog = new TPagesDlg(settings, mainWindow);
         dialog->SetPackageSource(std::make_unique<TPackageDownload>(settings));

@@ -46,11 +46,6 @@ void SetThemeColors(TThemeColours& colours, bool dark, const QPalette& palette)
     c.InitColour = ColourRGB(192, 192, 192); // silver
 }
 
-void SetThemeColors(bool dark, const QPalette& palette)
-{
-    SetThemeColors(ProgramSettings().Colours, dark, palette);
-}
-
 QColor ThemeColour(quint32 value)
 {
     return QColor::fromRgba(value);

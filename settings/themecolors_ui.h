@@ -13,8 +13,6 @@ struct TThemeColours;
 // Sets the colours for the dark or the light display mode; the colours that
 // follow the style are taken from the palette.
 void SetThemeColors(TThemeColours& colours, bool dark, const QPalette& palette);
-// The same for the run's colours, for callers not handed theirs yet.
-void SetThemeColors(bool dark, const QPalette& palette);
 
 // A colour of the set as a QColor.
 QColor ThemeColour(quint32 value);

@@ -52,14 +52,14 @@ bool g_dark = false;
 
 } // namespace
 
-QString DarkmodeSet(TUserSettings& user, bool dark)
+QString DarkmodeSet(TUserSettings& user, TThemeColours& colours, bool dark)
 {
     LogLine(dark ? QStringLiteral("Darkmodeset true") : QStringLiteral("Darkmodeset False"));
     const QPalette palette = dark ? darkPalette() : QApplication::style()->standardPalette();
     QApplication::setPalette(palette);
     g_dark = dark;
     user.Edit()->MyDarkmode = dark ? 1 : 0;
-    SetThemeColors(dark, palette);
+    SetThemeColors(colours, dark, palette);
     LogLine(QStringLiteral("Darkmode Set finished"));
     return QStringLiteral("Current Style:") + StyleName(QApplication::style()) +
            (dark ? QStringLiteral(" (donker)") : QStringLiteral(" (licht)"));

@@ -9,12 +9,13 @@ namespace tavo {
 bool ApplyTavoStyle();
 
 class TUserSettings;
+struct TThemeColours;
 
 // The dark or the light palette of the program's style, applied to the
-// whole application, with the theme colours that follow it. Records the
-// mode in `user`'s settings (MyDarkmode) and returns the status text
-// ("Current Style:" and the look).
-QString DarkmodeSet(TUserSettings& user, bool dark);
+// whole application, with the theme colours that follow it into `colours`.
+// Records the mode in `user`'s settings (MyDarkmode) and returns the status
+// text ("Current Style:" and the look).
+QString DarkmodeSet(TUserSettings& user, TThemeColours& colours, bool dark);
 // Whether the application shows the dark look now.
 bool DarkmodeActive();
 

@@ -207,7 +207,7 @@ protected:
 
     void makePanel()
     {
-        TAuxiliaryForms forms([this](const QString&, bool) -> QWidget* {
+        TAuxiliaryForms forms([this](const QMetaObject&, bool) -> QWidget* {
             if (!qr)
                 qr = std::make_unique<TFormQR>();
             return qr.get();

@@ -5,6 +5,7 @@
 #include "registertest.h"
 #include "settings/documentfiles.h"
 #include "settings/tavorows.h"
+#include "settings/tavosystem.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -15,6 +16,13 @@
 using namespace tavo;
 
 namespace {
+
+// The system settings the registers number with: four digits.
+const TTavoSystem kSystem = [] {
+    TTavoSystem system;
+    system.Def_nrbr = 4;
+    return system;
+}();
 
 // ---- stream tests ----
 
@@ -69,14 +77,14 @@ protected:
 TEST_F(DocumentNumbers, HighestOfTheWholeRegister)
 {
     EXPECT_EQ(LastDocumentNumberStr(db(), "teknrs", "w_nrs"), "");
-    EXPECT_EQ(GetNextDocnr(db(), "Uitgegaan"), "0001");
+    EXPECT_EQ(GetNextDocnr(db(), "Uitgegaan", kSystem), "0001");
     addDoc("w_nrs", "0012", "1010");
     addDoc("w_nrs", "0007", "2020");
     addDoc("i_nrs", "0500");
     // Another project's number counts: numbering runs over the register.
     EXPECT_EQ(GetLastDocnr(db(), "Uitgegaan"), "0012");
-    EXPECT_EQ(GetNextDocnr(db(), "Uitgegaan"), "0013");
-    EXPECT_EQ(GetDocDisplayNumberstr(db(), "Uitgegaan"), "0013");
+    EXPECT_EQ(GetNextDocnr(db(), "Uitgegaan", kSystem), "0013");
+    EXPECT_EQ(GetDocDisplayNumberstr(db(), "Uitgegaan", kSystem), "0013");
     // The drawing stream and every stream but the incoming one number from w_nrs.
     EXPECT_EQ(GetLastDocnr(db(), "Tekeningen"), "0012");
     EXPECT_EQ(GetLastDocnr(db(), "Ingekomen"), "0500");
@@ -89,13 +97,13 @@ TEST_F(DocumentNumbers, NumbersCompareAsNumbers)
     addDoc("w_nrs", "0100");
     addDoc("w_nrs", "x12");
     EXPECT_EQ(LastDocumentNumberStr(db(), "", "w_nrs"), "0100");
-    EXPECT_EQ(GetNextDocnr(db(), "Uitgegaan"), "0101");
+    EXPECT_EQ(GetNextDocnr(db(), "Uitgegaan", kSystem), "0101");
 }
 
 TEST_F(DocumentNumbers, FullWidthGivesAnErrorAndNoNumber)
 {
     addDoc("w_nrs", "9999");
-    EXPECT_THROW(GetNextDocnr(db(), "Uitgegaan"), EDocumentNumberError);
+    EXPECT_THROW(GetNextDocnr(db(), "Uitgegaan", kSystem), EDocumentNumberError);
     QString nummer = "unchanged", error;
     EXPECT_FALSE(InsertDocumentWithNextNumber(db(), "w_nrs", {{"prnr", "1010"}}, &nummer, &error));
     EXPECT_EQ(nummer, "unchanged");
@@ -109,8 +117,8 @@ TEST_F(DocumentNumbers, NoConnectionAndNoRegister)
     closed.close();
     EXPECT_EQ(LastDocumentNumberStr(closed, "", "w_nrs"), "");
     // No register, no number: never the first number of an empty register.
-    EXPECT_THROW(GetNextDocnr(closed, "Uitgegaan"), EDocumentNumberError);
-    EXPECT_THROW(GetNextDocnr(QSqlDatabase(), "Ingekomen"), EDocumentNumberError);
+    EXPECT_THROW(GetNextDocnr(closed, "Uitgegaan", kSystem), EDocumentNumberError);
+    EXPECT_THROW(GetNextDocnr(QSqlDatabase(), "Ingekomen", kSystem), EDocumentNumberError);
     QString error;
     EXPECT_FALSE(InsertDocumentWithNextNumber(closed, "w_nrs", {}, nullptr, &error));
     EXPECT_FALSE(error.isEmpty());

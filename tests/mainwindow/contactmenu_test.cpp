@@ -156,7 +156,7 @@ TEST_F(ContactMenuTest, TheBrowserAddressAsAQrCode)
     ASSERT_NE(qrAction, nullptr);
     EXPECT_TRUE(urls->actions().contains(qrAction));
     qrAction->trigger();
-    auto* qr = qobject_cast<TFormQR*>(startup.AuxiliaryForm("TFormQR"));
+    auto* qr = startup.AuxiliaryForm<TFormQR>();
     ASSERT_NE(qr, nullptr);
     EXPECT_TRUE(qr->isVisible());
     EXPECT_EQ(qr->MemoData->toPlainText(), "https://www.example.nl/project");

@@ -648,8 +648,8 @@ TEST_F(FormPIndexTest, ContactColumnsFollowThePublishColumnPicker)
     };
 
     auto picker = std::make_unique<TFormDBHtml>();
-    auto form = openWindow([&picker](const QString& formClass) -> QWidget* {
-        return formClass == "TFormDBHtml" ? picker.get() : nullptr;
+    auto form = openWindow([&picker](const QMetaObject& type) -> QWidget* {
+        return &type == &TFormDBHtml::staticMetaObject ? picker.get() : nullptr;
     });
     module->Querytemp.SetSQL("SELECT * FROM adres");
     ASSERT_TRUE(module->Querytemp.Open());
@@ -670,7 +670,7 @@ TEST_F(FormPIndexTest, ContactColumnsFollowThePublishColumnPicker)
 
     form.reset();
     picker = std::make_unique<TFormDBHtml>();
-    form = openWindow([](const QString&) -> QWidget* { return nullptr; });
+    form = openWindow([](const QMetaObject&) -> QWidget* { return nullptr; });
     row = contactRow();
     EXPECT_FALSE(row.contains("mailto:"));
     EXPECT_FALSE(row.contains("(Piet)"));

@@ -111,14 +111,14 @@ protected:
 
     // A created and shown window on a module of its own; `auxiliary` is
     // how it finds the start-up's auxiliary forms.
-    std::unique_ptr<TFormPIndex> openWindow(std::function<QWidget*(const QString&)> auxiliary = {})
+    std::unique_ptr<TFormPIndex> openWindow(std::function<QWidget*(const QMetaObject&)> auxiliary = {})
     {
         module = std::make_unique<TDatamoduleTavo>();
         module->WaitforconnectionSeconds = 1;
         auto form = std::make_unique<TFormPIndex>(module.get(), tavo::ProgramSettings());
         if (auxiliary)
-            form->SetAuxiliaryForms(TAuxiliaryForms(
-                [auxiliary](const QString& formClass, bool) { return auxiliary(formClass); }));
+            form->SetAuxiliaryForms(
+                TAuxiliaryForms([auxiliary](const QMetaObject& type, bool) { return auxiliary(type); }));
         form->SupportDomain = "velkaro.nl";
         form->FormCreate();
         form->show();

@@ -36,7 +36,7 @@ protected:
         TFormPIndex* form = startProgram(startup);
         if (!form)
             return nullptr;
-        ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+        ftp = startup.AuxiliaryForm<TFormTavoFTP>();
         if (!ftp)
             return nullptr;
         ProgramSettings().ThisSystem.Edit()->FtpRoot = base + "/";

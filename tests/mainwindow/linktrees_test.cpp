@@ -831,7 +831,7 @@ TEST_F(LinkTreesTest, QrLinkAndAutoWebmenu)
 {
     auto* qr = new TFormQR;
     form = FormPIndexTest::openWindow(
-        [qr](const QString& c) -> QWidget* { return c == "TFormQR" ? qr : nullptr; });
+        [qr](const QMetaObject& c) -> QWidget* { return &c == &TFormQR::staticMetaObject ? qr : nullptr; });
     TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
     ASSERT_NE(item, nullptr);
     QString title;
@@ -977,8 +977,9 @@ TEST_F(LinkTreesTest, TabIndentedTextUnderTheFocusedItem)
 TEST_F(LinkTreesTest, RssFeedPublishedWhenAsked)
 {
     auto* ftp = new TFormTavoFTP(tavo::ProgramSettings());
-    form = FormPIndexTest::openWindow(
-        [ftp](const QString& c) -> QWidget* { return c == "TFormTavoFTP" ? ftp : nullptr; });
+    form = FormPIndexTest::openWindow([ftp](const QMetaObject& c) -> QWidget* {
+        return &c == &TFormTavoFTP::staticMetaObject ? ftp : nullptr;
+    });
     navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
     focus(PortalTree::Collection, kProject1);
     ftp->list.UploadlistClear();

@@ -58,7 +58,7 @@ TEST_F(PortalContactsTest, ContactsPageOfTheChosenContactsIsPublished)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    ftp = startup.AuxiliaryForm<TFormTavoFTP>();
     ASSERT_NE(ftp, nullptr);
     const tavotest::FtpServer server = tavotest::FtpServer::fromEnvironment();
     ProgramSettings().ThisSystem.Edit()->FtpRoot = base + "/";

@@ -143,7 +143,7 @@ TEST_F(PortalPagesTest, ThemePageOfTheCurrentRowFromThePortalMenu)
     EXPECT_EQ(after.mid(1), before.mid(1));
 
     // The publisher holds the page, the feed and the letter under its id.
-    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    auto* ftp = startup.AuxiliaryForm<TFormTavoFTP>();
     ASSERT_NE(ftp, nullptr);
     QStringList targets;
     for (const TUploadRow& row : ftp->list.view.rows)
@@ -223,7 +223,7 @@ TEST_F(PortalPagesTest, WebmenuLockQueuesTheLockFilesOfTheMenuWithUsers)
     QApplication::processEvents();
     EXPECT_EQ(uploadTargets(startup), QStringList({"ontwerp/.htaccess", "ontwerp/.htpasswd"}))
         << ui.MessageTexts().join('|').toStdString();
-    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    auto* ftp = startup.AuxiliaryForm<TFormTavoFTP>();
     ASSERT_NE(ftp, nullptr);
     for (const TUploadRow& row : ftp->list.view.rows) {
         QFile f(LocalPath(row.source));
@@ -258,7 +258,7 @@ TEST_F(PortalPagesTest, SelectionPageOfTheGridWithTheTickedColumns)
     form->findChild<QAction*>("ActionPublishSelectionHtml")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(uploadTargets(startup), QStringList({"ingekomen.html"}));
-    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    auto* ftp = startup.AuxiliaryForm<TFormTavoFTP>();
     ASSERT_NE(ftp, nullptr);
     ASSERT_EQ(ftp->list.Count(), 1);
     QFile written(LocalPath(ftp->list.view.rows[0].source));
@@ -605,7 +605,7 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
     // The queued lock's own password file.
     const auto queuedHtpasswd = [&startup] {
         QByteArray text;
-        if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
+        if (auto* ftp = startup.AuxiliaryForm<TFormTavoFTP>())
             for (const TUploadRow& row : ftp->list.view.rows)
                 if (row.target.endsWith(".htpasswd")) {
                     QFile f(LocalPath(row.source));
@@ -732,7 +732,7 @@ TEST_F(PortalPagesTest, SelectionAndThemesAsXmlFromThePortalMenu)
     EXPECT_TRUE(ui.MessageTexts().join('|').contains(" geschreven. Ook publiceren ?"))
         << ui.MessageTexts().join('|').toStdString();
     ASSERT_EQ(uploadTargets(startup), QStringList({"ingekomen.xml"}));
-    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    auto* ftp = startup.AuxiliaryForm<TFormTavoFTP>();
     ASSERT_NE(ftp, nullptr);
     DataPacket packet;
     QString error;

@@ -98,10 +98,10 @@ TEST_F(ProgramRunTest, ThePublisherMadeAfterTheFirstShowingHasTheUsersFtpAccount
         "MyLastTabStr=Ingekomen\r\n[FTP]\r\nFtpsite=ftp.demobureau.example\r\nFtpUser=demo\r\n");
     tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults(), sandbox.tempDir());
     ASSERT_NE(tavotest::startProgram(startup), nullptr) << ui.MessageTexts().join('|').toStdString();
-    EXPECT_EQ(startup.MadeAuxiliaryForm("TFormTavoFTP"), nullptr);
-    auto* ftp = qobject_cast<tavo::TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    EXPECT_EQ(startup.MadeAuxiliaryForm<tavo::TFormTavoFTP>(), nullptr);
+    auto* ftp = startup.AuxiliaryForm<tavo::TFormTavoFTP>();
     ASSERT_NE(ftp, nullptr);
-    EXPECT_EQ(startup.MadeAuxiliaryForm("TFormTavoFTP"), ftp);
+    EXPECT_EQ(startup.MadeAuxiliaryForm<tavo::TFormTavoFTP>(), ftp);
     EXPECT_EQ(ftp->FtpHost, "ftp.demobureau.example");
     EXPECT_EQ(ftp->FtpUser, "demo");
 }

@@ -9,18 +9,23 @@
 #include "mainwindow/windowcommands_ui.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "communication/formqr_ui.h"
 #include "communication/noteseditor_ui.h"
 
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
+#include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "settings/checklist_ui.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
 #include "webportal/formpubl_ui.h"
 #include "webportal/formthemetreecheck_ui.h"
 
+#include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/recordeditor_ui.h"
 #include "foundation/tcrypt.h"
 #include "mainwindow/demoprogram.h"
 #include "mainwindow/networksettings.h"
@@ -173,12 +178,15 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    for (const char* name : {"TFormThemeCheck", "TFormLog", "TFormDBEdit", "TFormThemePick", "TFormPrintFile",
-                             "TFormCombobox", "TFormChecklist", "TFormInfo", "TFormDBFilter", "TFormDBHtml",
-                             "TFormTavoFTP", "TFormQR", "TFormLeftIndex"})
-        EXPECT_NE(startup.AuxiliaryForm(name), nullptr) << name;
+    for (const QMetaObject* type :
+         {&TFormThemeCheck::staticMetaObject, &TFormLog::staticMetaObject, &TFormDBEdit::staticMetaObject,
+          &TFormThemePick::staticMetaObject, &TFormPrintFile::staticMetaObject,
+          &TFormCombobox::staticMetaObject, &TFormChecklist::staticMetaObject, &TFormInfo::staticMetaObject,
+          &TFormDBFilter::staticMetaObject, &TFormDBHtml::staticMetaObject, &TFormTavoFTP::staticMetaObject,
+          &TFormQR::staticMetaObject, &TFormLeftIndex::staticMetaObject})
+        EXPECT_NE(startup.AuxiliaryForm(*type), nullptr) << type->className();
     // The publisher has the user's FTP account from the first showing on.
-    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    auto* ftp = startup.AuxiliaryForm<TFormTavoFTP>();
     ASSERT_NE(ftp, nullptr);
     EXPECT_EQ(ftp->FtpHost, "ftp.demobureau.example");
     EXPECT_EQ(ftp->FtpUser, "demo");
@@ -371,7 +379,7 @@ TEST_F(ProgramWalkTest, ExtraFoldersAreOfferedAndTheTickedOnesMade)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr);
-    auto* check = qobject_cast<TFormThemeCheck*>(startup.AuxiliaryForm("TFormThemeCheck"));
+    auto* check = startup.AuxiliaryForm<TFormThemeCheck>();
     ASSERT_NE(check, nullptr);
     form->WindowCommands()->ActionCreateExtraFolders->trigger();
     QApplication::processEvents();

@@ -59,7 +59,7 @@ TEST_F(RecordEditingTest, TheRecordEditorIsLaidOutForItsStream)
         ASSERT_TRUE(main.Active() && !main.IsEmpty());
         edit->trigger();
         QApplication::processEvents();
-        auto* editor = qobject_cast<TFormDBEdit*>(startup.AuxiliaryForm("TFormDBEdit"));
+        auto* editor = startup.AuxiliaryForm<TFormDBEdit>();
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->isVisible());
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Wijzig ") + c.stream);

@@ -8,6 +8,7 @@
 #include "platform/localpath.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "support/freshsettings.h"
 #include "support/sandbox.h"
 
@@ -93,15 +94,15 @@ TEST_F(RecordFilesTest, DrawingRecordsFindTheirFilesInTheAuthorsFolder)
     key.tnr = " A-01";
     key.aut = "JV";
     // The folder on disk is "Tekeningen"; the setting names it in lower case.
-    const QStringList found = FindDrawingsInPubl(key);
+    const QStringList found = FindDrawingsInPubl(key, TPaths(ProgramSettings()));
     EXPECT_EQ(QStringList(found).join('|').toLower(), QStringList({dwg, pdf}).join('|').toLower());
     for (const QString& f : found)
         EXPECT_TRUE(LocalFileExists(f)) << f.toStdString();
     key.aut = "XX";
-    EXPECT_TRUE(FindDrawingsInPubl(key).isEmpty());
+    EXPECT_TRUE(FindDrawingsInPubl(key, TPaths(ProgramSettings())).isEmpty());
     key.aut = "JV";
     key.tnr = "A-0?";
-    EXPECT_TRUE(FindDrawingsInPubl(key).isEmpty());
+    EXPECT_TRUE(FindDrawingsInPubl(key, TPaths(ProgramSettings())).isEmpty());
     EXPECT_TRUE(FindTekInPubl("", "A-01").isEmpty());
 }
 

@@ -125,7 +125,7 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
     struct Steps : WithoutDatabase
     {
         QString DBInfostr(TTavoStartup&) const override { return QString("MYSQL tavo@localhost"); }
-        void CreateAuxiliaryForm(TTavoStartup& s, const QString& form) const override
+        void CreateAuxiliaryForm(TTavoStartup& s, const QMetaObject& form) const override
         {
             if (line13.isEmpty() && s.Splash()) {
                 line13 = s.Splash()->BottomText();
@@ -148,9 +148,9 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
                            "TFormLog", "TFormDBEdit", "TFormThemeCheck", "TFormThemePick", "TFormPrintFile",
                            "TFormCombobox", "TFormChecklist", "TFormInfo", "TFormDBFilter", "TFormDBHtml",
                            "TFormTavoFTP", "TFormQR"}));
-    EXPECT_NE(qobject_cast<TFormChecklist*>(first.AuxiliaryForm("TFormChecklist")), nullptr);
-    EXPECT_NE(qobject_cast<TFormDBEdit*>(first.AuxiliaryForm("TFormDBEdit")), nullptr);
-    EXPECT_NE(qobject_cast<TFormDBHtml*>(first.AuxiliaryForm("TFormDBHtml")), nullptr);
+    EXPECT_NE(first.AuxiliaryForm<TFormChecklist>(), nullptr);
+    EXPECT_NE(first.AuxiliaryForm<TFormDBEdit>(), nullptr);
+    EXPECT_NE(first.AuxiliaryForm<TFormDBHtml>(), nullptr);
     EXPECT_EQ(line13, QCoreApplication::applicationFilePath() + " - (7.7.7.7) -  MYSQL tavo@localhost");
 
     ASSERT_NE(first.Splash(), nullptr);
@@ -214,12 +214,12 @@ TEST_F(StartupTest, AuxiliaryFormsAreMadeWhenFirstAskedFor)
         return n;
     };
     EXPECT_EQ(made(), 0);
-    QWidget* qr = startup.AuxiliaryForm("TFormQR");
+    QWidget* qr = startup.AuxiliaryForm<TFormQR>();
     ASSERT_NE(qobject_cast<TFormQR*>(qr), nullptr);
     EXPECT_EQ(made(), 1);
-    EXPECT_EQ(startup.AuxiliaryForm("TFormQR"), qr);
+    EXPECT_EQ(startup.AuxiliaryForm<TFormQR>(), qr);
     EXPECT_EQ(made(), 1);
-    EXPECT_EQ(startup.AuxiliaryForm("TFormUnknown"), nullptr);
+    EXPECT_EQ(startup.AuxiliaryForm<QDialog>(), nullptr);
 }
 
 // The expert tools' test window is registered right after the main window
@@ -241,7 +241,7 @@ TEST_F(StartupTest, TheTestWindowFetchesTheTypedAddress)
     TTavoStartup startup(withoutDatabase, instanceFolder());
     ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
     EXPECT_EQ(startup.CreatedForms().mid(1, 3), (QStringList{"TFormPIndex", "TForm1", "TFormLeftIndex"}));
-    auto* test = qobject_cast<TForm1*>(startup.AuxiliaryForm("TForm1"));
+    auto* test = startup.AuxiliaryForm<TForm1>();
     ASSERT_NE(test, nullptr);
     const struct
     {
@@ -347,7 +347,7 @@ TEST_F(StartupTest, BothEnvironmentBitsEndTheRunWithoutMessageLoop)
     EXPECT_NE(startup.DatabaseModule(), nullptr);
     EXPECT_NE(startup.MainWindow(), nullptr);
     EXPECT_TRUE(startup.Announcements().isEmpty());
-    EXPECT_EQ(startup.AuxiliaryForm("TFormChecklist"), nullptr);
+    EXPECT_EQ(startup.AuxiliaryForm<TFormChecklist>(), nullptr);
     startup.Shutdown();
     EXPECT_EQ(startup.Splash(), nullptr);
 }

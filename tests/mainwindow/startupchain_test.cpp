@@ -9,17 +9,31 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/startup_ui.h"
+#include "mainwindow/testform_ui.h"
 
+#include "communication/auxdialogs_ui.h"
+#include "communication/formbrowser_ui.h"
+#include "communication/formqr_ui.h"
+#include "communication/formsms_ui.h"
 #include "communication/noteseditor_ui.h"
 #include "database/datamoduletavo.h"
+#include "database/fieldsearch_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/recordpanel_ui.h"
 #include "database/reports_ui.h"
+#include "foundation/auxiliaryforms_ui.h"
+#include "foundation/datasetdialogs_ui.h"
 #include "foundation/pathtemplates.h"
+#include "foundation/recordeditor_ui.h"
+#include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
+#include "settings/appinfo_ui.h"
+#include "settings/checklist_ui.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "webportal/formrssedit_ui.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/treepanels_ui.h"
 
@@ -118,23 +132,30 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
               (QStringList{"TDatamoduleTavo", "TDataModuleImg", "TFormPIndex", "TForm1", "TFormLeftIndex"}));
     QStringList auxiliary;
     for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps())
-        for (const QString& f : step.forms)
-            if (created.contains(f))
-                auxiliary << f;
+        for (const QMetaObject* f : step.forms)
+            if (created.contains(TAuxiliaryForms::ClassName(*f)))
+                auxiliary << TAuxiliaryForms::ClassName(*f);
     EXPECT_EQ(created.mid(5), auxiliary) << "the forms are made in the start's order";
-    for (const char* name :
-         {"TFormBrowser", "TFormLog", "TFormDBEdit", "TFormRSSEdit", "TFormThemeCheck", "TFormThemePick",
-          "TFormPrintFile", "TFormCombobox", "TFormChecklist", "TFormInfo", "TFormSms", "TFormWP",
-          "TFormDBFilter", "TFormDBHtml", "TFormDBTextSearch", "TFormTavoFTP", "TFormAppInfo", "TFormQR"}) {
-        EXPECT_TRUE(created.contains(name)) << name;
-        EXPECT_NE(startup.AuxiliaryForm(name), nullptr) << name;
+    for (const QMetaObject* type :
+         {&TFormBrowser::staticMetaObject, &TFormLog::staticMetaObject, &TFormDBEdit::staticMetaObject,
+          &TFormRSSEdit::staticMetaObject, &TFormThemeCheck::staticMetaObject,
+          &TFormThemePick::staticMetaObject, &TFormPrintFile::staticMetaObject,
+          &TFormCombobox::staticMetaObject, &TFormChecklist::staticMetaObject, &TFormInfo::staticMetaObject,
+          &TFormSms::staticMetaObject, &TFormWP::staticMetaObject, &TFormDBFilter::staticMetaObject,
+          &TFormDBHtml::staticMetaObject, &TFormDBTextSearch::staticMetaObject,
+          &TFormTavoFTP::staticMetaObject, &TFormAppInfo::staticMetaObject, &TFormQR::staticMetaObject}) {
+        const QString name = TAuxiliaryForms::ClassName(*type);
+        EXPECT_TRUE(created.contains(name)) << name.toStdString();
+        QWidget* made = startup.AuxiliaryForm(*type);
+        EXPECT_NE(made, nullptr) << name.toStdString();
+        EXPECT_EQ(made ? made->metaObject() : nullptr, type) << name.toStdString();
     }
-    EXPECT_EQ(startup.AuxiliaryForm("TFormWP"), form->NotesEditor());
-    EXPECT_EQ(startup.AuxiliaryForm("TFormWP"), form->findChild<TFormWP*>());
+    EXPECT_EQ(startup.AuxiliaryForm<TFormWP>(), form->NotesEditor());
+    EXPECT_EQ(startup.AuxiliaryForm<TFormWP>(), form->findChild<TFormWP*>());
     // The test window opens from the expert menu.
     form->findChild<QAction*>("ActionTestForm")->trigger();
-    EXPECT_TRUE(startup.AuxiliaryForm("TForm1")->isVisible());
-    startup.AuxiliaryForm("TForm1")->close();
+    EXPECT_TRUE(startup.AuxiliaryForm<TForm1>()->isVisible());
+    startup.AuxiliaryForm<TForm1>()->close();
 
     // ---- the first showing ----
     // The project pick list: the projects that are not dormant, é as e;

@@ -12,7 +12,7 @@ namespace tavotest {
 inline QStringList uploadTargets(tavo::TTavoStartup& startup)
 {
     QStringList targets;
-    if (auto* ftp = qobject_cast<tavo::TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
+    if (auto* ftp = startup.AuxiliaryForm<tavo::TFormTavoFTP>())
         for (const tavo::TUploadRow& row : ftp->list.view.rows)
             targets << row.target;
     return targets;

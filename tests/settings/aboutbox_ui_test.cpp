@@ -95,7 +95,8 @@ TEST_F(AboutBoxTest, TheShippedSplashPictureIsTheDrawnOne)
 TEST_F(AboutBoxTest, LoadinfoShowsElapsedTimeAndStep)
 {
     TAboutBox box;
-    box.MakeSplash();
+    const TDatabaseRun database;
+    box.MakeSplash(database);
     StopwatchStart();
     box.loadinfo("Load RSS");
     EXPECT_TRUE(QRegularExpression("^00:\\d\\d\\d? Load RSS$").match(box.BottomText()).hasMatch())

@@ -30,8 +30,8 @@ protected:
         PublisherTest::SetUp();
         form = std::make_unique<TFormTavoFTP>(ProgramSettings());
         current = std::make_unique<TCurrentProject>(ProgramSettings().ThisUser, ProgramSettings().MyClouds);
-        publisher = std::make_unique<TPortalPublisher>(TAuxiliaryForms([this](const QString& name, bool) {
-                                                           return name == QLatin1String("TFormTavoFTP")
+        publisher = std::make_unique<TPortalPublisher>(TAuxiliaryForms([this](const QMetaObject& type, bool) {
+                                                           return &type == &TFormTavoFTP::staticMetaObject
                                                                       ? form.get()
                                                                       : nullptr;
                                                        }),
