@@ -104,6 +104,16 @@ QStringList openProjectItems(const QSqlDatabase& db, bool numbered)
 
 } // namespace
 
+void AddressDesktop::OpenPhoneLookup(const QString& url)
+{
+    ShellOpen(url);
+}
+
+void AddressDesktop::OpenMail(const QString& mailtoUrl)
+{
+    ShellOpen(mailtoUrl);
+}
+
 TFormAdr::TFormAdr(TDataModuleContact* dm, TProgramSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_dm(dm), m_settings(settings), m_query(dm->QueryMain)
 {
@@ -1634,10 +1644,7 @@ void TFormAdr::PhoneLookupExecute()
         return;
     setWindowTitle(number);
     const QString url = ContactPhoneLookupUrl(TContactServiceHosts::FromNetworkSettings(), number);
-    if (PhoneLookupOpener)
-        PhoneLookupOpener(url);
-    else
-        ShellOpen(url);
+    m_desktop->OpenPhoneLookup(url);
 }
 
 void TFormAdr::MailContactExecute()
@@ -1652,10 +1659,7 @@ void TFormAdr::MailContactExecute()
     const QString prnr = FirstWord(project);
     const QString suffix = m_settings.ThisCompany.Get().CompanyProjectNewsMail;
     const QString bcc = prnr.isEmpty() || suffix.isEmpty() ? QString() : prnr + suffix;
-    if (MailtoOpener)
-        MailtoOpener(MailtoUrl(address, subject, QString(), QString(), bcc));
-    else
-        OpenMailto(address, subject, QString(), QString(), bcc);
+    m_desktop->OpenMail(MailtoUrl(address, subject, QString(), QString(), bcc));
 }
 
 void TFormAdr::DBGridReadDisplaylabels()

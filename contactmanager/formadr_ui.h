@@ -36,6 +36,17 @@ class TFrame1;
 class TProgramSettings;
 class TVekComboboxList;
 
+// Where the address window hands the phone look-up page and a new mail (a
+// mailto: address): the desktop, unless a test hands its own (SetDesktop)
+// that takes what it checks.
+class AddressDesktop
+{
+public:
+    virtual ~AddressDesktop() = default;
+    virtual void OpenPhoneLookup(const QString& url);
+    virtual void OpenMail(const QString& mailtoUrl);
+};
+
 class TFormAdr : public QMainWindow
 {
     Q_OBJECT
@@ -132,9 +143,9 @@ public:
     // Double click on the e-mail edit: a new mail to the address about the
     // project, with the project's news copy when the company has one.
     void MailContactExecute();
-    // Tests take the addresses instead of the desktop.
-    std::function<void(const QString&)> PhoneLookupOpener;
-    std::function<void(const QString&)> MailtoOpener;
+    // Where the look-up page and the mail go (kept alive while the window is
+    // used; null: the desktop again).
+    void SetDesktop(AddressDesktop* desktop) { m_desktop = desktop ? desktop : &m_ownDesktop; }
     // The grid's captions from language.ini, section [Contacten] (the
     // program folder's, else the common one); the name boxes' labels follow.
     void DBGridReadDisplaylabels();
@@ -297,6 +308,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    AddressDesktop m_ownDesktop;
+    AddressDesktop* m_desktop = &m_ownDesktop;
     void buildLayout();
     void reSearchWhenChanged();
     void nameBoxChanged(const QLineEdit* box);

@@ -123,9 +123,7 @@ void TMainGrid::InstallInputHandling()
 {
     if (!m_grid)
         return;
-    m_grid->CellBackground = [this](int row, int column) { return CellBackground(row, column); };
-    m_grid->CellForeground = [this](int row, int column) { return CellForeground(row, column); };
-    m_grid->CellBold = [this](int row, int column) { return CellBold(row, column); };
+    m_grid->SetCellLook(this);
     connect(m_grid, &QAbstractItemView::clicked, this,
             [this] { DBGrid1CellClick(QGuiApplication::keyboardModifiers()); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {

@@ -9,6 +9,7 @@
 
 #include "database/recordpanel.h"
 
+#include "foundation/dbgrid_ui.h"
 #include "settings/imageitem.h"
 #include "settings/pathgetters.h"
 
@@ -68,7 +69,7 @@ struct TMainGridParts
     MainGridWindow& window;       // the project list, the picked records' files
 };
 
-class TMainGrid : public QObject
+class TMainGrid : public QObject, public DBGridCellLook
 {
     Q_OBJECT
 public:
@@ -128,10 +129,10 @@ public:
     SortMarker Marker() const { return m_marker; }
     void SetMarker(SortMarker marker);
 
-    // ---- drawing ----
-    QVariant CellBackground(int row, int column) const;
-    QVariant CellForeground(int row, int column) const;
-    QVariant CellBold(int row, int column) const;
+    // ---- drawing: the grid's cell look ----
+    QVariant CellBackground(int row, int column) const override;
+    QVariant CellForeground(int row, int column) const override;
+    QVariant CellBold(int row, int column) const override;
 
     // ---- publication marks ----
     // `p` of every record with a docid: upper case when it needs publishing

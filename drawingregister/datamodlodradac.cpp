@@ -82,10 +82,10 @@ TDataModLodraDAC::~TDataModLodraDAC()
 
 void TDataModLodraDAC::wire()
 {
-    const auto call = [](DatasetCallback TDataModLodraDAC::*cb, TDataModLodraDAC* self) {
-        return [cb, self](Dataset& ds) {
-            if (self->*cb)
-                (self->*cb)(ds);
+    const auto call = [](void (LodraDatasetHandlers::*handler)(Dataset&), TDataModLodraDAC* self) {
+        return [handler, self](Dataset& ds) {
+            if (self->m_handlers)
+                (self->m_handlers->*handler)(ds);
         };
     };
 
@@ -95,9 +95,9 @@ void TDataModLodraDAC::wire()
     Table1.BeforePost = &TDataModLodraDAC::TableBeforePost;
     Table1.OnFilterRecord = [this](Dataset& ds) { return Table1FilterRecord(ds); };
 
-    TablePrnr.AfterOpen = call(&TDataModLodraDAC::FTablePrnrAfterOpenCallBack, this);
-    TablePrnr.AfterInsert = call(&TDataModLodraDAC::FTablePrnrAfterInsertCallBack, this);
-    TablePrnr.BeforeDelete = call(&TDataModLodraDAC::FTablePrnrBeforeDeleteCallBack, this);
+    TablePrnr.AfterOpen = call(&LodraDatasetHandlers::TablePrnrAfterOpenCallback, this);
+    TablePrnr.AfterInsert = call(&LodraDatasetHandlers::TablePrnrAfterInsertCallback, this);
+    TablePrnr.BeforeDelete = call(&LodraDatasetHandlers::TablePrnrBeforeDeleteCallback, this);
     // A walk over a master with its controls disabled (column fitting, project lists) leaves
     // the details alone, the way a master link waits for its controls: reopening them per row
     // would cost a query each and invalidate their bookmarks and grid selection. When the
@@ -105,8 +105,8 @@ void TDataModLodraDAC::wire()
     TablePrnr.AfterScroll = [this](Dataset& ds) {
         if (!ds.ControlsDisabled())
             RefreshPrnrDetails();
-        if (FTablePrnrAfterScrollCallBack)
-            FTablePrnrAfterScrollCallBack(ds);
+        if (m_handlers)
+            m_handlers->TablePrnrAfterScrollCallback(ds);
     };
 
     TableTek.OnNewRecord = [this](Dataset& ds) {
@@ -114,30 +114,30 @@ void TDataModLodraDAC::wire()
             ds.FieldByName(QStringLiteral("prnr"))
                 ->SetValue(TablePrnr.FieldByName(QStringLiteral("prnr"))->Value());
     };
-    TableTek.AfterOpen = call(&TDataModLodraDAC::FTableTekAfterOpenCallBack, this);
-    TableTek.BeforeInsert = call(&TDataModLodraDAC::FTableTekBeforeInsertCallback, this);
+    TableTek.AfterOpen = call(&LodraDatasetHandlers::TableTekAfterOpenCallback, this);
+    TableTek.BeforeInsert = call(&LodraDatasetHandlers::TableTekBeforeInsertCallback, this);
     TableTek.AfterInsert = [this](Dataset& ds) {
         RefreshTekDetail();
-        if (FTableTekAfterInsertCallBack)
-            FTableTekAfterInsertCallBack(ds);
+        if (m_handlers)
+            m_handlers->TableTekAfterInsertCallback(ds);
     };
-    TableTek.BeforeEdit = call(&TDataModLodraDAC::FTableTekBeforeEditCallback, this);
+    TableTek.BeforeEdit = call(&LodraDatasetHandlers::TableTekBeforeEditCallback, this);
     TableTek.BeforePost = [this](Dataset& ds) {
         TableBeforePost(ds);
-        if (FTableTekBeforePostCallBack)
-            FTableTekBeforePostCallBack(ds);
+        if (m_handlers)
+            m_handlers->TableTekBeforePostCallback(ds);
     };
     TableTek.AfterPost = [this](Dataset& ds) {
         userinfo(QStringLiteral("start DoChangeTekwijz"));
         RefreshTekDetail();
         (void)ds;
     };
-    TableTek.BeforeDelete = call(&TDataModLodraDAC::FTableTekBeforeDeleteCallback, this);
+    TableTek.BeforeDelete = call(&LodraDatasetHandlers::TableTekBeforeDeleteCallback, this);
     TableTek.AfterScroll = [this](Dataset& ds) {
         if (!ds.ControlsDisabled())
             RefreshTekDetail();
-        if (FTableTekAfterScrollCallBack)
-            FTableTekAfterScrollCallBack(ds);
+        if (m_handlers)
+            m_handlers->TableTekAfterScrollCallback(ds);
     };
 
     TableWijz.OnNewRecord = [this](Dataset& ds) {
@@ -147,13 +147,13 @@ void TDataModLodraDAC::wire()
             ds.FieldByName(QString::fromLatin1(key))
                 ->SetValue(TableTek.FieldByName(QString::fromLatin1(key))->Value());
     };
-    TableWijz.AfterOpen = call(&TDataModLodraDAC::FTableWijzAfterOpenCallback, this);
-    TableWijz.BeforeInsert = call(&TDataModLodraDAC::FTableWijzBeforeInsertCallback, this);
-    TableWijz.AfterInsert = call(&TDataModLodraDAC::FTableWijzAfterInsertCallback, this);
-    TableWijz.AfterPost = call(&TDataModLodraDAC::FTableWijzAfterPostCallback, this);
-    TableWijz.BeforeDelete = call(&TDataModLodraDAC::FTableWijzBeforeDeleteCallback, this);
-    TableWijz.AfterDelete = call(&TDataModLodraDAC::FTableWijzAfterDeleteCallBack, this);
-    TableWijz.AfterScroll = call(&TDataModLodraDAC::FTableWijzAfterScrollCallback, this);
+    TableWijz.AfterOpen = call(&LodraDatasetHandlers::TableWijzAfterOpenCallback, this);
+    TableWijz.BeforeInsert = call(&LodraDatasetHandlers::TableWijzBeforeInsertCallback, this);
+    TableWijz.AfterInsert = call(&LodraDatasetHandlers::TableWijzAfterInsertCallback, this);
+    TableWijz.AfterPost = call(&LodraDatasetHandlers::TableWijzAfterPostCallback, this);
+    TableWijz.BeforeDelete = call(&LodraDatasetHandlers::TableWijzBeforeDeleteCallback, this);
+    TableWijz.AfterDelete = call(&LodraDatasetHandlers::TableWijzAfterDeleteCallback, this);
+    TableWijz.AfterScroll = call(&LodraDatasetHandlers::TableWijzAfterScrollCallback, this);
 
     QObject::connect(&TablePrnr, &Dataset::currentChanged, this, [this] {
         if (!TablePrnr.ControlsDisabled())
@@ -169,7 +169,7 @@ void TDataModLodraDAC::wire()
             ds.FieldByName(QStringLiteral("prnr"))
                 ->SetValue(TablePrnr.FieldByName(QStringLiteral("prnr"))->Value());
     };
-    TableLoc.AfterScroll = call(&TDataModLodraDAC::FTableLocAfterScrollCallback, this);
+    TableLoc.AfterScroll = call(&LodraDatasetHandlers::TableLocAfterScrollCallback, this);
 }
 
 void TDataModLodraDAC::RefreshPrnrDetails(bool force)

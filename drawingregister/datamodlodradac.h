@@ -3,9 +3,10 @@
 // The data module of the drawing register: the connection, read from the
 // [MySQL] section of the network settings file, and the datasets of its four
 // tables, chained project -> drawings -> changes, project -> locations.
-// Dataset events reach the main window through the callback fields; each is
-// called only when set.
+// Dataset events reach the drawing window through one handler object; without
+// one they do nothing.
 
+#include "drawingregister/lodradatasethandlers.h"
 #include "platform/dataset.h"
 #include "platform/inifile.h"
 #include "platform/sqlconnection.h"
@@ -13,8 +14,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace tavo {
 
@@ -28,8 +27,6 @@ class TDataModLodraDAC : public QObject
 {
     Q_OBJECT
 public:
-    using DatasetCallback = std::function<void(Dataset&)>;
-
     explicit TDataModLodraDAC(QObject* parent = nullptr);
     ~TDataModLodraDAC() override;
 
@@ -48,18 +45,10 @@ public:
     QString NetworkSettingsFile = QStringLiteral("k:\\Appdata\\netwtavo.ini");
     SqlConnectionParams ConnectionParams;
 
-    // The callbacks (Dataset argument).
-    DatasetCallback FTablePrnrAfterOpenCallBack, FTablePrnrAfterScrollCallBack, FTablePrnrAfterInsertCallBack,
-        FTablePrnrBeforeDeleteCallBack;
-    DatasetCallback FTableTekAfterOpenCallBack, FTableTekAfterScrollCallBack, FTableTekAfterInsertCallBack,
-        FTableTekBeforeInsertCallback, FTableTekBeforeEditCallback, FTableTekBeforeDeleteCallback,
-        FTableTekBeforePostCallBack;
-    DatasetCallback FTableWijzAfterOpenCallback, FTableWijzAfterScrollCallback, FTableWijzAfterInsertCallback,
-        FTableWijzAfterPostCallback, FTableWijzBeforeInsertCallback, FTableWijzBeforeDeleteCallback,
-        FTableWijzAfterDeleteCallBack;
-    DatasetCallback FTableLocAfterScrollCallback;
-    std::function<void(const QString&)> FUserinfoCallback;
-    std::function<bool()> FZoekSleutelCallback;
+    // The handler of the dataset events (nullptr: none). The module does not
+    // own it; a handler that goes before the module takes itself out.
+    void SetHandlers(LodraDatasetHandlers* handlers) { m_handlers = handlers; }
+    LodraDatasetHandlers* Handlers() const { return m_handlers; }
 
     // The search window's three boxes, read by Table1's record filter.
     QString SearchPrnr, SearchTnr, SearchOnderw;
@@ -86,11 +75,11 @@ public:
     // with the server's message when the query fails (the list stays empty).
     bool ProjectsMore(QStringList& AList, QString* error = nullptr);
 
-    bool ZoekSleutel() const { return FZoekSleutelCallback ? FZoekSleutelCallback() : false; }
+    bool ZoekSleutel() const { return m_handlers ? m_handlers->ZoekSleutelCallback() : false; }
     void userinfo(const QString& Astr) const
     {
-        if (FUserinfoCallback)
-            FUserinfoCallback(Astr);
+        if (m_handlers)
+            m_handlers->UserinfoCallback(Astr);
     }
 
     // Reopens the details when their master row changed.
@@ -99,6 +88,7 @@ public:
 
 private:
     void wire();
+    LodraDatasetHandlers* m_handlers = nullptr;
     QString m_tekKeyPrnr;
     bool m_tekKeySet = false;
     QStringList m_wijzKey;

@@ -53,27 +53,7 @@ TLodraVersions::TLodraVersions(TDataModLodraDAC& ADM, TDrawingFiles& AFiles, QOb
 {
 }
 
-TLodraVersions::~TLodraVersions()
-{
-    m_dm.FTableWijzBeforeInsertCallback = nullptr;
-    m_dm.FTableWijzAfterInsertCallback = nullptr;
-    m_dm.FTableWijzBeforeDeleteCallback = nullptr;
-    m_dm.FTableWijzAfterDeleteCallBack = nullptr;
-    m_dm.FTableTekBeforeDeleteCallback = nullptr;
-    m_dm.FTableTekBeforeEditCallback = nullptr;
-    m_dm.FTableTekBeforePostCallBack = nullptr;
-}
-
-void TLodraVersions::AssignCallbacks()
-{
-    m_dm.FTableWijzBeforeInsertCallback = [this](Dataset& ds) { WijzBeforeInsert(ds); };
-    m_dm.FTableWijzAfterInsertCallback = [this](Dataset& ds) { WijzAfterInsert(ds); };
-    m_dm.FTableWijzBeforeDeleteCallback = [this](Dataset& ds) { WijzBeforeDelete(ds); };
-    m_dm.FTableWijzAfterDeleteCallBack = [this](Dataset& ds) { WijzAfterDelete(ds); };
-    m_dm.FTableTekBeforeDeleteCallback = [this](Dataset& ds) { TekBeforeDelete(ds); };
-    m_dm.FTableTekBeforeEditCallback = [this](Dataset& ds) { TekBeforeEdit(ds); };
-    m_dm.FTableTekBeforePostCallBack = [this](Dataset& ds) { TekBeforePost(ds); };
-}
+TLodraVersions::~TLodraVersions() = default;
 
 void TLodraVersions::status(const QString& text)
 {

@@ -55,9 +55,6 @@ public:
     // The initials a new change gets when the defaults have none.
     QString MyInitials;
 
-    // The change-row and drawing-delete events of the data module.
-    void AssignCallbacks();
-
     // "+ Versie": a change after the last one, edited in the record editor;
     // on OK the file (when given) is imported into it, and `imported` tells
     // whether it went in. False when nothing was added.
@@ -92,7 +89,8 @@ public:
     // The current drawing's publication files copied to its history.
     int SaveHistory();
 
-    // The events (public for the data module's callbacks).
+    // The change-row and drawing edit and delete events of the data module,
+    // handed on by the window.
     void WijzBeforeInsert(Dataset& ds);
     void WijzAfterInsert(Dataset& ds);
     void WijzBeforeDelete(Dataset& ds);

@@ -117,6 +117,61 @@ const QStringList kWijzSPickList = {QString(),
 
 } // namespace
 
+// A drawing whose files are those of the current change shows its number
+// and letter in green.
+class TTekCurrentFilesLook : public DBGridCellLook
+{
+public:
+    TTekCurrentFilesLook(const TDBGrid& grid, TDataModLodraDAC& dm) : m_grid(grid), m_dm(dm) {}
+
+    QVariant CellBackground(int row, int column) const override
+    {
+        const Field* field = m_grid.ColumnField(column);
+        const Dataset& tek = m_dm.TableTek;
+        const Dataset& wijz = m_dm.TableWijz;
+        if (!field ||
+            (field->FieldName() != QLatin1String("tnr") && field->FieldName() != QLatin1String("tekwak")) ||
+            !wijz.Active() || wijz.CurrentIndex() < 0)
+            return {};
+        const Field* docid = tek.FindField(QStringLiteral("docid"));
+        const QString drawingDocid = docid ? tek.ValueAt(row, docid->Index()).toString() : QString();
+        if (drawingDocid.isEmpty() || drawingDocid != wijz.FieldText("docid"))
+            return {};
+        return QBrush(QColor(153, 204, 153));
+    }
+
+private:
+    const TDBGrid& m_grid;
+    TDataModLodraDAC& m_dm;
+};
+
+// The change whose files are the drawing's current ones shows its letter in
+// green.
+class TWijzCurrentFilesLook : public DBGridCellLook
+{
+public:
+    TWijzCurrentFilesLook(const TDBGrid& grid, TDataModLodraDAC& dm) : m_grid(grid), m_dm(dm) {}
+
+    QVariant CellBackground(int row, int column) const override
+    {
+        const Field* field = m_grid.ColumnField(column);
+        const Dataset& tek = m_dm.TableTek;
+        const Dataset& wijz = m_dm.TableWijz;
+        if (!field || field->FieldName().compare(QLatin1String("wijz"), Qt::CaseInsensitive) != 0 ||
+            tek.CurrentIndex() < 0)
+            return {};
+        const Field* docid = wijz.FindField(QStringLiteral("docid"));
+        const QString changeDocid = docid ? wijz.ValueAt(row, docid->Index()).toString() : QString();
+        if (changeDocid.isEmpty() || changeDocid != tek.FieldText("docid"))
+            return {};
+        return QBrush(QColor(153, 204, 153));
+    }
+
+private:
+    const TDBGrid& m_grid;
+    TDataModLodraDAC& m_dm;
+};
+
 TFormTavoVersie::TFormTavoVersie(TDataModLodraDAC* ADataModule, TProgramSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_dm(ADataModule), m_run(settings)
 {
@@ -159,21 +214,15 @@ void TFormTavoVersie::WMPowerBroadcast(int AEvent)
 TFormTavoVersie::~TFormTavoVersie()
 {
     if (m_dm) {
-        // The module may outlive the window: no callback may reach it any more.
-        m_dm->FTablePrnrAfterOpenCallBack = nullptr;
-        m_dm->FTablePrnrAfterScrollCallBack = nullptr;
-        m_dm->FTablePrnrAfterInsertCallBack = nullptr;
-        m_dm->FTablePrnrBeforeDeleteCallBack = nullptr;
-        m_dm->FTableTekAfterOpenCallBack = nullptr;
-        m_dm->FTableTekAfterScrollCallBack = nullptr;
-        m_dm->FTableTekBeforeInsertCallback = nullptr;
-        m_dm->FTableTekAfterInsertCallBack = nullptr;
-        m_dm->FTableLocAfterScrollCallback = nullptr;
-        m_dm->FTableWijzAfterScrollCallback = nullptr;
-        m_dm->FTableWijzAfterOpenCallback = nullptr;
-        m_dm->FUserinfoCallback = nullptr;
-        m_dm->FZoekSleutelCallback = nullptr;
+        // The module may outlive the window: no event may reach it any more.
+        if (m_dm->Handlers() == this)
+            m_dm->SetHandlers(nullptr);
     }
+    // The looks go before the grids.
+    if (DBGridTek)
+        DBGridTek->SetCellLook(nullptr);
+    if (DBGridWijz)
+        DBGridWijz->SetCellLook(nullptr);
 }
 
 void TFormTavoVersie::buildUi()
@@ -400,37 +449,10 @@ void TFormTavoVersie::buildUi()
     location.Width = 200;
     DBGrid1->SetColumns({location});
 
-    // A drawing whose files are those of the current change shows its number
-    // and letter in green.
-    DBGridTek->CellBackground = [this](int row, int column) -> QVariant {
-        const Field* field = DBGridTek->ColumnField(column);
-        Dataset& tek = m_dm->TableTek;
-        Dataset& wijz = m_dm->TableWijz;
-        if (!field ||
-            (field->FieldName() != QLatin1String("tnr") && field->FieldName() != QLatin1String("tekwak")) ||
-            !wijz.Active() || wijz.CurrentIndex() < 0)
-            return {};
-        const Field* docid = tek.FindField(QStringLiteral("docid"));
-        const QString drawingDocid = docid ? tek.ValueAt(row, docid->Index()).toString() : QString();
-        if (drawingDocid.isEmpty() || drawingDocid != wijz.FieldText("docid"))
-            return {};
-        return QBrush(QColor(153, 204, 153));
-    };
-    // The change whose files are the drawing's current ones shows its letter
-    // in green.
-    DBGridWijz->CellBackground = [this](int row, int column) -> QVariant {
-        const Field* field = DBGridWijz->ColumnField(column);
-        Dataset& tek = m_dm->TableTek;
-        Dataset& wijz = m_dm->TableWijz;
-        if (!field || field->FieldName().compare(QLatin1String("wijz"), Qt::CaseInsensitive) != 0 ||
-            tek.CurrentIndex() < 0)
-            return {};
-        const Field* docid = wijz.FindField(QStringLiteral("docid"));
-        const QString changeDocid = docid ? wijz.ValueAt(row, docid->Index()).toString() : QString();
-        if (changeDocid.isEmpty() || changeDocid != tek.FieldText("docid"))
-            return {};
-        return QBrush(QColor(153, 204, 153));
-    };
+    m_tekLook = std::make_unique<TTekCurrentFilesLook>(*DBGridTek, *m_dm);
+    DBGridTek->SetCellLook(m_tekLook.get());
+    m_wijzLook = std::make_unique<TWijzCurrentFilesLook>(*DBGridWijz, *m_dm);
+    DBGridWijz->SetCellLook(m_wijzLook.get());
     // a click lists the change's archived files, a double click also
     // previews the last PDF of them
     connect(DBGridWijz, &QAbstractItemView::clicked, this, [this] { DBGridWijzCellClick(); });
@@ -813,50 +835,100 @@ void TFormTavoVersie::buildMenus()
 
 void TFormTavoVersie::AssignCallbacks()
 {
-    m_dm->FTablePrnrAfterOpenCallBack = [this](Dataset&) {
-        PrnrRefill();
-        ProjectsMore();
-    };
-    m_dm->FTablePrnrAfterScrollCallBack = [this](Dataset& ds) { TablePrnrAfterScrollCallback(ds); };
-    m_dm->FTablePrnrAfterInsertCallBack = [this](Dataset&) { TemplateRow.clear(); };
-    m_dm->FTablePrnrBeforeDeleteCallBack = [this](Dataset&) {
-        if (m_dm->TableTek.Active() && !m_dm->TableTek.IsEmpty()) {
-            ShowMessage(QString::fromLatin1(kDeleteDrawingsFirst));
-            Dataset::Abort();
-        }
-    };
-    m_dm->FTableTekAfterOpenCallBack = [this](Dataset& ds) { TableTekAfterOpenCallback(ds); };
-    m_dm->FTableTekAfterScrollCallBack = [this](Dataset& ds) { TableTekAfterScrollCallback(ds); };
-    m_dm->FTableTekBeforeInsertCallback = [this](Dataset& ds) {
-        LogWindowLine(QStringLiteral("TableTekBeforeInsertCallBack:") + ds.FieldText("tnr"));
-        if (!ds.IsEmpty())
-            TemplateRow = DatasetRecordToTabText(ds);
-    };
-    m_dm->FTableTekAfterInsertCallBack = [this](Dataset& ds) {
-        LogWindowLine(QStringLiteral("TableTekAfterInsertCallBack") + ds.FieldText("tnr"));
-        DBGridTek->ClearSelectedRows();
-        NewDrawingFromTemplate(ds, TemplateRow);
-        DBGridTek->setFocus();
-        StatusText(QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken"));
-    };
-    m_dm->FTableLocAfterScrollCallback = [this](Dataset& ds) { TableLocAfterScrollCallback(ds); };
-    m_dm->FTableWijzAfterScrollCallback = [this](Dataset&) {
-        DBGridTek->viewport()->update(); // the green marks follow the current change
-        if (DBGridWijz->hasFocus()) {
-            updateCaption();
-            DBGridWijzCellClick();
-        }
-    };
-    m_dm->FTableWijzAfterOpenCallback = [this](Dataset&) {
-        const int column = DBGridColumnIndexByFieldName(DBGridWijz, QStringLiteral("S"));
-        if (column >= 0) {
-            DBGridWijz->ColumnRef(column).PickList = kWijzSPickList;
-            DBGridWijz->ColumnsChanged();
-        }
-    };
-    m_dm->FUserinfoCallback = [this](const QString& text) { LogWindowLine(text); };
-    m_dm->FZoekSleutelCallback = [this] { return ZoekSleutelCallback(); };
-    m_versions->AssignCallbacks();
+    m_dm->SetHandlers(this);
+}
+
+void TFormTavoVersie::TablePrnrAfterOpenCallback(Dataset&)
+{
+    PrnrRefill();
+    ProjectsMore();
+}
+
+void TFormTavoVersie::TablePrnrAfterInsertCallback(Dataset&)
+{
+    TemplateRow.clear();
+}
+
+void TFormTavoVersie::TablePrnrBeforeDeleteCallback(Dataset&)
+{
+    if (m_dm->TableTek.Active() && !m_dm->TableTek.IsEmpty()) {
+        ShowMessage(QString::fromLatin1(kDeleteDrawingsFirst));
+        Dataset::Abort();
+    }
+}
+
+void TFormTavoVersie::TableTekBeforeInsertCallback(Dataset& ds)
+{
+    LogWindowLine(QStringLiteral("TableTekBeforeInsertCallBack:") + ds.FieldText("tnr"));
+    if (!ds.IsEmpty())
+        TemplateRow = DatasetRecordToTabText(ds);
+}
+
+void TFormTavoVersie::TableTekAfterInsertCallback(Dataset& ds)
+{
+    LogWindowLine(QStringLiteral("TableTekAfterInsertCallBack") + ds.FieldText("tnr"));
+    DBGridTek->ClearSelectedRows();
+    NewDrawingFromTemplate(ds, TemplateRow);
+    DBGridTek->setFocus();
+    StatusText(QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken"));
+}
+
+void TFormTavoVersie::TableTekBeforeEditCallback(Dataset& ds)
+{
+    m_versions->TekBeforeEdit(ds);
+}
+
+void TFormTavoVersie::TableTekBeforeDeleteCallback(Dataset& ds)
+{
+    m_versions->TekBeforeDelete(ds);
+}
+
+void TFormTavoVersie::TableTekBeforePostCallback(Dataset& ds)
+{
+    m_versions->TekBeforePost(ds);
+}
+
+void TFormTavoVersie::TableWijzAfterScrollCallback(Dataset&)
+{
+    DBGridTek->viewport()->update(); // the green marks follow the current change
+    if (DBGridWijz->hasFocus()) {
+        updateCaption();
+        DBGridWijzCellClick();
+    }
+}
+
+void TFormTavoVersie::TableWijzAfterOpenCallback(Dataset&)
+{
+    const int column = DBGridColumnIndexByFieldName(DBGridWijz, QStringLiteral("S"));
+    if (column >= 0) {
+        DBGridWijz->ColumnRef(column).PickList = kWijzSPickList;
+        DBGridWijz->ColumnsChanged();
+    }
+}
+
+void TFormTavoVersie::TableWijzBeforeInsertCallback(Dataset& ds)
+{
+    m_versions->WijzBeforeInsert(ds);
+}
+
+void TFormTavoVersie::TableWijzAfterInsertCallback(Dataset& ds)
+{
+    m_versions->WijzAfterInsert(ds);
+}
+
+void TFormTavoVersie::TableWijzBeforeDeleteCallback(Dataset& ds)
+{
+    m_versions->WijzBeforeDelete(ds);
+}
+
+void TFormTavoVersie::TableWijzAfterDeleteCallback(Dataset& ds)
+{
+    m_versions->WijzAfterDelete(ds);
+}
+
+void TFormTavoVersie::UserinfoCallback(const QString& text)
+{
+    LogWindowLine(text);
 }
 
 void TFormTavoVersie::FormCreate(const QStringList& AArguments)

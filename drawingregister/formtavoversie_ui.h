@@ -79,7 +79,7 @@ struct TLodraSettings
 // The online manual of the register.
 inline constexpr const char* kLodraManualUrl = "https://www.velkaro.nl/handleiding/tavoversie";
 
-class TFormTavoVersie : public QMainWindow
+class TFormTavoVersie : public QMainWindow, public LodraDatasetHandlers
 {
     Q_OBJECT
 public:
@@ -177,7 +177,7 @@ public:
     void ActionFontResizeExecute();
     void ActionTekFitExecute();
     void ActionSearchExecute();
-    bool ZoekSleutelCallback();
+    bool ZoekSleutelCallback() override;
     // One file of a name below a folder: "" none, the one found, or the one
     // picked in the file-pick window (Cancel gives "").
     QString GetFileLocation(const QString& AFile);
@@ -356,14 +356,32 @@ protected:
 private:
     void buildUi();
     void buildMenus();
+    // The window becomes the data module's handler of its dataset events.
     void AssignCallbacks();
     void AllUsersIniOpen();
     void ThisUserIniOpen();
     void Initialise();
-    void TablePrnrAfterScrollCallback(Dataset& ds);
-    void TableTekAfterScrollCallback(Dataset& ds);
-    void TableTekAfterOpenCallback(Dataset& ds);
-    void TableLocAfterScrollCallback(Dataset& ds);
+    // The dataset events; the change rows' and the drawings' edit and delete
+    // events go to the versions.
+    void TablePrnrAfterOpenCallback(Dataset& ds) override;
+    void TablePrnrAfterScrollCallback(Dataset& ds) override;
+    void TablePrnrAfterInsertCallback(Dataset& ds) override;
+    void TablePrnrBeforeDeleteCallback(Dataset& ds) override;
+    void TableTekAfterOpenCallback(Dataset& ds) override;
+    void TableTekAfterScrollCallback(Dataset& ds) override;
+    void TableTekAfterInsertCallback(Dataset& ds) override;
+    void TableTekBeforeInsertCallback(Dataset& ds) override;
+    void TableTekBeforeEditCallback(Dataset& ds) override;
+    void TableTekBeforeDeleteCallback(Dataset& ds) override;
+    void TableTekBeforePostCallback(Dataset& ds) override;
+    void TableWijzAfterOpenCallback(Dataset& ds) override;
+    void TableWijzAfterScrollCallback(Dataset& ds) override;
+    void TableWijzBeforeInsertCallback(Dataset& ds) override;
+    void TableWijzAfterInsertCallback(Dataset& ds) override;
+    void TableWijzBeforeDeleteCallback(Dataset& ds) override;
+    void TableWijzAfterDeleteCallback(Dataset& ds) override;
+    void TableLocAfterScrollCallback(Dataset& ds) override;
+    void UserinfoCallback(const QString& text) override;
     void showFailure(const QString& AMessage);
     void refillAuthors();
     void updateCaption();
@@ -448,6 +466,9 @@ private:
     // The dialogs first: the versions ask them until they go.
     std::unique_ptr<class TVersionDialogsUi> m_versionDialogs;
     std::unique_ptr<TLodraVersions> m_versions;
+    // The green marks of the drawings' and the changes' current files.
+    std::unique_ptr<class TTekCurrentFilesLook> m_tekLook;
+    std::unique_ptr<class TWijzCurrentFilesLook> m_wijzLook;
     TFormDBEdit* m_formDBEdit = nullptr;
     TFormDlgListbox* m_formDlgListbox = nullptr;
     TFormFPick* m_formFPick = nullptr;

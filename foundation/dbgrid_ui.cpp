@@ -25,6 +25,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <functional>
 
 #include <QTimer>
 #include <cmath>
@@ -94,12 +95,13 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const
     if (!idx.isValid())
         return {};
     const TColumn& column = m_grid->Column(idx.column());
+    const DBGridCellLook* look = m_grid->CellLook();
     switch (role) {
     case Qt::BackgroundRole:
         if (m_grid->RowShownSelected(idx.row()))
             return m_grid->palette().brush(QPalette::Active, QPalette::Highlight);
-        if (m_grid->CellBackground && m_grid->currentIndex() != idx)
-            if (const QVariant own = m_grid->CellBackground(idx.row(), idx.column()); own.isValid())
+        if (look && m_grid->currentIndex() != idx)
+            if (const QVariant own = look->CellBackground(idx.row(), idx.column()); own.isValid())
                 return own;
         if (m_grid->IsCurrentRow(idx.row())) {
             // The current record stands out, also while the grid has no focus.
@@ -111,12 +113,12 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const
     case Qt::ForegroundRole:
         if (m_grid->RowShownSelected(idx.row()))
             return m_grid->palette().brush(QPalette::Active, QPalette::HighlightedText);
-        if (m_grid->CellForeground && m_grid->currentIndex() != idx)
-            if (const QVariant own = m_grid->CellForeground(idx.row(), idx.column()); own.isValid())
+        if (look && m_grid->currentIndex() != idx)
+            if (const QVariant own = look->CellForeground(idx.row(), idx.column()); own.isValid())
                 return own;
         return {};
     case Qt::FontRole:
-        if (column.Bold || (m_grid->CellBold && m_grid->CellBold(idx.row(), idx.column()).toBool())) {
+        if (column.Bold || (look && look->CellBold(idx.row(), idx.column()).toBool())) {
             QFont f = m_grid->font();
             f.setBold(true);
             return f;
@@ -127,8 +129,8 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const
     case FieldNameRole:
         return column.FieldName;
     case Qt::DisplayRole:
-        if (m_grid->CellText)
-            if (const QVariant own = m_grid->CellText(idx.row(), idx.column()); own.isValid())
+        if (look)
+            if (const QVariant own = look->CellText(idx.row(), idx.column()); own.isValid())
                 return own;
         break;
     default:
@@ -395,6 +397,12 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent)
 }
 
 TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::SetCellLook(const DBGridCellLook* look)
+{
+    m_cellLook = look;
+    viewport()->update();
+}
 
 void TDBGrid::SetDataSet(Dataset* dataset)
 {

@@ -25,8 +25,6 @@
 #include <QStringList>
 #include <QTableView>
 
-#include <functional>
-
 class QListWidget;
 
 namespace tavo {
@@ -46,6 +44,21 @@ struct TColumn
 };
 
 class TDBGrid;
+
+// The owner's look of a grid's cells (view row, grid column). An invalid
+// value leaves the grid's own: the background and text colour of a cell
+// that is neither selected nor the current cell, a bold font (a true
+// value), the shown text in the owner's format (editing still starts from
+// the field's value).
+class DBGridCellLook
+{
+public:
+    virtual ~DBGridCellLook() = default;
+    virtual QVariant CellBackground(int /*row*/, int /*column*/) const { return {}; }
+    virtual QVariant CellForeground(int /*row*/, int /*column*/) const { return {}; }
+    virtual QVariant CellText(int /*row*/, int /*column*/) const { return {}; }
+    virtual QVariant CellBold(int /*row*/, int /*column*/) const { return {}; }
+};
 
 // The grid's columns over the dataset adapter: one column per grid column,
 // the values and edits of the adapter, titles, read-only columns, pick lists
@@ -125,16 +138,10 @@ public:
     void ClearSelectedRows();
     // Whether the view row shows a selected record (for painting).
     bool RowShownSelected(int row) const { return m_selectedViewRows.contains(row); }
-    // A background of the owner's for a cell that is neither selected nor
-    // the current cell (an invalid value: the grid's own). Arguments: view
-    // row, grid column.
-    std::function<QVariant(int row, int column)> CellBackground;
-    // The same for the text colour and for a bold font (a true value).
-    std::function<QVariant(int row, int column)> CellForeground;
-    // The shown text of a cell in the owner's format (an invalid value: the
-    // field's own text). Editing still starts from the field's value.
-    std::function<QVariant(int row, int column)> CellText;
-    std::function<QVariant(int row, int column)> CellBold;
+    // The owner's look of the cells (nullptr: the grid's own). The grid does
+    // not own it; an owner that goes before the grid takes it out.
+    void SetCellLook(const DBGridCellLook* look);
+    const DBGridCellLook* CellLook() const { return m_cellLook; }
 
     // Whether the view row is the current record (marked in the grid).
     bool IsCurrentRow(int row) const
@@ -163,6 +170,7 @@ private:
     DBGridModel* m_model = nullptr;
     QList<TColumn> m_columns;
     bool m_ownColumns = false;
+    const DBGridCellLook* m_cellLook = nullptr;
     QList<QByteArray> m_selected;
     QSet<int> m_selectedViewRows;
     int m_anchorRow = -1;

@@ -256,22 +256,7 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, const TRunSwitches&
         if (ShiftDown() && CtrlDown())
             CellFilterToggle(index.column());
     });
-    // times and amounts in the office's formats
-    m_grid->CellText = [this](int row, int column) -> QVariant {
-        Field* f = m_grid->ColumnField(column);
-        Dataset* ds = m_grid->DataSet();
-        if (!f || !ds || row < 0 || row >= ds->RecordCount())
-            return {};
-        const QString format = displayFormat(f->FieldName());
-        const QVariant value = ds->ValueAt(row, f->Index());
-        if (format.isEmpty() || value.isNull())
-            return {};
-        if (f->DataType() == FieldType::DateTime || f->DataType() == FieldType::Date)
-            return FormatSettings().formatDateTime(format, TDateTime::fromQDateTime(value.toDateTime()));
-        bool number = false;
-        const double v = value.toDouble(&number);
-        return number ? QVariant(FormatSettings().formatFloat(format, v)) : QVariant();
-    };
+    m_grid->SetCellLook(this);
     // a title click sorts on that column, a second one the other way
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -871,6 +856,23 @@ QString TFormDataselect::SumText(const QString& fieldName) const
             return m_filterGrid->Cell(c, kSumRow);
     }
     return {};
+}
+
+QVariant TFormDataselect::CellText(int row, int column) const
+{
+    Field* f = m_grid->ColumnField(column);
+    Dataset* ds = m_grid->DataSet();
+    if (!f || !ds || row < 0 || row >= ds->RecordCount())
+        return {};
+    const QString format = displayFormat(f->FieldName());
+    const QVariant value = ds->ValueAt(row, f->Index());
+    if (format.isEmpty() || value.isNull())
+        return {};
+    if (f->DataType() == FieldType::DateTime || f->DataType() == FieldType::Date)
+        return FormatSettings().formatDateTime(format, TDateTime::fromQDateTime(value.toDateTime()));
+    bool number = false;
+    const double v = value.toDouble(&number);
+    return number ? QVariant(FormatSettings().formatFloat(format, v)) : QVariant();
 }
 
 } // namespace tavo

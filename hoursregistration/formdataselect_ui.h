@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "database/fieldsearch.h"
+#include "foundation/dbgrid_ui.h"
 
 class QAction;
 class QCheckBox;
@@ -31,7 +32,7 @@ class TFrameDBFilterSG;
 class TVekStringGridDBFilter;
 struct TRunSwitches;
 
-class TFormDataselect : public QDialog
+class TFormDataselect : public QDialog, private DBGridCellLook
 {
     Q_OBJECT
 public:
@@ -107,6 +108,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Times and amounts in the office's formats.
+    QVariant CellText(int row, int column) const override;
     bool applyFilters();
     // With "Alleen dit project" ticked, the projects list stands on the project.
     void goToTheProject();

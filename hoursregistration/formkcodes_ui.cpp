@@ -184,20 +184,7 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     m_gridBudg->setEditTriggers(m_mayManage
                                     ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
-    // what was booked against what was budgeted: red over, green within
-    m_gridBudg->CellBackground = [this](int row, int column) -> QVariant {
-        Field* f = m_gridBudg->ColumnField(column);
-        if (!f || (f->FieldName() != QLatin1String("kost") && f->FieldName() != QLatin1String("kosturen")))
-            return {};
-        const double budget =
-            QueryPlanBudgP.ValueAt(row, QueryPlanBudgP.FieldByName(QStringLiteral("budg"))->Index())
-                .toDouble();
-        const QVariant spent =
-            QueryPlanBudgP.ValueAt(row, QueryPlanBudgP.FieldByName(QStringLiteral("kost"))->Index());
-        if (spent.isNull() || budget <= 1.0)
-            return {};
-        return spent.toDouble() > budget ? kOverBudget : kWithinBudget;
-    };
+    m_gridBudg->SetCellLook(this);
     auto* sums = new QPushButton(QStringLiteral("Som"), middle);
     sums->setObjectName(QStringLiteral("BtnSomQuery"));
     sums->setToolTip(QStringLiteral("Geboekte kosten en uren per budget overnemen en specificeren"));
@@ -766,6 +753,20 @@ void TFormKcodes::setProjectCostTotals()
         }
         QueryP.Next();
     }
+}
+
+QVariant TFormKcodes::CellBackground(int row, int column) const
+{
+    Field* f = m_gridBudg->ColumnField(column);
+    if (!f || (f->FieldName() != QLatin1String("kost") && f->FieldName() != QLatin1String("kosturen")))
+        return {};
+    const double budget =
+        QueryPlanBudgP.ValueAt(row, QueryPlanBudgP.FieldByName(QStringLiteral("budg"))->Index()).toDouble();
+    const QVariant spent =
+        QueryPlanBudgP.ValueAt(row, QueryPlanBudgP.FieldByName(QStringLiteral("kost"))->Index());
+    if (spent.isNull() || budget <= 1.0)
+        return {};
+    return spent.toDouble() > budget ? kOverBudget : kWithinBudget;
 }
 
 } // namespace tavo

@@ -6,6 +6,7 @@
 // default list or from a comparable reference project), and copies the
 // booked totals into the budgets.
 
+#include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
 
 #include <QDialog>
@@ -30,7 +31,7 @@ class TDBGrid;
 // the check list when the cost-code table cannot be read.
 const QStringList& KcodeDesignLines();
 
-class TFormKcodes : public QDialog
+class TFormKcodes : public QDialog, private DBGridCellLook
 {
     Q_OBJECT
 public:
@@ -99,6 +100,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What was booked against what was budgeted: red over, green within.
+    QVariant CellBackground(int row, int column) const override;
     void rebindBudgets();
     bool budgetExists(const QString& prnr, const QString& kcode);
     bool appendBudget(const QString& prnr, const QString& line, QString* error);

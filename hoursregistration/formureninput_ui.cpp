@@ -146,6 +146,16 @@ private:
 };
 } // namespace
 
+void UrenInputDialogs::ShowKcodes(TFormKcodes& kcodes)
+{
+    kcodes.exec();
+}
+
+void UrenInputDialogs::ShowDataselect(TFormDataselect& dataselect)
+{
+    dataselect.exec();
+}
+
 TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, TRunSwitches& switches,
                                const TDatabaseRun& database, const QString& userInitials, QWidget* parent)
     : QMainWindow(parent), m_dm(module), m_switches(switches), m_database(database),
@@ -1444,10 +1454,7 @@ TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
     m_dataselect->setGeometry(
         QRect(m_planner->mapToGlobal(QPoint(0, 0)), m_planner->size()).adjusted(0, 0, 300, 0));
     m_dataselect->ShowTable(m_dataselect->CurrentTable());
-    if (DataselectShowHook)
-        DataselectShowHook(*m_dataselect);
-    else
-        m_dataselect->exec();
+    m_dialogs->ShowDataselect(*m_dataselect);
     m_dm.Query1.Close();
     loginfo(QStringLiteral("Terug naar ComboBoxPersChange"));
     DBGridProjinit();
@@ -1491,11 +1498,7 @@ TFormKcodes* TFormUrenInput::ActionShowkostencodesExecute()
     m_kcodes->resize(qMax(900, width() - 100), qMax(560, height() - 120));
     m_kcodes->FormShow(firstWord(m_prnr->currentText()));
     KcodesGridLayoutsApply();
-    if (KcodesShowHook) {
-        KcodesShowHook(*m_kcodes);
-    } else {
-        m_kcodes->exec();
-    }
+    m_dialogs->ShowKcodes(*m_kcodes);
     KcodesGridLayoutsKeep();
     // what the manager changed shows in the lists
     DBGridProjinit();

@@ -39,6 +39,20 @@ class DatasetModel;
 class TDBGrid;
 struct TDatabaseRun;
 struct TRunSwitches;
+class TFormKcodes;
+class TFormDataselect;
+
+// How the week window shows its two management windows: modally, unless a
+// test hands its own (SetDialogs) that drives them instead.
+class UrenInputDialogs
+{
+public:
+    virtual ~UrenInputDialogs() = default;
+    // The budgets window, filled for the project.
+    virtual void ShowKcodes(TFormKcodes& kcodes);
+    // The table browser, on its table.
+    virtual void ShowDataselect(TFormDataselect& dataselect);
+};
 
 class TFormUrenInput : public QMainWindow
 {
@@ -118,10 +132,9 @@ public:
     void ReadDefaultKcode(const QString& appsIni);
     // "Management overzicht" (management or expert mode): the table browser.
     class TFormDataselect* ActionShowUrenExecute();
-    // Tests drive the budgets window and the table browser instead of their
-    // modal loops.
-    std::function<void(class TFormKcodes&)> KcodesShowHook;
-    std::function<void(class TFormDataselect&)> DataselectShowHook;
+    // How the budgets window and the table browser are shown (kept alive
+    // while the window is used; null: modally again).
+    void SetDialogs(UrenInputDialogs* dialogs) { m_dialogs = dialogs ? dialogs : &m_ownDialogs; }
     void SetPositions(int positions);
 
     // Entries.
@@ -287,6 +300,8 @@ private:
     QAction* m_levelDown = nullptr;
     class TFormDataselect* m_dataselect = nullptr;
     class TFormKcodes* m_kcodes = nullptr;
+    UrenInputDialogs m_ownDialogs;
+    UrenInputDialogs* m_dialogs = &m_ownDialogs;
     // The budgets window's grid layouts by settings section, as read at the
     // start and as the user last left them.
     QHash<QString, QString> m_gridLayouts;

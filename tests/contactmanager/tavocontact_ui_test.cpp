@@ -876,9 +876,15 @@ TEST_F(TavocontactTest, CaptionsFromTheLanguageFileAndLookUpsOnADoubleClick)
     EXPECT_EQ(window->findChild<QLabel*>("LabelNaam1")->text(), "Organisatie");
     EXPECT_EQ(window->findChild<QLabel*>("LabelNaam2")->text(), "Persoon");
 
-    QString opened;
-    window->PhoneLookupOpener = [&](const QString& url) { opened = url; };
-    window->MailtoOpener = [&](const QString& url) { opened = url; };
+    // The desktop takes the look-up page and the mail; the test keeps the last.
+    struct Recording : AddressDesktop
+    {
+        QString opened;
+        void OpenPhoneLookup(const QString& url) override { opened = url; }
+        void OpenMail(const QString& mailtoUrl) override { opened = mailtoUrl; }
+    } desktop;
+    window->SetDesktop(&desktop);
+    const QString& opened = desktop.opened;
     QTest::mouseDClick(window->findChild<QLineEdit*>("DBEdit_tel"), Qt::LeftButton);
     EXPECT_TRUE(opened.endsWith(
         "/?color=white&lastname=&str=&hnr=&pc=&pl=&phone=015-21234&maxrows=10&sort=1&search=Zoeken"))
@@ -888,6 +894,7 @@ TEST_F(TavocontactTest, CaptionsFromTheLanguageFileAndLookUpsOnADoubleClick)
     QTest::mouseDClick(window->findChild<QLineEdit*>("DBEdit_email"), Qt::LeftButton);
     EXPECT_EQ(opened,
               MailtoUrl("jan@linde.nl", "1001, onderwerp", QString(), QString(), "1001@nieuws.example"));
+    window->SetDesktop(nullptr);
 
     // A project box whose list the start could not fill is filled on entering it.
     auto* projects = window->findChild<TVekComboboxList*>("VekComboboxListProjects");

@@ -334,18 +334,28 @@ TEST_F(LodraTest, AProjectWithDrawingsIsNotDeleted)
     project("1002");
     drawing("1001", "PK", "A101");
     ASSERT_TRUE(dm.TryOpenDatabase());
-    int refused = 0;
-    dm.FTablePrnrBeforeDeleteCallBack = [&](Dataset&) {
-        if (!dm.TableTek.IsEmpty()) {
-            ++refused;
-            Dataset::Abort();
+    // A handler that refuses a project whose drawings are still there.
+    struct Refusing : LodraDatasetHandlers
+    {
+        TDataModLodraDAC& dm;
+        int refused = 0;
+        explicit Refusing(TDataModLodraDAC& module) : dm(module) {}
+        void TablePrnrBeforeDeleteCallback(Dataset&) override
+        {
+            if (!dm.TableTek.IsEmpty()) {
+                ++refused;
+                Dataset::Abort();
+            }
         }
-    };
+    } handlers(dm);
+    dm.SetHandlers(&handlers);
+    int& refused = handlers.refused;
     EXPECT_FALSE(dm.TablePrnr.Delete());
     EXPECT_EQ(refused, 1);
     dm.TablePrnr.Next();
     EXPECT_TRUE(dm.TablePrnr.Delete()) << dm.TablePrnr.LastError().toStdString();
     EXPECT_EQ(firstColumn("SELECT prnr FROM tekprnr"), QStringList{"1001"});
+    dm.SetHandlers(nullptr);
 }
 
 TEST_F(LodraTest, DemoDrawingsOnlyIntoAnEmptyRegister)

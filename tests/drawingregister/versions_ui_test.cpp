@@ -178,8 +178,9 @@ TEST_F(VersionsTest, ThreeVersionsKeepTheirFilesInHistoryAndTheLatestInPublicati
     auto* changes = window->findChild<TDBGrid*>("DBGridWijz");
     const int wijzColumn = DBGridColumnIndexByFieldName(changes, "wijz");
     ASSERT_GE(wijzColumn, 0);
-    EXPECT_TRUE(changes->CellBackground(2, wijzColumn).isValid());
-    EXPECT_FALSE(changes->CellBackground(0, wijzColumn).isValid());
+    ASSERT_NE(changes->CellLook(), nullptr);
+    EXPECT_TRUE(changes->CellLook()->CellBackground(2, wijzColumn).isValid());
+    EXPECT_FALSE(changes->CellLook()->CellBackground(0, wijzColumn).isValid());
     const QModelIndex first = changes->model()->index(0, wijzColumn);
     changes->setCurrentIndex(first);
     emit changes->doubleClicked(first);

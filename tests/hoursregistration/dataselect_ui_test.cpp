@@ -12,6 +12,7 @@
 #include "platform/userinteraction.h"
 #include "settings/settingsobjects.h"
 #include "support/screenshot.h"
+#include "support/urendialogs.h"
 
 #include "hoursdatabasetest.h"
 
@@ -47,7 +48,9 @@ protected:
         w.show();
         w.Start(QDate(2026, 12, 16));
         bool shown = false;
-        w.DataselectShowHook = [&](TFormDataselect& d) {
+        tavotest::ScriptedUrenDialogs dialogs;
+        w.SetDialogs(&dialogs);
+        dialogs.dataselect = [&](TFormDataselect& d) {
             shown = true;
             d.resize(1300, 640);
             d.show();

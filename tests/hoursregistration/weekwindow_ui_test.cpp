@@ -24,6 +24,7 @@
 #include "support/filewrites.h"
 #include "support/gridclick.h"
 #include "support/screenshot.h"
+#include "support/urendialogs.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -800,7 +801,9 @@ protected:
         ASSERT_TRUE(action);
         ASSERT_TRUE(action->isEnabled());
         bool shown = false;
-        w->KcodesShowHook = [&](TFormKcodes& k) {
+        tavotest::ScriptedUrenDialogs dialogs;
+        w->SetDialogs(&dialogs);
+        dialogs.kcodes = [&](TFormKcodes& k) {
             shown = true;
             k.show();
             body(k);
@@ -934,7 +937,9 @@ TEST_F(BudgetsWindow, GridLayoutsComeBackAfterARestart)
         w.show();
         w.Start(QDate(2026, 12, 16));
         bool shown = false;
-        w.KcodesShowHook = [&](TFormKcodes& k) {
+        tavotest::ScriptedUrenDialogs dialogs;
+        w.SetDialogs(&dialogs);
+        dialogs.kcodes = [&](TFormKcodes& k) {
             shown = true;
             k.show();
             body(k);
@@ -1085,7 +1090,9 @@ TEST_F(WeekWindow, ManagementOverviewFiltersAndSumsTheShownRows)
     ASSERT_TRUE(action);
     ASSERT_TRUE(action->isEnabled());
     bool shown = false;
-    w->DataselectShowHook = [&](TFormDataselect& d) {
+    tavotest::ScriptedUrenDialogs dialogs;
+    w->SetDialogs(&dialogs);
+    dialogs.dataselect = [&](TFormDataselect& d) {
         shown = true;
         d.show();
         d.findChild<QToolButton*>("ActionDatasetUren")->click();
@@ -1144,7 +1151,9 @@ TEST_F(WeekWindow, TheOverviewsDeveloperViewAndTheStatusBarSums)
 {
     auto w = open("PK");
     w->findChild<QAction*>("ActionExpert")->setChecked(true);
-    w->DataselectShowHook = [&](TFormDataselect& d) {
+    tavotest::ScriptedUrenDialogs dialogs;
+    w->SetDialogs(&dialogs);
+    dialogs.dataselect = [&](TFormDataselect& d) {
         d.show();
         auto* list = d.findChild<QComboBox*>("ComboBoxDataTabel");
         auto* memo = d.findChild<QPlainTextEdit*>("Memo1");
@@ -1335,7 +1344,9 @@ TEST_F(WeekWindow, ProjectNamesComeFromTheMainProgram)
 {
     exec("insert into projstat (prnr, promschr) values ('1001', 'Woonhuis De Linde, fase 2')");
     auto w = open("PK");
-    w->DataselectShowHook = [&](TFormDataselect& d) {
+    tavotest::ScriptedUrenDialogs dialogs;
+    w->SetDialogs(&dialogs);
+    dialogs.dataselect = [&](TFormDataselect& d) {
         d.findChild<QToolButton*>("ActionDatasetProjecten")->click();
         ASSERT_TRUE(d.Data().Locate("prnr", "1001"));
         d.Grid()->findChild<QAction*>("ActionProjectnameupdate")->trigger();
@@ -1538,10 +1549,12 @@ TEST_F(BudgetsWindow, ColumnTitlesFromTheLanguageFile)
     auto* action = w->findChild<QAction*>("ActionShowkostencodes");
     ASSERT_TRUE(action);
     // the window is made at its first showing; the file then stands beside it
-    w->KcodesShowHook = [&](TFormKcodes& k) { k.LanguageIni = ini.fileName(); };
+    tavotest::ScriptedUrenDialogs dialogs;
+    w->SetDialogs(&dialogs);
+    dialogs.kcodes = [&](TFormKcodes& k) { k.LanguageIni = ini.fileName(); };
     action->trigger();
     QStringList titles;
-    w->KcodesShowHook = [&](TFormKcodes& k) {
+    dialogs.kcodes = [&](TFormKcodes& k) {
         k.show();
         const auto title = [](TDBGrid* grid, const char* field) {
             const int column = DBGridColumnIndexByFieldName(grid, field);
