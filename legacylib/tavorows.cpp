@@ -14,13 +14,13 @@ const tavo::TPublTemplate kLegacyPublTemplates[12] = {
     {"panorama.jpg", false},      {"projectlogo.jpg", false},   {"tekeningen$home.html", false},
 };
 
-bool TTavoPubl::ExistOrDownload() const
+bool TTavoPubl::ExistOrDownload(const tavo::TPaths& APaths) const
 {
     DownloadRules rules;
     rules.templates = kLegacyPublTemplates;
     rules.needTemplatesRoot = false;
     rules.showFailures = false;
-    return tavo::TTavoPubl::ExistOrDownload(rules);
+    return tavo::TTavoPubl::ExistOrDownload(APaths, rules);
 }
 
 } // namespace legacy

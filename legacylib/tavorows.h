@@ -31,7 +31,7 @@ public:
 class TTavoPubl : public tavo::TTavoPubl
 {
 public:
-    bool ExistOrDownload() const;
+    bool ExistOrDownload(const tavo::TPaths& APaths) const;
 };
 
 extern const tavo::TPublTemplate kLegacyPublTemplates[12];

@@ -42,11 +42,11 @@ PublProjectTextsSource& projectTextsSource()
     return source;
 }
 
-TPublProjectTexts defaultProjectTexts()
+TPublProjectTexts defaultProjectTexts(const TProgramSettings& settings)
 {
     TPublProjectTexts texts;
-    texts.prnr = GetCurrentPrnr();
-    const QString lastProject = ProgramSettings().ThisUser.Get().MyLastProject.trimmed();
+    texts.prnr = TPaths(settings).GetCurrentPrnr();
+    const QString lastProject = settings.ThisUser.Get().MyLastProject.trimmed();
     const qsizetype blank = lastProject.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         texts.promschr = lastProject.mid(blank + 1).trimmed();
@@ -83,20 +83,25 @@ void SetPublProjectTextsSource(PublProjectTextsSource ASource)
     projectTextsSource() = std::move(ASource);
 }
 
-TPublProjectTexts PublProjectTexts()
+TPublProjectTexts PublProjectTexts(const TProgramSettings& ASettings)
 {
     const PublProjectTextsSource& source = projectTextsSource();
-    return source ? source() : defaultProjectTexts();
+    return source ? source() : defaultProjectTexts(ASettings);
+}
+
+TPublProjectTexts PublProjectTexts()
+{
+    return PublProjectTexts(ProgramSettings());
 }
 
 // ---- TTavoPubl ----
 
-void TTavoPubl::Reset()
+void TTavoPubl::Reset(const TProgramSettings& ASettings)
 {
-    const TPublProjectTexts project = PublProjectTexts();
+    const TPublProjectTexts project = PublProjectTexts(ASettings);
     PublTitle = project.prnr + QLatin1Char(' ') + project.promschr;
     PublSubTitle = project.prtoel;
-    Publwebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
+    Publwebsite = ASettings.ThisCompany.Get().CompanyWebsite;
     PublMainpageIndex = 1;
     PublSitemapIndex = 2;
     PublItemsIndex = 2;
@@ -129,18 +134,19 @@ void TTavoPubl::IniWriteVars(TCustomIniFile* Ini) const
     Ini->WriteInteger(kSection, QStringLiteral("LockIndex"), PublLockIndex);
 }
 
-QString TTavoPubl::DefaultFilename()
+QString TTavoPubl::DefaultFilename(const TPaths& APaths)
 {
-    return GetProjectSubdir(GetrootPubl(), GetCurrentPrnr(), QString::fromLatin1(kPublIniName));
+    return APaths.GetProjectSubdir(APaths.GetrootPubl(), APaths.GetCurrentPrnr(),
+                                   QString::fromLatin1(kPublIniName));
 }
 
-void TTavoPubl::IniRead(const QString& Afilename)
+void TTavoPubl::IniRead(const QString& Afilename, const TProgramSettings& ASettings)
 {
-    Reset();
-    const QString filename = Afilename.isEmpty() ? DefaultFilename() : Afilename;
+    Reset(ASettings);
+    const QString filename = Afilename.isEmpty() ? DefaultFilename(TPaths(ASettings)) : Afilename;
     LogLine(QStringLiteral("<<< TTavoPubl iniRead(%1)").arg(filename));
     if (!settingsFileExists(filename)) {
-        Reset();
+        Reset(ASettings);
         ShowTimedMessage(QStringLiteral("TavoPubl instellingen: %1 nieuw gemaakt").arg(filename));
         return;
     }
@@ -150,15 +156,15 @@ void TTavoPubl::IniRead(const QString& Afilename)
     } catch (const IniFileError& e) {
         // A file that cannot be read leaves the defaults, so the form still
         // opens; saving it later writes a sound file.
-        Reset();
+        Reset(ASettings);
         LogLine(e.message());
         showSettingsMessage(QStringLiteral("TavoPubl.IniRead: %1 Niet gelukt!").arg(filename));
     }
 }
 
-bool TTavoPubl::IniWrite(const QString& Afilename) const
+bool TTavoPubl::IniWrite(const QString& Afilename, const TPaths& APaths) const
 {
-    const QString filename = Afilename.isEmpty() ? DefaultFilename() : Afilename;
+    const QString filename = Afilename.isEmpty() ? DefaultFilename(APaths) : Afilename;
     LogLine(QStringLiteral("<<< TTavoPubl iniWrite(%1)").arg(filename));
     QString reason;
     if (filename.isEmpty()) {
@@ -192,13 +198,13 @@ QString templateTarget(const TPublTemplate& entry, const QString& projectFolder,
 
 } // namespace
 
-bool TTavoPubl::templatesPresent(const DownloadRules& Arules) const
+bool TTavoPubl::templatesPresent(const TPaths& APaths, const DownloadRules& Arules) const
 {
-    const QString projectDir = GetProjectDirectory(GetrootPubl(), GetCurrentPrnr());
+    const QString projectDir = GetProjectDirectory(APaths.GetrootPubl(), APaths.GetCurrentPrnr());
     if (projectDir.isEmpty())
         return false;
     const QString projectFolder = withDelimiter(projectDir);
-    const QString templatesFolder = expandSettingsPath(GetRootTemplatesWww());
+    const QString templatesFolder = expandSettingsPath(APaths.GetRootTemplatesWww());
     for (const TPublTemplate& entry : std::span(Arules.templates, std::size(kPublTemplates))) {
         if (!settingsFileExists(templateTarget(entry, projectFolder, templatesFolder)))
             return false;
@@ -206,16 +212,16 @@ bool TTavoPubl::templatesPresent(const DownloadRules& Arules) const
     return true;
 }
 
-bool TTavoPubl::ExistOrDownload() const
+bool TTavoPubl::ExistOrDownload(const TPaths& APaths) const
 {
-    return ExistOrDownload(DownloadRules{});
+    return ExistOrDownload(APaths, DownloadRules{});
 }
 
-bool TTavoPubl::ExistOrDownload(const DownloadRules& Arules) const
+bool TTavoPubl::ExistOrDownload(const TPaths& APaths, const DownloadRules& Arules) const
 {
     const QString baseUrl = TemplatesDownloadUrl();
     // Without the maker's address only a missing template is worth a word.
-    if (baseUrl.isEmpty() && templatesPresent(Arules)) {
+    if (baseUrl.isEmpty() && templatesPresent(APaths, Arules)) {
         LogLine(QStringLiteral("Sjablonen aanwezig; geen adres van de sjablonenmap ingesteld"));
         return true;
     }
@@ -224,22 +230,22 @@ bool TTavoPubl::ExistOrDownload(const DownloadRules& Arules) const
                              .arg(QString::fromLatin1(kTemplatesDownloadUrlVariable)));
         return false;
     }
-    const QString prnr = GetCurrentPrnr();
-    const QString projectDir = GetProjectDirectory(GetrootPubl(), prnr);
+    const QString prnr = APaths.GetCurrentPrnr();
+    const QString projectDir = GetProjectDirectory(APaths.GetrootPubl(), prnr);
     if (projectDir.isEmpty()) {
         // Without it the project files would land in the root of the drive.
         ShowTimedMessage(
             QStringLiteral("Sjablonen downloaden: publicatiemap van project %1 niet gevonden").arg(prnr));
         return false;
     }
-    const QString templatesRoot = expandSettingsPath(GetRootTemplates());
+    const QString templatesRoot = expandSettingsPath(APaths.GetRootTemplates());
     if (Arules.needTemplatesRoot && !settingsFolderExists(templatesRoot)) {
         ShowTimedMessage(
             QStringLiteral("Sjablonen downloaden: sjablonenmap %1 niet gevonden").arg(templatesRoot));
         return false;
     }
     const QString projectFolder = withDelimiter(projectDir);
-    const QString templatesFolder = expandSettingsPath(GetRootTemplatesWww());
+    const QString templatesFolder = expandSettingsPath(APaths.GetRootTemplatesWww());
     if (!settingsFolderExists(templatesFolder) && !QDir().mkpath(LocalPath(templatesFolder))) {
         ShowTimedMessage(
             QStringLiteral("Sjablonen downloaden: sjablonenmap %1 niet gevonden").arg(templatesFolder));

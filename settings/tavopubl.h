@@ -3,8 +3,9 @@
 // The web publication settings of a project site: the portal's title,
 // subtitle and customer web site and the menu entries that serve as main
 // page, site map, item list and lock. They live in "tavopubl.ini" (section
-// [Publ]) in the project's publication folder; the run's record is
-// ProgramSettings().ThisPubl.
+// [Publ]) in the project's publication folder; the program's record is
+// the settings' ThisPubl, and each routine is handed the settings (or the
+// paths) it reads.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@
 namespace tavo {
 
 class TCustomIniFile;
+class TPaths;
+class TProgramSettings;
 
 inline constexpr const char* kPublIniName = "tavopubl.ini";
 inline constexpr const char* kPublSection = "Publ";
@@ -58,9 +61,12 @@ struct TPublProjectTexts
 using PublProjectTextsSource = std::function<TPublProjectTexts()>;
 // The database module, which fills the project variables when a project is
 // opened, installs their source here; an empty source restores the default:
-// the current project number (GetCurrentPrnr), the rest of the user's last
-// project text as description, and no remark.
+// the settings' current project number (TPaths::GetCurrentPrnr), the rest of
+// the user's last project text as description, and no remark.
 void SetPublProjectTextsSource(PublProjectTextsSource ASource);
+TPublProjectTexts PublProjectTexts(const TProgramSettings& ASettings);
+// The same over the run's settings, for the link trees' node placeholders,
+// which are not handed their settings yet.
 TPublProjectTexts PublProjectTexts();
 
 // ---- the record ----
@@ -78,25 +84,25 @@ public:
 
     // Title: project number + " " + description; subtitle: the project's
     // remark; web site: the company's; indexes 1, 2, 2, 0.
-    void Reset();
+    void Reset(const TProgramSettings& ASettings);
 
     // The seven keys of [Publ], each read with the current value as default;
     // nothing happens for a null ini.
     void IniReadVars(TCustomIniFile* Ini);
     void IniWriteVars(TCustomIniFile* Ini) const;
 
-    // Resets, then reads the file (empty: DefaultFilename()). A missing file
+    // Resets, then reads the file (empty: DefaultFilename). A missing file
     // keeps the defaults, shows a timed notice and is not created; a file
     // that cannot be read is reported and also leaves the defaults.
-    void IniRead(const QString& Afilename);
-    // Writes the file (empty: DefaultFilename()). False, after one message
+    void IniRead(const QString& Afilename, const TProgramSettings& ASettings);
+    // Writes the file (empty: DefaultFilename). False, after one message
     // box, when there is no file name (no publication folder) or the file
     // cannot be written; the record keeps its values.
-    bool IniWrite(const QString& Afilename) const;
+    bool IniWrite(const QString& Afilename, const TPaths& APaths) const;
 
     // "tavopubl.ini" in the current project's publication folder; "" when
     // there is no current project or its folder is not found.
-    static QString DefaultFilename();
+    static QString DefaultFilename(const TPaths& APaths);
 
     // Downloads the standard page templates that are missing: the page
     // templates into the web templates folder (GetRootTemplatesWww, where the
@@ -105,7 +111,7 @@ public:
     // reported and the next one follows. Nothing is fetched without a
     // template address, and nothing for a folder that is not found. False
     // when anything was not fetched.
-    bool ExistOrDownload() const;
+    bool ExistOrDownload(const TPaths& APaths) const;
 
     // The same with another placement of the templates (twelve entries),
     // with or without a templates root that must already exist (without, the
@@ -117,11 +123,11 @@ public:
         bool needTemplatesRoot = true;
         bool showFailures = true;
     };
-    bool ExistOrDownload(const DownloadRules& Arules) const;
+    bool ExistOrDownload(const TPaths& APaths, const DownloadRules& Arules) const;
 
 private:
     // Whether every template is in its place already.
-    bool templatesPresent(const DownloadRules& Arules) const;
+    bool templatesPresent(const TPaths& APaths, const DownloadRules& Arules) const;
 };
 
 } // namespace tavo

@@ -164,19 +164,19 @@ QString TTavoProject::AsVTnewsItemTitle() const
     return prnr + QLatin1Char(' ') + PrDescr;
 }
 
-QString TTavoProject::AsVTnewsItemLink() const
+QString TTavoProject::AsVTnewsItemLink(const TPaths& APaths) const
 {
-    return GetHttpWWWRoot() + prnr;
+    return APaths.GetHttpWWWRoot() + prnr;
 }
 
-QString TTavoProject::AsVTnewsItemDescriptionBS() const
+QString TTavoProject::AsVTnewsItemDescriptionBS(const TPaths& APaths) const
 {
     QString text =
         QStringLiteral("<div class=\"col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6\"><div class=\"thumbnail\">"
                        "<a href=\"#ITEMLINK#\"><p>#ITEMTITLE#</p>"
                        "<img src=\"#GETHTTPWWW#projectlogos/#PRNR#.jpg\" alt=\"#ITEMTITLE#\"></a>"
                        "<p>#PRNRTOEL#</p></div></div>");
-    text.replace(QLatin1String("#GETHTTPWWW#"), HtmlEscape(GetHttpWWWRoot()));
+    text.replace(QLatin1String("#GETHTTPWWW#"), HtmlEscape(APaths.GetHttpWWWRoot()));
     text.replace(QLatin1String("#PRNR#"), HtmlEscape(prnr));
     text.replace(QLatin1String("#PRDESCR#"), HtmlEscape(PrDescr));
     text.replace(QLatin1String("#PRNRTOEL#"), HtmlEscape(PrToel));

@@ -16,6 +16,8 @@
 
 namespace tavo {
 
+class TPaths;
+
 class Dataset;
 class TTavoSystem;
 
@@ -67,8 +69,8 @@ public:
     // thumbnail. The thumbnail keeps #ITEMLINK# and #ITEMTITLE# for the news
     // writer; the values it fills in are HTML-escaped.
     QString AsVTnewsItemTitle() const;
-    QString AsVTnewsItemLink() const;
-    QString AsVTnewsItemDescriptionBS() const;
+    QString AsVTnewsItemLink(const TPaths& APaths) const;
+    QString AsVTnewsItemDescriptionBS(const TPaths& APaths) const;
 };
 
 class TTavoDoc

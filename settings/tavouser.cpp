@@ -401,9 +401,14 @@ bool TTavoUser::PublishEnabled() const
     return !MyFtpPassword.isEmpty() && !MyFtpSite.isEmpty();
 }
 
+QString TTavoUser::tempHTML(const TPaths& APaths) const
+{
+    return APaths.GetTempHtmlRoot() + Username + QStringLiteral(".html");
+}
+
 QString TTavoUser::tempHTML() const
 {
-    return GetTempHtmlRoot() + Username + QStringLiteral(".html");
+    return tempHTML(TPaths(ProgramSettings()));
 }
 
 bool TTavoUser::IniEncryptedRead(const QString& Afilename, QString* error)

@@ -6,6 +6,8 @@
 
 namespace tavo {
 
+class TPaths;
+
 class TCustomIniFile;
 
 // Base address of the web search engine; also the key under which a user
@@ -117,6 +119,8 @@ public:
     // True when both the FTP password and the FTP site are set.
     bool PublishEnabled() const;
     // The user's temporary HTML page: temporary HTML root + user name + ".html".
+    QString tempHTML(const TPaths& APaths) const;
+    // The same over the run's settings.
     QString tempHTML() const;
 
     // The same as IniRead/IniWrite on an encrypted settings package. False,

@@ -92,10 +92,10 @@ static bool DownloadSettingsFile(const QString& url, const QString& file, QStrin
 
 // ---- web templates ----
 
-QString GetWwwTemplate(const QString& AName, bool AShowNotice)
+QString GetWwwTemplate(const TPaths& APaths, const QString& AName, bool AShowNotice)
 {
     const QString path =
-        isBareName(AName) ? PathJoin(expandSettingsPath(GetRootTemplatesWww()), AName) : AName;
+        isBareName(AName) ? PathJoin(expandSettingsPath(APaths.GetRootTemplatesWww()), AName) : AName;
     if (LocalFileExists(path))
         return path;
     if (AShowNotice)
@@ -103,9 +103,14 @@ QString GetWwwTemplate(const QString& AName, bool AShowNotice)
     return DownloadWwwTemplate(path) ? path : QString();
 }
 
-bool LoadWwwTemplate(QStringList& AStrings, const QString& AName)
+QString GetWwwTemplate(const QString& AName, bool AShowNotice)
 {
-    const QString path = GetWwwTemplate(AName, true);
+    return GetWwwTemplate(TPaths(ProgramSettings()), AName, AShowNotice);
+}
+
+bool LoadWwwTemplate(const TPaths& APaths, QStringList& AStrings, const QString& AName)
+{
+    const QString path = GetWwwTemplate(APaths, AName, true);
     if (path.isEmpty())
         return false;
     QFile file(LocalPath(path));
@@ -444,20 +449,20 @@ QString HelpPagesUrl()
     return DeploymentSetting(kHelpPagesUrlVariable);
 }
 
-QString ProjectPagesBase()
+QString ProjectPagesBase(const TPaths& APaths)
 {
     QString base = DeploymentSetting(kProjectPagesBaseVariable);
     if (base.isEmpty())
-        base = GetHttpWWWRoot();
+        base = APaths.GetHttpWWWRoot();
     if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base;
 }
 
-QString ProjectOverviewFile()
+QString ProjectOverviewFile(const TPaths& APaths)
 {
     const QString file = DeploymentSetting(kProjectOverviewFileVariable);
-    return file.isEmpty() ? GetMyTempDir() + QStringLiteral("bsprojects.html") : file;
+    return file.isEmpty() ? APaths.GetMyTempDir() + QStringLiteral("bsprojects.html") : file;
 }
 
 QString PublishHelpUrl()

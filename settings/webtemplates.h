@@ -15,6 +15,8 @@
 
 namespace tavo {
 
+class TPaths;
+
 class TProgramSettings;
 class TTavoUser;
 
@@ -49,9 +51,11 @@ bool DownloadToFile(const QString& url, const QString& file, QString* error = nu
 // folder stays as it is. When the file is missing: with `AShowNotice` the
 // notice "GetWwwTemplate: File not available:" first, then
 // DownloadWwwTemplate. The path when the file is (now) there, else "".
+QString GetWwwTemplate(const TPaths& APaths, const QString& AName, bool AShowNotice);
+// The same over the run's settings, for the settings dialog's template check.
 QString GetWwwTemplate(const QString& AName, bool AShowNotice);
 // The template's text as lines; false when it is not there.
-bool LoadWwwTemplate(QStringList& AStrings, const QString& AName);
+bool LoadWwwTemplate(const TPaths& APaths, QStringList& AStrings, const QString& AName);
 // Expert mode only: fetches the template address + the file's name with every
 // "#" as "_" into the file. An existing file is never replaced (true, nothing
 // fetched). Reports "Downloaded:%s" or "Download failed:%s"; outside expert
@@ -157,8 +161,8 @@ inline constexpr const char* kStorageHelpUrlVariable = "TAVO_STORAGE_HELP_URL";
 // temporary folder when not set).
 inline constexpr const char* kProjectPagesBaseVariable = "TAVO_PROJECT_PAGES_BASE";
 inline constexpr const char* kProjectOverviewFileVariable = "TAVO_PROJECT_OVERVIEW_FILE";
-QString ProjectPagesBase();
-QString ProjectOverviewFile();
+QString ProjectPagesBase(const TPaths& APaths);
+QString ProjectOverviewFile(const TPaths& APaths);
 QString HelpPagesUrl();
 QString PublishHelpUrl();
 // A public search engine's start page unless set otherwise.

@@ -42,9 +42,9 @@ QString withDelimiter(const QString& folder)
     return WithTrailingDelimiter(folder, folder.contains(u'\\') ? u'\\' : u'/');
 }
 
-QString currentPublFolder()
+QString currentPublFolder(const TProgramSettings& settings)
 {
-    const QString ini = TTavoPubl::DefaultFilename();
+    const QString ini = TTavoPubl::DefaultFilename(TPaths(settings));
     const qsizetype cut = std::max(ini.lastIndexOf(u'\\'), ini.lastIndexOf(u'/'));
     return cut < 0 ? QString() : ini.left(cut + 1);
 }
@@ -220,7 +220,7 @@ void TFormPubl::SetGroupIndex(QButtonGroup* group, int index)
 
 void TFormPubl::SetFolders(const QString& publFolder, const QString& tempHtmlFolder)
 {
-    m_publFolder = withDelimiter(publFolder.isEmpty() ? currentPublFolder() : publFolder);
+    m_publFolder = withDelimiter(publFolder.isEmpty() ? currentPublFolder(m_settings) : publFolder);
     m_tempHtmlFolder =
         withDelimiter(tempHtmlFolder.isEmpty() ? TPaths(m_settings).GetTempHtmlRoot() : tempHtmlFolder);
 }
@@ -290,7 +290,7 @@ void TFormPubl::FormShow()
     loadProjectPicture(true);
     showPictures();
     TTavoPubl& publ = m_settings.ThisPubl;
-    publ.IniRead(iniFileName());
+    publ.IniRead(iniFileName(), m_settings);
     EditTitle->setText(publ.PublTitle);
     EditSubtitle->setText(publ.PublSubTitle);
     EditCustomerWebsite->setText(publ.Publwebsite);
@@ -379,7 +379,7 @@ bool TFormPubl::FormClose(int result)
     publ.PublSitemapIndex = GroupIndex(GroupSitemap);
     publ.PublItemsIndex = GroupIndex(GroupMenuItems);
     publ.PublLockIndex = GroupIndex(GroupLock);
-    publ.IniWrite(iniFileName());
+    publ.IniWrite(iniFileName(), TPaths(m_settings));
     return true;
 }
 

@@ -224,10 +224,7 @@ QString VTRelativeLink(const TLinkTree& tree, const TVTNode* node)
         return QString(o).remove(p);
     if (!o.isEmpty() && !o.startsWith(u'?')) {
         const QString line = QStringLiteral("!! %1 heeft geen passende parentlink (=%2)").arg(o, parentLink);
-        if (const auto& logWindow = NodeContextHooks().LogWindowAdd)
-            logWindow(line);
-        else
-            LogLine(line);
+        tree.tellRemark(line);
     }
     return o;
 }

@@ -1,5 +1,9 @@
 #include "webportal/linktree.h"
 
+#include "platform/hooks.h"
+
+#include <QMetaMethod>
+
 namespace tavo {
 
 int TVTNode::level() const
@@ -358,6 +362,14 @@ void TLinkTree::setTitleHeader(const QString& text)
 {
     m_titleHeader = text;
     emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void TLinkTree::tellRemark(const QString& line) const
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&TLinkTree::remark)))
+        emit remark(line);
+    else
+        LogLine(line);
 }
 
 } // namespace tavo

@@ -142,9 +142,15 @@ public:
     QModelIndex indexOf(const TVTNode* node, int column = 0) const;
     static TVTNode* nodeOf(const QModelIndex& index);
 
+    // A remark of the link routines about this tree (a link that does not
+    // fit its place): to whoever listens to `remark` (the program's log
+    // window), else to the program log.
+    void tellRemark(const QString& line) const;
+
 signals:
     // A node's texts, check state or place changed through the tree.
     void treeChanged();
+    void remark(const QString& line) const;
 
 private:
     QString m_titleHeader;

@@ -51,12 +51,6 @@ QString linkVariant(const QString& link, const QString& ext)
 
 } // namespace
 
-TNodeContextHooks& NodeContextHooks()
-{
-    static TNodeContextHooks hooks;
-    return hooks;
-}
-
 QString NodeContextPrnr()
 {
     return GetCurrentPrnr();

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 namespace tavo {
 
@@ -19,14 +18,9 @@ inline constexpr int kNodeFieldCount = 4;
 
 // The project texts of the node placeholders are those the database module
 // loaded with the open project (PublProjectTexts); the project number is the
-// current one (GetCurrentPrnr).
-struct TNodeContextHooks
-{
-    // The program's log window, where the link routines report a link that
-    // does not fit its place in the tree; without it the program log.
-    std::function<void(const QString&)> LogWindowAdd;
-};
-TNodeContextHooks& NodeContextHooks();
+// current one (GetCurrentPrnr). A remark of the link routines goes through
+// the tree (TLinkTree::remark).
+
 // The current project number.
 QString NodeContextPrnr();
 

@@ -403,7 +403,7 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
         say(QStringLiteral("Geen publicatiemap voor dit project"));
         return false;
     }
-    const TPublProjectTexts project = PublProjectTexts();
+    const TPublProjectTexts project = PublProjectTexts(m_parts.settings);
     run.query = query;
     run.tab = tab;
     run.labelZoek = m_parts.projectBar.LabelZoek();
@@ -987,7 +987,7 @@ TNavPagesRun TPortalPublishing::navRun()
     run.localWebFolder = LocalWebFolder();
     run.templatesFolder = m_parts.Paths().GetRootTemplatesWww();
     run.publFolder = run.localWebFolder;
-    const TPublProjectTexts project = PublProjectTexts();
+    const TPublProjectTexts project = PublProjectTexts(m_parts.settings);
     run.prnr = project.prnr;
     run.projectDescription = project.promschr;
     run.projectRemark = project.prtoel;
@@ -1107,7 +1107,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
     }
     ShowTimedMessage(QStringLiteral("Publiceren voorbereiden"));
     // The site templates the project's pages are made from, where missing.
-    m_parts.settings.ThisPubl.ExistOrDownload();
+    m_parts.settings.ThisPubl.ExistOrDownload(m_parts.Paths());
     if (askSettings && !ShowPublicationSettings(m_parts.settings, m_parts.parent))
         return -1;
     const TTavoPubl& settings = m_parts.settings.ThisPubl;
@@ -1616,7 +1616,7 @@ QString TPortalPublishing::SelectedToBS()
     Dataset* query = projectsQuery();
     if (!query)
         return {};
-    const QString base = ProjectPagesBase();
+    const QString base = ProjectPagesBase(m_parts.Paths());
     QList<QByteArray> marks = m_parts.SelectedRows();
     if (marks.isEmpty() && query->RecNo() > 0)
         marks << query->GetBookmark();
@@ -1641,7 +1641,7 @@ QString TPortalPublishing::SelectedToBS()
     if (!here.isEmpty())
         query->GotoBookmark(here);
     QStringList page;
-    if (!LoadWwwTemplate(page, QStringLiteral("#bsprojects.txt"))) {
+    if (!LoadWwwTemplate(m_parts.Paths(), page, QStringLiteral("#bsprojects.txt"))) {
         // Without the office's template a plain Bootstrap page still shows
         // the tiles.
         page.clear();
@@ -1652,7 +1652,7 @@ QString TPortalPublishing::SelectedToBS()
     }
     QString text = page.join(u'\n');
     text.replace(QStringLiteral("#BSPROJECTLIST#"), tiles.join(u'\n'));
-    const QString file = ProjectOverviewFile();
+    const QString file = ProjectOverviewFile(m_parts.Paths());
     if (!SaveLinesToFile(file, text.split(u'\n'))) {
         ShowMessage(QStringLiteral("Niet opgeslagen: ") + file);
         return {};
@@ -2196,7 +2196,7 @@ bool TPortalPublishing::EditProjectLogo()
         publ.Publwebsite != dialog.EditCustomerWebsite->text()) {
         publ.PublSubTitle = dialog.EditSubtitle->text();
         publ.Publwebsite = dialog.EditCustomerWebsite->text();
-        publ.IniWrite(folder + QString::fromLatin1(kPublIniName));
+        publ.IniWrite(folder + QString::fromLatin1(kPublIniName), m_parts.Paths());
     }
     if (!dialog.LogoChanged())
         return false;

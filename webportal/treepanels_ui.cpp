@@ -321,13 +321,14 @@ TTreePanels::TTreePanels(TProgramSettings& settings, const TCurrentProject& proj
     m_nav->doc = &WebIndex();
     // What the link commands report goes to the publishing log window while
     // the program has one.
-    if (!NodeContextHooks().LogWindowAdd)
-        NodeContextHooks().LogWindowAdd = [](const QString& line) {
-            if (TFormInfo* info = FormInfo())
-                info->MessageAdd(line);
-            else
-                LogLine(line);
-        };
+    const auto toLogWindow = [](const QString& line) {
+        if (TFormInfo* info = FormInfo())
+            info->MessageAdd(line);
+        else
+            LogLine(line);
+    };
+    connect(&Collection().tree, &TLinkTree::remark, this, toLogWindow);
+    connect(&WebIndex().tree, &TLinkTree::remark, this, toLogWindow);
 }
 
 TPaths TTreePanels::paths() const
@@ -2103,8 +2104,8 @@ bool TTreePanels::GetDataFromTavo()
         TTavoProject project;
         project.DBRead(*m_query);
         SetGridRow(t, 0, project.AsVTnewsItemTitle());
-        SetGridRow(t, 1, project.AsVTnewsItemDescriptionBS());
-        SetGridRow(t, 2, project.AsVTnewsItemLink());
+        SetGridRow(t, 1, project.AsVTnewsItemDescriptionBS(paths()));
+        SetGridRow(t, 2, project.AsVTnewsItemLink(paths()));
         SetGridRow(t, 3, nowRfc822());
     }
     return true;
@@ -2642,9 +2643,9 @@ void TTreePanels::ActionVTPDFConcatExecute()
 
 void TTreePanels::showHtml(const QStringList& lines)
 {
-    const QString file = m_thisUser.Get().tempHTML().isEmpty()
+    const QString file = m_thisUser.Get().tempHTML(paths()).isEmpty()
                              ? QDir::tempPath() + QStringLiteral("/tavo-collectie.html")
-                             : LocalPath(m_thisUser.Get().tempHTML());
+                             : LocalPath(m_thisUser.Get().tempHTML(paths()));
     if (m_parts)
         m_parts->status.SetMemo1(lines);
     QDir().mkpath(QFileInfo(file).absolutePath());

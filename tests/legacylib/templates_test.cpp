@@ -1,6 +1,7 @@
 #include "legacytest.h"
 
 #include "legacylib/tavorows.h"
+#include "settings/pathgetters.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,13 +57,13 @@ protected:
 // project and only logs a failure.
 TEST_F(LegacyTemplatesTest, IndexGoesToTheProjectAndFailuresAreOnlyLogged)
 {
-    EXPECT_FALSE(tavo::ProgramSettings().ThisPubl.ExistOrDownload());
+    EXPECT_FALSE(tavo::ProgramSettings().ThisPubl.ExistOrDownload(tavo::TPaths(tavo::ProgramSettings())));
     EXPECT_EQ(ui.MessageTexts().size(), 1);
     EXPECT_FALSE(driveFileExists("Templates"));
     ui.Clear();
 
     legacy::TTavoPubl older;
-    EXPECT_FALSE(older.ExistOrDownload());
+    EXPECT_FALSE(older.ExistOrDownload(tavo::TPaths(tavo::ProgramSettings())));
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(trace.join('\n').contains("panorama.jpg"));
     EXPECT_EQ(readDriveFile("Publ/1010 Omschrijving/#bs4index.html"), "server _bs4index.html");

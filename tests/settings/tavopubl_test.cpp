@@ -1,4 +1,5 @@
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/tavopubl.h"
 #include "settingstest.h"
 
@@ -90,23 +91,23 @@ TEST_F(TavoPublTest, ResetTakesTheProjectAndTheCompany)
 {
     TTavoPubl p = edited();
     installProject();
-    p.Reset();
+    p.Reset(ProgramSettings());
     expectDefaults(p, "1010 Nieuwbouw school", "Fase 2");
 
     // Before the database module supplies the project variables, the user's
     // last project gives the number and the description.
     SetPublProjectTextsSource({});
-    p.Reset();
+    p.Reset(ProgramSettings());
     expectDefaults(p, "1010 Omschrijving van het werk", "");
 }
 
 TEST_F(TavoPublTest, DefaultPlaceIsThePublicationFolderOfTheCurrentProject)
 {
-    EXPECT_EQ(TTavoPubl::DefaultFilename(), kPublIni);
+    EXPECT_EQ(TTavoPubl::DefaultFilename(TPaths(ProgramSettings())), kPublIni);
     ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
-    EXPECT_EQ(TTavoPubl::DefaultFilename(), "");
+    EXPECT_EQ(TTavoPubl::DefaultFilename(TPaths(ProgramSettings())), "");
     ProgramSettings().ThisUser.Edit()->MyLastProject = "2020 Elders";
-    EXPECT_EQ(TTavoPubl::DefaultFilename(), ""); // no folder for this project
+    EXPECT_EQ(TTavoPubl::DefaultFilename(TPaths(ProgramSettings())), ""); // no folder for this project
 }
 
 TEST_F(TavoPublTest, WriteThenReadKeepsEveryValue)
@@ -114,7 +115,7 @@ TEST_F(TavoPublTest, WriteThenReadKeepsEveryValue)
     installProject();
     writeDriveFile(kPublIniRelative, "; eigen notitie\r\n[Extra]\r\nSleutel=waarde\r\n");
     const TTavoPubl written = edited();
-    ASSERT_TRUE(written.IniWrite(""));
+    ASSERT_TRUE(written.IniWrite("", TPaths(ProgramSettings())));
 
     const QString text = QString::fromUtf8(readDriveFile(kPublIniRelative));
     EXPECT_TRUE(text.contains("; eigen notitie")) << text.toStdString();
@@ -125,12 +126,12 @@ TEST_F(TavoPublTest, WriteThenReadKeepsEveryValue)
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line;
 
     TTavoPubl read;
-    read.IniRead(kPublIni);
+    read.IniRead(kPublIni, ProgramSettings());
     expectSame(read, written);
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 
     // The run's record reads the same file from the default place.
-    ProgramSettings().ThisPubl.IniRead("");
+    ProgramSettings().ThisPubl.IniRead("", ProgramSettings());
     expectSame(ProgramSettings().ThisPubl, written);
 }
 
@@ -140,7 +141,7 @@ TEST_F(TavoPublTest, MissingKeysAndBadNumbersKeepTheDefaults)
     writeDriveFile(kPublIniRelative,
                    "[Publ]\r\nTitle=Alleen een titel\r\nSitemapIndex=twee\r\nLockIndex=\r\n");
     TTavoPubl p = edited();
-    p.IniRead(kPublIni);
+    p.IniRead(kPublIni, ProgramSettings());
     EXPECT_EQ(p.PublTitle, "Alleen een titel");
     EXPECT_EQ(p.PublSubTitle, "Fase 2");
     EXPECT_EQ(p.Publwebsite, "https://www.bureau.nl");
@@ -167,7 +168,7 @@ TEST_F(TavoPublTest, MissingFileGivesDefaultsAndANoticeAndWritesNothing)
         ui.Clear();
         ProgramSettings().ThisUser.Edit()->MyLastProject = c.lastProject;
         TTavoPubl p = edited();
-        p.IniRead(c.name);
+        p.IniRead(c.name, ProgramSettings());
         expectDefaults(p, "1010 Nieuwbouw school", "Fase 2");
         ASSERT_EQ(ui.Prompts().size(), 1);
         EXPECT_EQ(ui.Prompts().at(0).kind, tavo::ScriptedUserInteraction::Kind::Timed);
@@ -184,11 +185,11 @@ TEST_F(TavoPublTest, FailedWriteIsReportedOnceAndChangesNothing)
     // may appear in the working folder.
     QDir::setCurrent(sandbox.root());
     ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
-    EXPECT_FALSE(p.IniWrite(""));
+    EXPECT_FALSE(p.IniWrite("", TPaths(ProgramSettings())));
     EXPECT_FALSE(QFileInfo::exists(sandbox.root() + "/tavopubl.ini"));
 
     // A folder that does not exist.
-    EXPECT_FALSE(p.IniWrite("K:\\Bestaat\\niet\\tavopubl.ini"));
+    EXPECT_FALSE(p.IniWrite("K:\\Bestaat\\niet\\tavopubl.ini", TPaths(ProgramSettings())));
     EXPECT_EQ(ui.MessageTexts(),
               QStringList({"TavoPubl.IniWrite:  Niet gelukt!",
                            "TavoPubl.IniWrite: K:\\Bestaat\\niet\\tavopubl.ini Niet gelukt!"}));
@@ -205,7 +206,7 @@ TEST_F(TavoPublTest, UnreadableFileIsReportedAndKeepsTheDefaults)
     if (QFile(path).open(QIODevice::ReadOnly))
         GTEST_SKIP() << "running with rights that read any file";
     TTavoPubl p = edited();
-    p.IniRead("");
+    p.IniRead("", ProgramSettings());
     expectDefaults(p, "1010 Nieuwbouw school", "Fase 2");
     EXPECT_EQ(ui.MessageTexts(), QStringList({"TavoPubl.IniRead: " + kPublIni + " Niet gelukt!"}));
 }
@@ -214,8 +215,8 @@ TEST_F(TavoPublTest, LogLinesNameTheFile)
 {
     const QString log = createUserLog();
     TTavoPubl p;
-    p.IniRead("");
-    ASSERT_TRUE(p.IniWrite(""));
+    p.IniRead("", ProgramSettings());
+    ASSERT_TRUE(p.IniWrite("", TPaths(ProgramSettings())));
     const QString text = QString::fromUtf8(readDriveFile(log));
     EXPECT_TRUE(text.contains("<<< TTavoPubl iniRead(" + kPublIni + ")")) << text.toStdString();
     EXPECT_TRUE(text.contains("<<< TTavoPubl iniWrite(" + kPublIni + ")"));
@@ -271,7 +272,7 @@ TEST_F(TemplateDownloadTest, MissingTemplatesAreFetchedExistingOnesStay)
     writeDriveFile("Publ/1010 Omschrijving/projectlogo.jpg", "eigen logo");
     ASSERT_TRUE(QFile::remove(serverFolder() + "/panorama.jpg"));
 
-    EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload());
+    EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload(TPaths(ProgramSettings())));
 
     EXPECT_EQ(readDriveFile("Templates/www/#sitemap.html"), "eigen sitemap");
     EXPECT_EQ(readDriveFile("Publ/1010 Omschrijving/projectlogo.jpg"), "eigen logo");
@@ -289,10 +290,10 @@ TEST_F(TemplateDownloadTest, MissingTemplatesAreFetchedExistingOnesStay)
     // Once everything is there, nothing is fetched again.
     serve("panorama.jpg", "later");
     ui.Clear();
-    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload());
+    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload(TPaths(ProgramSettings())));
     EXPECT_EQ(readDriveFile("Publ/1010 Omschrijving/panorama.jpg"), "later");
     serve("_bs4index.html", "nieuwer");
-    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload());
+    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload(TPaths(ProgramSettings())));
     EXPECT_EQ(readDriveFile("Templates/www/#bs4index.html"), "server _bs4index.html");
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 }
@@ -314,7 +315,7 @@ TEST_F(TemplateDownloadTest, NothingIsFetchedWithoutItsFolders)
         ui.Clear();
         ProgramSettings().ThisUser.Edit()->MyLastProject = c.lastProject;
         ProgramSettings().ThisSystem.Edit()->TemplatesRoot = c.templatesRoot;
-        EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload());
+        EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload(TPaths(ProgramSettings())));
         EXPECT_EQ(ui.MessageTexts(), QStringList({c.message}));
     }
     EXPECT_TRUE(QDir(sandbox.tavodrive() + "/Templates").isEmpty());
@@ -324,7 +325,7 @@ TEST_F(TemplateDownloadTest, NothingIsFetchedWithoutItsFolders)
 
 TEST_F(TavoPublTest, NoTemplateAddressFetchesNothing)
 {
-    EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload());
+    EXPECT_FALSE(ProgramSettings().ThisPubl.ExistOrDownload(TPaths(ProgramSettings())));
     EXPECT_EQ(ui.MessageTexts(),
               QStringList({"Sjablonen downloaden: geen adres van de sjablonenmap ingesteld "
                            "(TAVO_TEMPLATES_DOWNLOAD_URL)"}));
@@ -336,7 +337,7 @@ TEST_F(TavoPublTest, NoTemplateAddressFetchesNothing)
         writeDriveFile((t.inTemplatesFolder ? "Templates/www/" : "Publ/1010 Omschrijving/") + name, "eigen");
     }
     ui.Clear();
-    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload());
+    EXPECT_TRUE(ProgramSettings().ThisPubl.ExistOrDownload(TPaths(ProgramSettings())));
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 }
 

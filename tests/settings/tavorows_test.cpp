@@ -1,3 +1,5 @@
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/tavorows.h"
 
 #include "settingstest.h"
@@ -133,14 +135,16 @@ TEST_F(TavoProjectTest, FoldersAreCachedUntilUpdatepaths)
 
 TEST_F(TavoProjectTest, NewsItem)
 {
-    tavo::ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.example.nl/projecten";
+    tavo::TProgramSettings settings;
+    settings.ThisSystem.Edit()->HttpWWWroot = "https://www.example.nl/projecten";
+    const tavo::TPaths paths(settings);
     TTavoProject project;
     project.prnr = "1234";
     project.PrDescr = "Nieuwbouw";
     project.PrToel = "Fase <2> & meer";
     EXPECT_EQ(project.AsVTnewsItemTitle(), "1234 Nieuwbouw");
-    EXPECT_EQ(project.AsVTnewsItemLink(), "https://www.example.nl/projecten/1234");
-    EXPECT_EQ(project.AsVTnewsItemDescriptionBS(),
+    EXPECT_EQ(project.AsVTnewsItemLink(paths), "https://www.example.nl/projecten/1234");
+    EXPECT_EQ(project.AsVTnewsItemDescriptionBS(paths),
               "<div class=\"col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6\"><div class=\"thumbnail\">"
               "<a href=\"#ITEMLINK#\"><p>#ITEMTITLE#</p>"
               "<img src=\"https://www.example.nl/projecten/projectlogos/1234.jpg\" alt=\"#ITEMTITLE#\"></a>"

@@ -1,5 +1,6 @@
 #include "settings/encryptedini.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/tavopubl.h"
 #include "settings/tavouser.h"
 #include "settings/webtemplates.h"
@@ -69,7 +70,7 @@ TEST_F(WebTemplatesTest, TemplateIsFetchedUnderItsLocalNameAndAnExistingOneStays
     SetTemplatesDownloadUrl(m_http + m_folder + "tavotemplates/");
     writeDriveFile("Templates/www/#home$index.html", "eigen home");
 
-    const QString sitemap = GetWwwTemplate("#sitemap.html", true);
+    const QString sitemap = GetWwwTemplate(TPaths(ProgramSettings()), "#sitemap.html", true);
     EXPECT_EQ(sitemap, "K:\\Templates\\www\\#sitemap.html");
     EXPECT_EQ(readDriveFile("Templates/www/#sitemap.html"), "server sitemap");
     EXPECT_EQ(ui.MessageTexts(),
@@ -78,13 +79,14 @@ TEST_F(WebTemplatesTest, TemplateIsFetchedUnderItsLocalNameAndAnExistingOneStays
     // The office's own template is found and never replaced, also when the
     // download is asked for directly.
     ui.Clear();
-    EXPECT_EQ(GetWwwTemplate("#home$index.html", true), "K:\\Templates\\www\\#home$index.html");
+    EXPECT_EQ(GetWwwTemplate(TPaths(ProgramSettings()), "#home$index.html", true),
+              "K:\\Templates\\www\\#home$index.html");
     EXPECT_TRUE(DownloadWwwTemplate("K:\\Templates\\www\\#home$index.html"));
     EXPECT_EQ(readDriveFile("Templates/www/#home$index.html"), "eigen home");
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
 
     QStringList lines;
-    ASSERT_TRUE(LoadWwwTemplate(lines, "#sitemap.html"));
+    ASSERT_TRUE(LoadWwwTemplate(TPaths(ProgramSettings()), lines, "#sitemap.html"));
     EXPECT_EQ(lines, QStringList({"server sitemap"}));
 }
 
@@ -96,14 +98,14 @@ TEST_F(WebTemplatesTest, FailedOrRefusedDownloadsAreReportedAndLeaveNoFile)
 
     // Outside expert mode nothing is fetched.
     serve("tavotemplates/_tavotable.html", "server table");
-    EXPECT_EQ(GetWwwTemplate("#tavotable.html", false), "");
+    EXPECT_EQ(GetWwwTemplate(TPaths(ProgramSettings()), "#tavotable.html", false), "");
     EXPECT_EQ(ui.MessageTexts(), QStringList({"You need to be in expertmode to install:" + target}));
     EXPECT_FALSE(driveFileExists("Templates/www/#tavotable.html"));
 
     // Missing on the server.
     ProgramSettings().Switches.ExpertMode = true;
     ui.Clear();
-    EXPECT_EQ(GetWwwTemplate("#ontbreekt.html", false), "");
+    EXPECT_EQ(GetWwwTemplate(TPaths(ProgramSettings()), "#ontbreekt.html", false), "");
     EXPECT_EQ(ui.MessageTexts(), QStringList({"Download failed:K:\\Templates\\www\\#ontbreekt.html"}));
     EXPECT_FALSE(driveFileExists("Templates/www/#ontbreekt.html"));
 

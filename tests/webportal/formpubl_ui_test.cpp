@@ -95,7 +95,7 @@ TEST_F(FormPublTest, AProjectWithoutSettingsShowsTheDefaultsAndOkWritesThem)
 
     ASSERT_TRUE(QFileInfo::exists(publ + "tavopubl.ini"));
     TTavoPubl read;
-    read.IniRead(publ + "tavopubl.ini");
+    read.IniRead(publ + "tavopubl.ini", ProgramSettings());
     EXPECT_EQ(read.PublTitle, "1010 School");
     EXPECT_EQ(read.PublSubTitle, "Nieuwbouw \"De Linde\"");
     EXPECT_EQ(read.PublSitemapIndex, 3);

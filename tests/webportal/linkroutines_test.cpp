@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override
     {
-        NodeContextHooks() = {};
         SetPublProjectTextsSource({});
         ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
         ProjectPasswordList().clear();
@@ -203,7 +202,8 @@ TEST_F(LinkRoutinesTest, RelativeLinkReportsAMisplacedLinkInTheLogWindow)
 {
     QStringList window;
     QStringList programLog;
-    NodeContextHooks().LogWindowAdd = [&window](const QString& line) { window << line; };
+    const QMetaObject::Connection logWindow =
+        QObject::connect(&tree, &TLinkTree::remark, [&window](const QString& line) { window << line; });
     TavoHooks hooks;
     hooks.logLine = [&programLog](const QString& line) { programLog << line; };
     InstallHooks(hooks);
@@ -231,7 +231,7 @@ TEST_F(LinkRoutinesTest, RelativeLinkReportsAMisplacedLinkInTheLogWindow)
     EXPECT_TRUE(programLog.isEmpty());
 
     // Without a log window the program log takes the report.
-    NodeContextHooks().LogWindowAdd = nullptr;
+    QObject::disconnect(logWindow);
     VTRelativeLink(tree, add(docs, "x", "https://elders.example/b.pdf"));
     EXPECT_EQ(programLog.size(), 1);
 }

@@ -30,11 +30,7 @@ protected:
         user = add(top, ".jan", "jan");
         news = add(nullptr, "Nieuws", "https://www.portal.example/1234/nieuws");
     }
-    void TearDown() override
-    {
-        NodeContextHooks() = {};
-        ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
-    }
+    void TearDown() override { ProgramSettings().ThisUser.Edit()->MyLastProject.clear(); }
     TVTNode* add(TVTNode* parent, const QString& title, const QString& link, const QString& text = {})
     {
         TVTNode* n = tree.addChild(parent, TNodeData(title, text, link, "1 jan 2025"));
