@@ -484,6 +484,9 @@ TEST_F(EarlyReadTest, AnOpenTakesOnlyTheReadBegunForExactlyItsQuery)
         log.clear();
         {
             tavo::EarlyRead early(db(), c.earlySql, c.earlyParams);
+            // An early read dropped before its statement reaches the server
+            // never runs there; the count below needs it to have run.
+            waitUntil([&] { return !log.statements("SELECT * FROM reg WHERE").isEmpty(); });
             Dataset ds(db());
             ASSERT_TRUE(open(ds, true, "", sql, params)) << ds.LastError().toStdString();
             EXPECT_EQ(early.Taken(), c.taken);
