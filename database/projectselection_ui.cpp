@@ -9,6 +9,7 @@
 #include "database/projectservices.h"
 #include "database/projectvars.h"
 #include "database/recordfileservices.h"
+#include "database/reports_ui.h"
 #include "database/statusservices.h"
 #include "database/statustext.h"
 #include "database/streamquery.h"
@@ -516,11 +517,11 @@ void TProjectSelection::ActionProjectsSelectActueel()
 
 void TProjectSelection::ActionProjectsSelectActive()
 {
-    if (!hooks.ExpandPeriodMacros || !m_page || !m_page->DBGrid1)
+    if (!m_reports || !m_page || !m_page->DBGrid1)
         return;
     Dataset& temp = m_dm.Querytemp;
     temp.Close();
-    temp.SetSQL(hooks.ExpandPeriodMacros(QStringLiteral(
+    temp.SetSQL(m_reports->ExpandSql(QStringLiteral(
         "(SELECT  prnr, aut FROM i_nrs i WHERE datum>=#YEARMONTHDAY#) UNION (SELECT  prnr, aut "
         "FROM w_nrs w WHERE datum>=#YEARMONTHDAY#) ORDER BY prnr, aut")));
     if (!temp.Open()) {
@@ -637,7 +638,7 @@ bool TProjectSelection::RunCommand(const QString& name)
 bool TProjectSelection::CommandAvailable(const QString& name) const
 {
     if (name == QLatin1String("ActionProjectsSelectActive"))
-        return bool(hooks.ExpandPeriodMacros);
+        return m_reports != nullptr;
     return true;
 }
 

@@ -10,8 +10,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
-
 class QMenu;
 
 namespace tavo {
@@ -31,15 +29,7 @@ class TUserSettings;
 class TCompanySettings;
 class TStreams;
 class TVekComboboxList;
-
-// Features the project commands call that are built elsewhere. An empty
-// member is a feature that is not there yet: the command that needs it does
-// nothing.
-struct TProjectSelectionHooks
-{
-    // The period macros of a query text expanded.
-    std::function<QString(const QString& sql)> ExpandPeriodMacros;
-};
+class TReportsUi;
 
 // The commands of the projects stream's popup menu: action name, caption, hint.
 struct TProjectCommand
@@ -75,7 +65,9 @@ public:
                       TCurrentProject& current, TProgramSettings& settings, GridDialogs& dialogs,
                       TGridPage* gridPage, QObject* parent = nullptr);
 
-    TProjectSelectionHooks hooks;
+    // The reports, whose period expands the macros of "Actieve projecten"'s
+    // query; without them that command is not offered.
+    void SetReports(const TReportsUi* reports) { m_reports = reports; }
     // Runs once, 500 ms after the last change of the box.
     QTimer TimerPrnrChange;
 
@@ -168,6 +160,7 @@ private:
     // The user's own projects and web projects (the "Mijn" selections).
     const TUserSettings& m_user;
     GridDialogs& m_dialogs;
+    const TReportsUi* m_reports = nullptr;
     TGridPage* m_page;
 };
 

@@ -130,11 +130,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
         reports->MakeQueryToolBar(form, toggle, form.Panels().GridSumAction());
 
     // The project selection's period SQL.
-    if (form.ProjectSelection()) {
-        form.ProjectSelection()->hooks.ExpandPeriodMacros = [reports](const QString& sql) {
-            return reports->ExpandSql(sql);
-        };
-    }
+    if (form.ProjectSelection())
+        form.ProjectSelection()->SetReports(reports);
     return reports;
 }
 

@@ -357,6 +357,36 @@ TEST_F(PortalPagesTest, VideoPageOfTheCurrentDocument)
     form->close();
 }
 
+// "Actieve projecten" in the projects tab's command menu: the reports' period
+// is the query's, so the command is offered and filters the projects.
+TEST_F(PortalPagesTest, ActiveProjectsOfTheReportsPeriodFilterTheProjectsTab)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(form->Streams()->SetTab("Projecten"));
+    QApplication::processEvents();
+    auto* menu = form->findChild<QMenu*>("MenuProjectCommands");
+    ASSERT_NE(menu, nullptr);
+    QAction* active = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == "ActionProjectsSelectActive")
+            active = a;
+    ASSERT_NE(active, nullptr);
+    emit menu->aboutToShow();
+    ASSERT_TRUE(active->isEnabled()) << active->toolTip().toStdString();
+    active->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->StatusText().startsWith("Filter actieve projecten"))
+        << form->StatusText().toStdString();
+    // The condition is kept as the filter text with filtering left off, and
+    // every row is selected.
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    EXPECT_TRUE(ds.Filter().startsWith("prnr")) << ds.Filter().toStdString();
+    EXPECT_FALSE(ds.Filtered());
+    EXPECT_EQ(form->ReportsWidgets().gridPage->DBGrid1->SelectedCount(), ds.RecordCount());
+}
+
 // The project overviews on the projects tab: the current projects, the
 // user's own set from the selected rows (kept in the user settings and
 // shown by "Mijn Projecten"), and its reset.
