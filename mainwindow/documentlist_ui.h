@@ -43,7 +43,7 @@ public:
     // selected), each with its record's correspondent (`aan`).
     virtual QList<QPair<QString, QString>> SelectedRecordFiles() const = 0;
     // Loads a collection tree file as the collection, once the open one may
-    // be replaced; false when it was kept or nothing was read.
+    // be replaced; false when the open one was kept.
     virtual bool OpenCollectionFile(const QString& file) = 0;
 
 protected:

@@ -626,7 +626,11 @@ QList<QPair<QString, QString>> TWindowPanels::SelectedRecordFiles() const
 
 bool TWindowPanels::OpenCollectionFile(const QString& file)
 {
-    return m_w.m_portal.CheckVTnewsSavedAct() && m_w.m_portal.VTnewsFileOpenAccept(file);
+    if (!m_w.m_portal.CheckVTnewsSavedAct())
+        return false;
+    // A file that cannot be read says why itself.
+    m_w.m_portal.VTnewsFileOpenAccept(file);
+    return true;
 }
 
 QString TWindowPanels::RecordFileSelected() const
