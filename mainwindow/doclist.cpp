@@ -24,12 +24,6 @@ bool containsText(const QString& file, const QString& root)
     return !root.isEmpty() && file.contains(root, Qt::CaseInsensitive);
 }
 
-void report(const std::function<void(const QString&)>& sink, const QString& text)
-{
-    if (sink)
-        sink(text);
-}
-
 // The folder part of a Windows-form path, with its final delimiter.
 QString folderOf(const QString& file)
 {
@@ -145,33 +139,32 @@ QStringList ListviewOpenCheckedToList(const QList<TDocListEntry>& entries, const
 
 // ---- moving ----
 
-bool DocMove(const QString& source, const QString& target, const TDocMoveReport& out)
+bool TDocMover::Move(const QString& source, const QString& target)
 {
     if (source.compare(target, Qt::CaseInsensitive) == 0) {
-        report(
-            out.Status,
+        emit statusText(
             QStringLiteral("Bestand Bron- en Doelbestandsnaam zijn identiek: verplaatsing niet uitgevoerd"));
         return false;
     }
     const QString move = QStringLiteral("Bestand <") + source + QStringLiteral("> verplaatsen naar <") +
                          target + QStringLiteral(">");
-    report(out.Log, move);
-    report(out.Status, move);
+    emit logLine(move);
+    emit statusText(move);
     const bool exists = LocalPathExists(target);
     if (exists && MessageDlg(QStringLiteral("%1 bestaat: Overschrijven?").arg(target),
                              MsgDlgType::mtConfirmation, mbYesNo) != mrYes) {
-        report(out.Status, QStringLiteral("Verplaatsen afgebroken"));
+        emit statusText(QStringLiteral("Verplaatsen afgebroken"));
         return false;
     }
     QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath());
     QString error;
     switch (MoveFileNoReplace(source, target, exists, &error)) {
     case TMoveResult::Moved:
-        report(out.Status, QStringLiteral("succesvol verplaatst"));
+        emit statusText(QStringLiteral("succesvol verplaatst"));
         return true;
     case TMoveResult::TargetExists:
         // Made by someone else since the question: kept.
-        report(out.Status, QStringLiteral("Verplaatsen afgebroken"));
+        emit statusText(QStringLiteral("Verplaatsen afgebroken"));
         return false;
     case TMoveResult::SourceKept:
         MessageDlg(QStringLiteral("Bestand (%1) kon niet gewist worden, mogelijk in gebruik?").arg(source),
@@ -180,7 +173,7 @@ bool DocMove(const QString& source, const QString& target, const TDocMoveReport&
     case TMoveResult::Failed:
         break;
     }
-    report(out.Log, error);
+    emit logLine(error);
     MessageDlg(QStringLiteral("Bestand kon niet gekopieerd worden naar %1").arg(target),
                MsgDlgType::mtWarning, mbOK);
     return false;

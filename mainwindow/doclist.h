@@ -7,10 +7,9 @@
 // keeps existing files unless the user agrees to replace them.
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace tavo {
 
@@ -77,18 +76,22 @@ QStringList ListviewOpenCheckedToList(const QList<TDocListEntry>& entries, const
 
 // ---- moving, swapping, renaming ----
 
-// Where the window reports a move.
-struct TDocMoveReport
-{
-    std::function<void(const QString&)> Status;
-    std::function<void(const QString&)> Log;
-};
-
 // Moves one document file: refused when source and target are the same
 // name; an existing target is replaced only after "%s bestaat:
 // Overschrijven?" is answered Yes; the move itself never leaves the source
-// without a complete target (see MoveFileNoReplace).
-bool DocMove(const QString& source, const QString& target, const TDocMoveReport& report);
+// without a complete target (see MoveFileNoReplace). What it does goes to
+// the status line and the log as it goes.
+class TDocMover : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool Move(const QString& source, const QString& target);
+
+signals:
+    void statusText(const QString& text);
+    void logLine(const QString& text);
+};
 
 // The other side of a swap between a stream folder and the publication
 // folder: a file under the publication root goes back to the source root,

@@ -189,6 +189,8 @@ TDocumentList::TDocumentList(TRecordFileList& files, TWindowStatus& status, TPro
     : QObject(parent), m_files(files), m_status(status), m_settings(settings), m_window(window)
 {
     setObjectName(QStringLiteral("DocumentList"));
+    connect(&m_mover, &TDocMover::statusText, this, [this](const QString& text) { this->status(text); });
+    connect(&m_mover, &TDocMover::logLine, this, [](const QString& text) { LogLine(text); });
     buildDocumentList(parent);
     buildTrashList(parent);
 }
@@ -782,8 +784,7 @@ bool TDocumentList::DocSwap()
     const QString target = DocSwapTarget(file, DocSwapSourceRoot(m_files.Tab(), r), r.publ);
     if (target.compare(file, Qt::CaseInsensitive) == 0)
         return false;
-    const bool moved = DocMove(
-        file, target, {[this](const QString& t) { status(t); }, [](const QString& t) { LogLine(t); }});
+    const bool moved = m_mover.Move(file, target);
     if (moved)
         moveDone(item, target);
     return moved;
@@ -802,8 +803,7 @@ bool TDocumentList::DocMoveToCurrentCLoud(const QString& source)
                    MsgDlgType::mtWarning, mbOK);
         return false;
     }
-    if (!DocMove(source, target,
-                 {[this](const QString& t) { status(t); }, [](const QString& t) { LogLine(t); }}))
+    if (!m_mover.Move(source, target))
         return false;
     const int item = ListViewOPenFindIndex(source);
     if (item >= 0) {

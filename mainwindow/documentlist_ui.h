@@ -171,6 +171,7 @@ private:
     TWindowStatus& m_status;
     TProgramSettings& m_settings;
     DocumentListWindow& m_window;
+    TDocMover m_mover;
     TDocListView* m_list = nullptr;
     QWidget* m_panelTrash = nullptr;
     QTreeWidget* m_trash = nullptr; // made when the first file is put on it

@@ -70,9 +70,8 @@ TFolderPanel::TFolderPanel(TCurrentProject& project, TProgramSettings& settings,
 
     // Alt and a click asks for a preview; a plain click is the list's own.
     connect(RzShellListFolders, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (PreviewRequested && (QGuiApplication::keyboardModifiers() & Qt::AltModifier) && index.isValid() &&
-            m_model)
-            PreviewRequested(m_model->filePath(index));
+        if ((QGuiApplication::keyboardModifiers() & Qt::AltModifier) && index.isValid() && m_model)
+            emit previewRequested(m_model->filePath(index));
     });
     connect(RzShellComboFolders, &QComboBox::activated, this, [this] {
         LogLine(QStringLiteral("Voor closeup %1/%2")
@@ -105,9 +104,9 @@ QFileSystemModel* TFolderPanel::model()
 bool TFolderPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == RzShellListFolders->viewport() &&
-        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && DraggedOver) {
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
         const QObject* source = static_cast<QDropEvent*>(event)->source();
-        DraggedOver(source ? source->objectName() : QString());
+        emit draggedOver(source ? source->objectName() : QString());
     }
     if (watched == RzShellListFolders->viewport() && event->type() == QEvent::Drop && m_model)
         reportFilesKept(*static_cast<QDropEvent*>(event));

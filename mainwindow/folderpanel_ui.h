@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QComboBox;
 class QFileSystemModel;
 class QListView;
@@ -29,11 +27,6 @@ public:
     QComboBox* RzShellComboFolders = nullptr;
     QListView* RzShellListFolders = nullptr;
     QMenu* PopupMenuVstyle = nullptr;
-    // A click with Alt held on an entry of the list: its full path.
-    std::function<void(const QString& path)> PreviewRequested;
-    // A drag moves over the list: the object name of what it comes from
-    // ("" for a drag from another program).
-    std::function<void(const QString& source)> DraggedOver;
 
     // Refills the source box with its ten items (no item chosen).
     void CmbBoxFoldersSourceReset();
@@ -53,6 +46,13 @@ public:
     // 3 small icons.
     void SetViewStyle(int style);
     int ViewStyle() const { return m_viewStyle; }
+
+signals:
+    // A click with Alt held on an entry of the list: its full path.
+    void previewRequested(const QString& path);
+    // A drag moves over the list: the object name of what it comes from
+    // ("" for a drag from another program).
+    void draggedOver(const QString& source);
 
 protected:
     void showEvent(QShowEvent* event) override;

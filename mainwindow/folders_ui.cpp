@@ -91,15 +91,16 @@ void TFormPIndex::buildFolderPane(QWidget* page)
         box->insertWidget(box->indexOf(FolderPanel->RzShellComboFolders) + 1, galleryButton);
 
     // Alt and a click on the folder list: a page or picture in the browser.
-    FolderPanel->PreviewRequested = [this](const QString& path) { RzShellListFoldersClick(path); };
+    connect(FolderPanel, &TFolderPanel::previewRequested, this,
+            [this](const QString& path) { RzShellListFoldersClick(path); });
     // A drag over the folder list names where it comes from.
-    FolderPanel->DraggedOver = [this](const QString& source) {
+    connect(FolderPanel, &TFolderPanel::draggedOver, this, [this](const QString& source) {
         const QString caption = QStringLiteral("Sender") + FolderPanel->RzShellListFolders->objectName() +
                                 QStringLiteral(",Source:") + source;
         setWindowTitle(caption);
         m_status.Userinfo(caption);
         m_status.Userinfo(QStringLiteral("Dragging") + source);
-    };
+    });
     FolderPanel->RzShellComboFolders->setEnabled(false);
 
     m_folderSource.Attach(FolderPanel);

@@ -223,13 +223,13 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
     m_status.Attach(StatusLine, Memo1, MemoSql, MemoLog);
     m_recordFiles.Attach(m_documentList);
     // No register to show files of: the manual's demo videos instead.
-    m_recordFiles.ShowDemoVideos = [this] {
+    connect(&m_recordFiles, &TRecordFileList::demoVideosRequested, this, [this] {
         if (!m_settings.Addresses.DemoVideosUrl.isEmpty()) {
             m_browser.SetUrlBox(m_settings.Addresses.DemoVideosUrl);
             m_browser.WebBrowserGoToUrl();
             m_browser.SetTabbrowser();
         }
-    };
+    });
     createTimers();
     if (m_datamodule) {
         m_streamQuery = std::make_unique<TStreamQuery>(*m_datamodule, Parts(), *GridPage);
@@ -587,9 +587,8 @@ void TFormPIndex::createImportList()
     });
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
-    TGridDragDropServices dragDrop;
-    dragDrop.Stream = [this] { return m_panels.StreamLabel(); };
-    dragDrop.ImportDropped = [this](const QString& dropTargetText) {
+    m_gridDragDrop = new TGridDragDrop(GridPage->DBGrid1, m_panels, this);
+    connect(m_gridDragDrop, &TGridDragDrop::importDropped, this, [this](const QString& dropTargetText) {
         // The new record takes the values of the record it was dropped on,
         // this once.
         if (m_callbacks)
@@ -598,8 +597,7 @@ void TFormPIndex::createImportList()
         m_importList->CopyIngekomen();
         if (m_callbacks)
             m_callbacks->DropTargetText.clear();
-    };
-    m_gridDragDrop = new TGridDragDrop(GridPage->DBGrid1, std::move(dragDrop), this);
+    });
     connect(m_documentList, &TDocumentList::forwardRequested, this,
             [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); });
     connect(m_documentList, &TDocumentList::copiedForImport, this,
@@ -887,23 +885,21 @@ void TFormPIndex::buildTopBars()
             host.MenuOptionNames << (MenuOptionAction(p).isEmpty() ? MenuOptionPane(p) : MenuOptionAction(p));
         static TFtpAccountCheck ftpAccountCheck;
         host.FtpTester = &ftpAccountCheck;
-        host.AfterClose = [this](bool accepted) {
-            if (m_datamodule)
-                m_datamodule->Reconnect();
-            if (!m_settings.Switches.ExpertMode)
-                Setexpert();
-            UserChange();
-            ShowUserMenu();
-            if (accepted) {
-                ThisUserIniClose();
-                AllUsersIniClose();
-                // the publisher connects with the account as saved now
-                if (TFormTavoFTP* ftp = FormTavoFTP())
-                    ftp->readFtpSettings();
-            }
-            ProjectSelectedOK(ComboBoxListPrnr->currentText());
-        };
-        ActionMaintananceExecute(this, m_settings, host);
+        const bool accepted = ActionMaintananceExecute(this, m_settings, host) == QDialog::Accepted;
+        if (m_datamodule)
+            m_datamodule->Reconnect();
+        if (!m_settings.Switches.ExpertMode)
+            Setexpert();
+        UserChange();
+        ShowUserMenu();
+        if (accepted) {
+            ThisUserIniClose();
+            AllUsersIniClose();
+            // the publisher connects with the account as saved now
+            if (TFormTavoFTP* ftp = FormTavoFTP())
+                ftp->readFtpSettings();
+        }
+        ProjectSelectedOK(ComboBoxListPrnr->currentText());
     });
     buildUserlevelMenus(bar, tools, view);
     m_menuHelp = bar->addMenu(QStringLiteral("&Help"));

@@ -1,5 +1,6 @@
 #include "mainwindow/griddragdrop_ui.h"
 
+#include "database/streamservices.h"
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
@@ -10,8 +11,8 @@
 
 namespace tavo {
 
-TGridDragDrop::TGridDragDrop(TDBGrid* grid, TGridDragDropServices services, QObject* parent)
-    : QObject(parent), m_grid(grid), m_services(std::move(services))
+TGridDragDrop::TGridDragDrop(TDBGrid* grid, const StreamServices& streams, QObject* parent)
+    : QObject(parent), m_grid(grid), m_streams(streams)
 {
     m_grid->setAcceptDrops(true);
     m_grid->viewport()->setAcceptDrops(true);
@@ -20,7 +21,7 @@ TGridDragDrop::TGridDragDrop(TDBGrid* grid, TGridDragDropServices services, QObj
 
 bool TGridDragDrop::AcceptsDropFrom(const QObject* source) const
 {
-    const QString stream = m_services.Stream ? m_services.Stream() : QString();
+    const QString stream = m_streams.StreamLabel();
     const bool registers =
         stream == QLatin1String(kStreamIngekomen) || stream == QLatin1String(kStreamUitgegaan);
     return registers && source && source->objectName() == QLatin1String("ListViewDrop");
@@ -35,8 +36,7 @@ bool TGridDragDrop::DropAt(const QObject* source, const QPoint& pos)
         m_grid->setCurrentIndex(hit);
     Dataset* ds = m_grid->DataSet();
     const QString target = ds && ds->Active() && !ds->IsEmpty() ? DatasetRecordToTabText(*ds) : QString();
-    if (m_services.ImportDropped)
-        m_services.ImportDropped(target);
+    emit importDropped(target);
     return true;
 }
 

@@ -8,25 +8,18 @@
 #include <QObject>
 #include <QPoint>
 
-#include <functional>
-
 namespace tavo {
 
+class StreamServices;
 class TDBGrid;
-
-struct TGridDragDropServices
-{
-    std::function<QString()> Stream;
-    // The import list's checked files filed, the new record taking the
-    // values of `dropTargetText` (the record under the pointer, tab-joined).
-    std::function<void(const QString& dropTargetText)> ImportDropped;
-};
 
 class TGridDragDrop : public QObject
 {
     Q_OBJECT
 public:
-    TGridDragDrop(TDBGrid* grid, TGridDragDropServices services, QObject* parent = nullptr);
+    // `streams`: the stream the grid shows (its label), which decides
+    // whether a drop is taken.
+    TGridDragDrop(TDBGrid* grid, const StreamServices& streams, QObject* parent = nullptr);
 
     // Whether a drag from `source` may drop on the grid now.
     bool AcceptsDropFrom(const QObject* source) const;
@@ -35,12 +28,18 @@ public:
     // False (nothing done) when the drop is refused.
     bool DropAt(const QObject* source, const QPoint& pos);
 
+signals:
+    // The import list's checked files are to be filed, the new record taking
+    // the values of `dropTargetText` (the record under the pointer,
+    // tab-joined).
+    void importDropped(const QString& dropTargetText);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TDBGrid* m_grid;
-    TGridDragDropServices m_services;
+    const StreamServices& m_streams;
 };
 
 } // namespace tavo

@@ -327,8 +327,7 @@ void TRecordFileList::showDrawings(bool mustFindFiles)
 void TRecordFileList::FindDocsInTreeviewfiles()
 {
     if (!m_datamodule || !m_datamodule->Connected()) {
-        if (ShowDemoVideos)
-            ShowDemoVideos();
+        emit demoVideosRequested();
         return;
     }
     QStringList files;

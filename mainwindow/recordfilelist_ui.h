@@ -7,11 +7,11 @@
 
 #include "database/recordfileservices.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace tavo {
@@ -28,8 +28,9 @@ class TStreams;
 class TWindowStatus;
 struct TRecordKey;
 
-class TRecordFileList : public RecordFileServices
+class TRecordFileList : public QObject, public RecordFileServices
 {
+    Q_OBJECT
 public:
     // `datamodule` (may be null) holds the main query whose current row is
     // the record; `status` shows the index's progress; `project` is the
@@ -47,8 +48,6 @@ public:
     void SetStreams(TStreams* streams) { m_streams = streams; }
     // The grid selection that carries the record's files from now on.
     void SetSelection(TGridSelection* selection);
-    // Without a register the document list shows the manual's demo videos.
-    std::function<void()> ShowDemoVideos;
 
     TFileIndex& Index() const { return *m_index; }
     // The project whose files are listed.
@@ -109,6 +108,11 @@ public:
     void ListViewOpenSelectAll() override;
     void ListviewOpenDeleteSelected(bool confirm) override;
     void TreeviewFilesReread(bool all) override;
+
+signals:
+    // Without a register there are no files to list: the manual's demo
+    // videos instead.
+    void demoVideosRequested();
 
 private:
     QString tabname() const;

@@ -6,6 +6,7 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/startupvalues.h"
 #include "mainwindow/testform_ui.h"
+#include "mainwindow/windowstatus_ui.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/formbrowser_ui.h"
@@ -42,7 +43,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -273,6 +273,12 @@ void TStartupSteps::CreateAuxiliaryForm(TTavoStartup& startup, const QMetaObject
     createAuxiliaryForm(startup, form);
 }
 
+StatusServices* TStartupSteps::MainWindowStatus(TTavoStartup& startup) const
+{
+    auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    return window ? &window->Status() : nullptr;
+}
+
 const TStartupSteps& TStartupSteps::Defaults()
 {
     static const TStartupSteps steps;
@@ -459,9 +465,8 @@ TStartupOutcome TTavoStartup::runSteps()
                 NoteCreated(TAuxiliaryForms::ClassName(*form));
         }
     }
-    if (m_mainWindow)
-        if (auto* memo = m_mainWindow->findChild<QPlainTextEdit*>(QStringLiteral("MemoLog")))
-            memo->appendPlainText(QStringLiteral("TAVO started:") + StopwatchSecs());
+    if (StatusServices* status = m_steps.MainWindowStatus(*this))
+        status->MemoLogLine(QStringLiteral("TAVO started:") + StopwatchSecs());
     return TStartupOutcome::MessageLoop;
 }
 

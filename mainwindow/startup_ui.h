@@ -23,6 +23,7 @@
 
 namespace tavo {
 
+class StatusServices;
 class TDatamoduleTavo;
 class TProgramShell;
 class TTavoStartup;
@@ -50,6 +51,9 @@ public:
     virtual QString DBInfostr(TTavoStartup& startup) const;
     // Registers the auxiliary form of that type, when the program has it.
     virtual void CreateAuxiliaryForm(TTavoStartup& startup, const QMetaObject& form) const;
+    // The status of the main window made, whose log gets the start's last
+    // line; null when the window has none.
+    virtual StatusServices* MainWindowStatus(TTavoStartup& startup) const;
 
     // The program's steps.
     static const TStartupSteps& Defaults();

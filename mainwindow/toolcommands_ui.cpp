@@ -189,11 +189,17 @@ void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMe
     });
 }
 
+bool ToolMailer::Send(const TMailRequest& mail, QString* error)
+{
+    return SendTavoMail(mail, error);
+}
+
 void TToolCommands::sendMail(const TMailRequest& mail)
 {
     m_parts.status->Userinfo(QStringLiteral("Sendmail:") + mail.to);
     QString error;
-    const bool sent = MailSender ? MailSender(mail, &error) : SendTavoMail(mail, &error);
+    static ToolMailer desktop;
+    const bool sent = (m_mailer ? m_mailer : &desktop)->Send(mail, &error);
     if (!sent)
         ShowTimedMessage(QStringLiteral("Mail versturen niet gelukt") +
                          (error.isEmpty() ? QString() : u'\n' + error));

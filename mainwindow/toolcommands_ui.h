@@ -44,6 +44,16 @@ public:
     virtual QString ConnectionStatusHtml() const = 0;
 };
 
+// How the tools' mails leave: by default opened in the desktop's mail
+// program (SendTavoMail). A test hands one of its own that keeps them.
+class ToolMailer
+{
+public:
+    virtual ~ToolMailer() = default;
+    // False, with the reason in *error, when the mail could not be opened.
+    virtual bool Send(const TMailRequest& mail, QString* error);
+};
+
 struct TToolCommandParts
 {
     TDatamoduleTavo* datamodule = nullptr;
@@ -108,9 +118,8 @@ public:
     // "Selecteer folder" (test button "Test"): the folder dialog, titled
     // with the user's profile folder; the choice goes to the status line.
     void BrowseForFolder1Execute();
-    // How a mail leaves (the desktop's mail program unless a test sets it);
-    // false when it could not be opened.
-    std::function<bool(const TMailRequest& mail, QString* error)> MailSender;
+    // How a mail leaves (null: the desktop's mail program).
+    void SetMailer(ToolMailer* mailer) { m_mailer = mailer; }
 
     void BtnShowVarsClick();
     void BtnWindowsVarsClick();
@@ -166,6 +175,7 @@ private:
     void sendMail(const TMailRequest& mail);
 
     TToolCommandParts m_parts;
+    ToolMailer* m_mailer = nullptr;
     QTableWidget* StringGrid2 = nullptr; // the expert page's variables table
     QTimer* m_countDown = nullptr;
     QElapsedTimer m_countDownClock;

@@ -146,7 +146,7 @@ TFormAppInfo::TFormAppInfo(QWidget* parent) : QDialog(parent)
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 
-    Updater.Status = [this](const QString& text) { userinfo(text); };
+    connect(&Updater, &TSelfUpdate::statusText, this, [this](const QString& text) { userinfo(text); });
     ButtonUpdateElevationRequired->setVisible(IsServerInstallation(Updater.ProgramPath));
     connect(BitBtnHasUpdate, &QPushButton::clicked, this, [this] { BitBtnHasUpdateClick(); });
     connect(ButtonUpdateElevationRequired, &QPushButton::clicked, this,
@@ -263,15 +263,16 @@ void TFormAppInfo::ButtonUpdateElevationRequiredClick()
 void TFormAppInfo::BtnFNCCheckUpdatesClick()
 {
     const ButtonsLocked locked{BitBtnHasUpdate, ButtonUpdateElevationRequired, BtnCheckUpdates};
+    // The downloads are reported only while this check runs.
     struct Listening
     {
-        TSelfUpdate& updater;
+        QMetaObject::Connection progress, downloaded;
         ~Listening()
         {
-            updater.FileProgress = nullptr;
-            updater.FileDownloaded = nullptr;
+            QObject::disconnect(progress);
+            QObject::disconnect(downloaded);
         }
-    } listening{Updater};
+    } listening;
     Memo1->appendPlainText(QStringLiteral("Starting update"));
     FLastFile.clear();
     QString error;
@@ -291,10 +292,9 @@ void TFormAppInfo::BtnFNCCheckUpdatesClick()
     Memo1->appendPlainText(QStringLiteral("New version available :") + latest);
     Memo1->appendPlainText(QStringLiteral("Proceeding with update"));
     ProgressBar1->setValue(0);
-    Updater.FileProgress = [this](const QString& url, qint64 received, qint64 size) {
-        OnFileProgress(url, received, size);
-    };
-    Updater.FileDownloaded = [this](const QString& url, long status) { OnFileDownloaded(url, status); };
+    listening.progress = connect(&Updater, &TSelfUpdate::fileProgress, this, &TFormAppInfo::OnFileProgress);
+    listening.downloaded =
+        connect(&Updater, &TSelfUpdate::fileDownloaded, this, &TFormAppInfo::OnFileDownloaded);
     const bool ok = forceUpdate(latest);
     if (!ok)
         Memo1->appendPlainText(QStringLiteral("Update failed"));
@@ -302,11 +302,12 @@ void TFormAppInfo::BtnFNCCheckUpdatesClick()
                           MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
     Memo1->appendPlainText(QStringLiteral("Restarting application"));
-    if (RestartApplication) {
-        RestartApplication();
-        return;
-    }
-    const QString program = Updater.ProgramPath;
+    static ProgramRestart restart;
+    (m_restart ? m_restart : &restart)->Restart(Updater.ProgramPath);
+}
+
+void ProgramRestart::Restart(const QString& program)
+{
     if (!QProcess::startDetached(program, QCoreApplication::arguments().mid(1))) {
         ShowMessage(QStringLiteral("Het programma kon niet opnieuw worden gestart: ") + program);
         return;

@@ -17,11 +17,19 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 
-#include <functional>
-
 namespace tavo {
 
 class TUserSettings;
+
+// How the version window starts the updated program: by default the program
+// file with the same arguments, then every window closed so the main window
+// saves its work as on any close. A test hands one of its own.
+class ProgramRestart
+{
+public:
+    virtual ~ProgramRestart() = default;
+    virtual void Restart(const QString& program);
+};
 
 class TFormAppInfo : public QDialog
 {
@@ -51,10 +59,9 @@ public:
     // the server's status when it is in.
     void OnFileProgress(const QString& url, qint64 position, qint64 size);
     void OnFileDownloaded(const QString& url, long statusCode);
-    // Starts the updated program and closes this one (by default the
-    // program file with the same arguments, then every window closed so the
-    // main window saves its work as on any close).
-    std::function<void()> RestartApplication;
+    // What starts the updated program and closes this one (null: the
+    // default restart).
+    void SetRestart(ProgramRestart* restart) { m_restart = restart; }
 
     // The program file the window updates (the running one by default).
     TSelfUpdate Updater;
@@ -78,6 +85,7 @@ private:
     QString FLastFile;
     qint64 FLastSize = -1;
     qint64 FBarUnit = 1;
+    ProgramRestart* m_restart = nullptr;
 };
 
 // The window of the main window (one, made on first use).

@@ -207,13 +207,15 @@ bool VerifyUpdateSignature(const QByteArray& data, const QByteArray& signature, 
 
 // ---- the update ----
 
-TSelfUpdate::TSelfUpdate() : ProgramPath(QCoreApplication::applicationFilePath()) {}
+TSelfUpdate::TSelfUpdate(QObject* parent)
+    : QObject(parent), ProgramPath(QCoreApplication::applicationFilePath())
+{
+}
 
 void TSelfUpdate::status(const QString& text) const
 {
     LogLine(text);
-    if (Status)
-        Status(text);
+    emit statusText(text);
 }
 
 QString TSelfUpdate::programFileNameLower() const
@@ -263,11 +265,9 @@ bool TSelfUpdate::DownloadWithStatus(const QString& url, const QString& file, QS
 {
     status(url + QStringLiteral(" loading started"));
     TDownloadReport report;
-    if (FileProgress)
-        report.Progress = [this, &url](qint64 received, qint64 size) { FileProgress(url, received, size); };
+    report.Progress = [this, &url](qint64 received, qint64 size) { emit fileProgress(url, received, size); };
     const bool ok = DownloadToFile(url, file, error, &report);
-    if (FileDownloaded)
-        FileDownloaded(url, report.StatusCode);
+    emit fileDownloaded(url, report.StatusCode);
     status(url + QStringLiteral(" loading finished") +
            (ok ? QStringLiteral("result=true") : QStringLiteral("result=false")));
     return ok;

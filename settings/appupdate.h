@@ -11,9 +11,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
-
-#include <functional>
 
 namespace tavo {
 
@@ -71,8 +70,9 @@ bool VerifyUpdateSignature(const QByteArray& data, const QByteArray& signature, 
 
 // ---- the update ----
 
-class TSelfUpdate
+class TSelfUpdate : public QObject
 {
+    Q_OBJECT
 public:
     // The program file to replace (the running program's by default).
     QString ProgramPath;
@@ -81,15 +81,8 @@ public:
     QByteArray PublicKey;
     // The time of the backup name; now when invalid.
     QDateTime Now;
-    // Receives the status texts.
-    std::function<void(const QString&)> Status;
-    // Hear every download of the update: its progress (bytes received and
-    // the size, 0 while unknown), and its end with the server's HTTP status
-    // (0 when no answer came).
-    std::function<void(const QString& url, qint64 received, qint64 size)> FileProgress;
-    std::function<void(const QString& url, long statusCode)> FileDownloaded;
 
-    TSelfUpdate();
+    explicit TSelfUpdate(QObject* parent = nullptr);
 
     // The published version: BaseUrl + "mysql/" + the version file's name,
     // fetched into the temporary folder. "" with the message "No new version
@@ -119,6 +112,15 @@ public:
     // name removed first); the program file stays in place. False after the
     // message "Error renaming file !".
     bool BackupProgramFile(QString& backup) const;
+
+signals:
+    // The status texts (also in the program log).
+    void statusText(const QString& text) const;
+    // Every download of the update: its progress (bytes received and the
+    // size, 0 while unknown), and its end with the server's HTTP status (0
+    // when no answer came).
+    void fileProgress(const QString& url, qint64 received, qint64 size) const;
+    void fileDownloaded(const QString& url, long statusCode) const;
 
 private:
     void status(const QString& text) const;

@@ -879,8 +879,6 @@ int ActionMaintananceExecute(QWidget* mainWindow, TProgramSettings& settings, co
     LogLine(QStringLiteral("Usertype (%1)=%2")
                 .arg(g.Files.UserProfileIndex)
                 .arg(settings.ThisUser.Get().MenuOptions));
-    if (host.AfterClose)
-        host.AfterClose(result == QDialog::Accepted);
     return result;
 }
 

@@ -355,9 +355,6 @@ struct TPagesDlgHost
 {
     // The names of the window's menu options, in letter order (row 1 = "A").
     QStringList MenuOptionNames;
-    // Runs after the dialog has closed (OK or Cancel): reconnecting, applying
-    // the user's menus and, when `accepted`, saving the user's settings.
-    std::function<void(bool accepted)> AfterClose;
     // The check behind "Verbinding testen" (nullptr: the button says why it
     // is not there).
     TFtpAccountTester* FtpTester = nullptr;
@@ -368,7 +365,8 @@ TPagesDlg* PagesDlgOf(QWidget* mainWindow, TProgramSettings& settings);
 
 // The main window's "Onderhoud": prepares the dialog, shows it modally and
 // takes over what the user chose (profile, menu options). Returns the
-// dialog's result.
+// dialog's result (OK or Cancel), on which the window reconnects, applies
+// the user's menus and, when accepted, saves the user's settings.
 int ActionMaintananceExecute(QWidget* mainWindow, TProgramSettings& settings, const TPagesDlgHost& host);
 
 } // namespace tavo

@@ -224,34 +224,35 @@ TEST_F(DocListTest, SwapTargetsPerStream)
 TEST_F(DocListTest, MovesNeverReplaceATargetUnasked)
 {
     QStringList statuses;
-    const TDocMoveReport report{[&statuses](const QString& t) { statuses << t; }, {}};
+    TDocMover mover;
+    QObject::connect(&mover, &TDocMover::statusText, [&statuses](const QString& t) { statuses << t; });
     const QString a = file("Ingekomen/" + kProject + "/1001b000001__a.pdf", "bron");
     const QString b = file("Publ/" + kProject + "/1001b000001__a.pdf", "bestaand");
 
-    EXPECT_FALSE(DocMove(a, a.toUpper(), report));
+    EXPECT_FALSE(mover.Move(a, a.toUpper()));
     EXPECT_EQ(statuses.last(),
               "Bestand Bron- en Doelbestandsnaam zijn identiek: verplaatsing niet uitgevoerd");
 
     ui.AnswerMessage(mrNo);
-    EXPECT_FALSE(DocMove(a, b, report));
+    EXPECT_FALSE(mover.Move(a, b));
     EXPECT_EQ(ui.MessageTexts().last(), b + " bestaat: Overschrijven?");
     EXPECT_EQ(statuses.last(), "Verplaatsen afgebroken");
     EXPECT_EQ(readAll(local(a)), "bron");
     EXPECT_EQ(readAll(local(b)), "bestaand");
 
     ui.AnswerMessage(mrYes);
-    EXPECT_TRUE(DocMove(a, b, report));
+    EXPECT_TRUE(mover.Move(a, b));
     EXPECT_EQ(statuses.last(), "succesvol verplaatst");
     EXPECT_FALSE(QFile::exists(local(a)));
     EXPECT_EQ(readAll(local(b)), "bron");
 
     // Into a folder that is not there yet.
     const QString deep = "K:\\Publ\\" + kProject + "\\Bijlagen\\1001b000001__a.pdf";
-    EXPECT_TRUE(DocMove(b, deep, report));
+    EXPECT_TRUE(mover.Move(b, deep));
     EXPECT_EQ(readAll(local(deep)), "bron");
 
     ui.AnswerMessage(mrOk);
-    EXPECT_FALSE(DocMove("K:\\Ingekomen\\weg.pdf", "K:\\Publ\\weg.pdf", report));
+    EXPECT_FALSE(mover.Move("K:\\Ingekomen\\weg.pdf", "K:\\Publ\\weg.pdf"));
     EXPECT_EQ(ui.MessageTexts().last(), "Bestand kon niet gekopieerd worden naar K:\\Publ\\weg.pdf");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
 

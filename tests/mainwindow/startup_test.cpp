@@ -7,6 +7,7 @@
 #include "foundation/tavostyle_ui.h"
 #include "mainwindow/startupvalues.h"
 #include "mainwindow/testform_ui.h"
+#include "mainwindow/windowstatus_ui.h"
 
 #include "settings/checklist_ui.h"
 #include "settings/environmentchecks.h"
@@ -87,8 +88,9 @@ protected:
     QString instanceFolder() const { return sandbox.tempDir(); }
 
     // Steps without a database module and with a bare main window (caption
-    // "TAVO" and its log memo): the sequence itself is under test here; the
-    // real window on a real database is the program walk's.
+    // "TAVO" and its log memo, the status's log): the sequence itself is
+    // under test here; the real window on a real database is the program
+    // walk's.
     struct WithoutDatabase : TStartupSteps
     {
         void CreateDatabaseModule(TTavoStartup&) const override {}
@@ -101,8 +103,12 @@ protected:
             auto* memo = new QPlainTextEdit(window);
             memo->setObjectName("MemoLog");
             window->setCentralWidget(memo);
+            status = std::make_unique<TWindowStatus>(window, ProgramSettings().MyClouds);
+            status->Attach(nullptr, nullptr, nullptr, memo);
             return window;
         }
+        StatusServices* MainWindowStatus(TTavoStartup&) const override { return status.get(); }
+        mutable std::unique_ptr<TWindowStatus> status;
     };
     const WithoutDatabase withoutDatabase;
 

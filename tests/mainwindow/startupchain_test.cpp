@@ -177,6 +177,10 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
         << memo.toStdString();
     EXPECT_TRUE(memo.contains("Check directories----"));
     EXPECT_TRUE(memo.contains("GetRootIndex:"));
+    // The start's last line in the window's log.
+    const QString log = form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText();
+    EXPECT_TRUE(QRegularExpression("(^|\n)TAVO started:\\d\\d,\\d\\d\\d(\n|$)").match(log).hasMatch())
+        << log.toStdString();
     // The connection's lines name the database module's text, not the bare database name.
     EXPECT_EQ(memo.count(QRegularExpression(
                   "-----------Connecting To Database \\(MYSQL[^)]*\\) in \\d\\d,\\d\\d\\d\n")),

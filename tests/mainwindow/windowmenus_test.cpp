@@ -237,11 +237,17 @@ TEST_F(WindowMenusTest, FeedbackMailAndTheExpertPagesMailAndFolderTests)
     auto form = openWindow();
     auto* tools = form->findChild<TToolCommands*>();
     ASSERT_NE(tools, nullptr);
-    QList<TMailRequest> mails;
-    tools->MailSender = [&mails](const TMailRequest& mail, QString*) {
-        mails << mail;
-        return true;
-    };
+    struct KeptMails : ToolMailer
+    {
+        QList<TMailRequest> mails;
+        bool Send(const TMailRequest& mail, QString*) override
+        {
+            mails << mail;
+            return true;
+        }
+    } outbox;
+    tools->SetMailer(&outbox);
+    const QList<TMailRequest>& mails = outbox.mails;
     auto* feedback = form->findChild<QAction*>("ActionSendFeedback");
     ASSERT_NE(feedback, nullptr);
     ASSERT_TRUE(feedback->isEnabled());

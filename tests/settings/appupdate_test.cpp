@@ -250,6 +250,14 @@ protected:
     {
         return QDir(sandbox.root() + "/apps").entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
+    // A window's own updater aimed where the fixture's is.
+    void aimLikeTheFixture(TSelfUpdate& other) const
+    {
+        other.ProgramPath = updater.ProgramPath;
+        other.BaseUrl = updater.BaseUrl;
+        other.PublicKey = updater.PublicKey;
+        other.Now = updater.Now;
+    }
     // The program file is as it was and nothing was left beside it.
     void expectUntouched()
     {
@@ -266,7 +274,7 @@ protected:
 TEST_F(SelfUpdateTest, SignedUpdateReplacesTheProgramAndKeepsTheBackup)
 {
     QStringList statuses;
-    updater.Status = [&](const QString& s) { statuses << s; };
+    QObject::connect(&updater, &TSelfUpdate::statusText, [&](const QString& s) { statuses << s; });
     EXPECT_EQ(updater.GetLatestVersionFromWeb(), "3.0.5.1");
     ASSERT_TRUE(updater.forceUpdate("3.0.5.1"));
 
@@ -356,8 +364,7 @@ TEST_F(SelfUpdateTest, VersionWindowComparesByNumberAndUpdatesOnTheSecondPress)
 {
     serve("tavo.txt", "[Version]\r\nFileVersion=3.0.4.99\r\n");
     TFormAppInfo form;
-    form.Updater = updater;
-    form.Updater.Status = [&form](const QString& s) { form.userinfo(s); };
+    aimLikeTheFixture(form.Updater);
     form.show();
     EXPECT_EQ(form.windowTitle(), "Update serverinstallatie (3.0.4.165)");
     QStringList lines;
@@ -410,16 +417,20 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
         QFile::remove(m_program);
         m_program = sandbox.writeFile("apps/tavo", m_old);
         TFormAppInfo form;
-        form.Updater = updater;
-        int restarts = 0;
-        form.RestartApplication = [&restarts] { ++restarts; };
+        aimLikeTheFixture(form.Updater);
+        struct CountedRestart : ProgramRestart
+        {
+            QStringList programs;
+            void Restart(const QString& program) override { programs << program; }
+        } restarts;
+        form.SetRestart(&restarts);
         // While it downloads, no second check or update can start.
         QList<bool> enabledWhileLoading;
-        form.Updater.Status = [&](const QString&) {
+        QObject::connect(&form.Updater, &TSelfUpdate::statusText, [&](const QString&) {
             for (QPushButton* b :
                  {form.BitBtnHasUpdate, form.ButtonUpdateElevationRequired, form.BtnCheckUpdates})
                 enabledWhileLoading << b->isEnabled();
-        };
+        });
         ui.Clear();
         ui.AnswerMessage(mrOk).AnswerMessage(answer);
         form.BtnCheckUpdates->click();
@@ -445,7 +456,7 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
                   QFileInfo(m_root + "/" + m_folder + "newversion/mysql/tavo.txt").size());
         EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->maximum());
         EXPECT_EQ(ui.MessageTexts().last(), "Update complete. Would you like to restart the application?");
-        EXPECT_EQ(restarts, answer == mrYes ? 1 : 0);
+        EXPECT_EQ(restarts.programs, answer == mrYes ? QStringList{m_program} : QStringList());
         ASSERT_FALSE(enabledWhileLoading.isEmpty());
         EXPECT_FALSE(enabledWhileLoading.contains(true));
         EXPECT_TRUE(form.BtnCheckUpdates->isEnabled());
@@ -471,7 +482,7 @@ TEST_F(SelfUpdateTest, CheckUpdatesShowsTheServersStatusOfAMissingFile)
         serve("tavo.txt", "[Version]\r\nFileVersion=3.0.5.1\r\n");
         QFile::remove(m_root + "/" + m_folder + "newversion/mysql/" + c.missing);
         TFormAppInfo form;
-        form.Updater = updater;
+        aimLikeTheFixture(form.Updater);
         ui.Clear();
         form.BtnCheckUpdates->click();
         expectUntouched();

@@ -169,8 +169,6 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
     TPagesDlgHost host;
     host.MenuOptionNames = {"ActionAdres",      "ActionTaak",         "ActionIngekomen", "ActionUit",
                             "ActionTekeningen", "ActionActiviteiten", "ActionUrenopgave"};
-    bool accepted = false;
-    host.AfterClose = [&accepted](bool ok) { accepted = ok; };
 
     TPagesDlg* dlg = PagesDlgOf(&window, ProgramSettings());
     EXPECT_EQ(PagesDlgOf(&window, ProgramSettings()), dlg); // one dialog per window
@@ -181,8 +179,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
         dlg->ComboBoxUserprofile->setCurrentIndex(0);
         dlg->OKBtn->click();
     });
-    ActionMaintananceExecute(&window, ProgramSettings(), host);
-    EXPECT_TRUE(accepted);
+    EXPECT_EQ(ActionMaintananceExecute(&window, ProgramSettings(), host), QDialog::Accepted);
     EXPECT_EQ(column0, "ActionActiviteiten");
     EXPECT_EQ(ProgramSettings().Files.UserProfileIndex, 0);
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "AbCdefg");
@@ -191,8 +188,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
         dlg->ComboBoxUserprofile->setCurrentIndex(1);
         dlg->CancelBtn->click();
     });
-    ActionMaintananceExecute(&window, ProgramSettings(), host);
-    EXPECT_FALSE(accepted);
+    EXPECT_EQ(ActionMaintananceExecute(&window, ProgramSettings(), host), QDialog::Rejected);
     EXPECT_EQ(ProgramSettings().Files.UserProfileIndex, 1);
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "AbCdefg");
 
