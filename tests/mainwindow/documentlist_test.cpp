@@ -534,6 +534,32 @@ TEST_F(DocumentListWindowTest, APersonalisedCopyIsForTheSelectedContactAndWaitsO
     EXPECT_EQ(drop->topLevelItem(0)->text(0), "uitnodiging-Bakker");
 }
 
+// Without a register to list files of, the record's list hands over to the
+// manual's demo videos in the browser; without their address nothing opens.
+TEST_F(DocumentListWindowTest, WithoutARegisterTheDemoVideosOpenInTheBrowser)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_NE(pages, nullptr);
+    QComboBox* address = form->BrowserPage().UrlBox();
+    const QString videos =
+        QUrl::fromLocalFile(sandbox.writeFile("demo/videos.html", "<p>Demo</p>")).toString();
+    form->Datamodule()->MyConnection1.Close();
+
+    form->Settings().Addresses.DemoVideosUrl.clear();
+    QWidget* before = pages->currentWidget();
+    form->RecordFileList().FindDocsInTreeviewfiles();
+    EXPECT_NE(address->currentText(), videos);
+    EXPECT_EQ(pages->currentWidget(), before);
+
+    form->Settings().Addresses.DemoVideosUrl = videos;
+    form->RecordFileList().FindDocsInTreeviewfiles();
+    EXPECT_EQ(address->currentText(), videos);
+    EXPECT_EQ(pages->currentWidget(), form->findChild<QWidget*>("TabSheetBrowser"));
+}
+
 // A collection tree file among the record's files opens as the collection,
 // after the changed collection may be let go of; kept, it stays.
 TEST_F(DocumentListWindowTest, ACollectionFileOpensAsTheCollectionOnceTheOpenOneMayGo)
