@@ -226,6 +226,8 @@ TEST_F(DocListTest, MovesNeverReplaceATargetUnasked)
     QStringList statuses;
     TDocMover mover;
     QObject::connect(&mover, &TDocMover::statusText, [&statuses](const QString& t) { statuses << t; });
+    QStringList logged;
+    QObject::connect(&mover, &TDocMover::logLine, [&logged](const QString& t) { logged << t; });
     const QString a = file("Ingekomen/" + kProject + "/1001b000001__a.pdf", "bron");
     const QString b = file("Publ/" + kProject + "/1001b000001__a.pdf", "bestaand");
 
@@ -243,6 +245,7 @@ TEST_F(DocListTest, MovesNeverReplaceATargetUnasked)
     ui.AnswerMessage(mrYes);
     EXPECT_TRUE(mover.Move(a, b));
     EXPECT_EQ(statuses.last(), "succesvol verplaatst");
+    EXPECT_EQ(logged.last(), "Bestand <" + a + "> verplaatsen naar <" + b + ">");
     EXPECT_FALSE(QFile::exists(local(a)));
     EXPECT_EQ(readAll(local(b)), "bron");
 
@@ -254,6 +257,11 @@ TEST_F(DocListTest, MovesNeverReplaceATargetUnasked)
     ui.AnswerMessage(mrOk);
     EXPECT_FALSE(mover.Move("K:\\Ingekomen\\weg.pdf", "K:\\Publ\\weg.pdf"));
     EXPECT_EQ(ui.MessageTexts().last(), "Bestand kon niet gekopieerd worden naar K:\\Publ\\weg.pdf");
+    // The reason goes to the log after the move's own line.
+    ASSERT_GE(logged.size(), 2);
+    EXPECT_EQ(logged.at(logged.size() - 2),
+              "Bestand <K:\\Ingekomen\\weg.pdf> verplaatsen naar <K:\\Publ\\weg.pdf>");
+    EXPECT_FALSE(logged.last().isEmpty());
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
 
     // The low-level move and copy never replace an existing file.
