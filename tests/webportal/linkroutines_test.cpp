@@ -21,15 +21,15 @@ class LinkRoutinesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
+        settings.ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
         SetMakerPortalDomain("portal.example");
-        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234";
+        settings.ThisUser.Edit()->MyLastProject = "1234";
         SetPublProjectTextsSource([] { return TPublProjectTexts{"1234", "School", ""}; });
+        tree.setNodeContext(settings);
     }
     void TearDown() override
     {
         SetPublProjectTextsSource({});
-        ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
         ProjectPasswordList().clear();
         ResetHooks();
     }
@@ -37,6 +37,7 @@ protected:
     {
         return tree.addChild(parent, TNodeData(title, {}, link, {}));
     }
+    TProgramSettings settings;
     TLinkTree tree;
 };
 
@@ -70,20 +71,22 @@ TEST_F(LinkRoutinesTest, FullLinkJoinsRelativeLinksUpToTheFirstAbsoluteOne)
 
 TEST_F(LinkRoutinesTest, FillNodeContextPlaceholders)
 {
+    const TNodeContext context = tree.nodeContext();
     TNodeData local("Verslag bouw", "tekst", "abc.pdf", "Mon, 01 Jan 2024 10:00:00");
-    EXPECT_EQ(local.FillNodeContext("K:\\p\\docs", "#IMAGE.JPG#|#ITEMLINK#|#ITEMID#|#TITLE#|#ITEMDATE#"),
-              "K:\\p\\docsabc.jpg|abc.pdf|verslag|School|Mon, 01 Jan 2024 10:00:00");
+    EXPECT_EQ(
+        local.FillNodeContext(context, "K:\\p\\docs", "#IMAGE.JPG#|#ITEMLINK#|#ITEMID#|#TITLE#|#ITEMDATE#"),
+        "K:\\p\\docsabc.jpg|abc.pdf|verslag|School|Mon, 01 Jan 2024 10:00:00");
 
     TNodeData portal("t", "", "https://www.portal.example/1234/docs/0a1b.pdf?x=1", "");
-    EXPECT_EQ(portal.FillNodeContext("", "#ITEMLINKPNG# #ITEMLINKJPG#"),
+    EXPECT_EQ(portal.FillNodeContext(context, "", "#ITEMLINKPNG# #ITEMLINKJPG#"),
               "https://www.portal.example/1234/docs/0a1b.png https://www.portal.example/1234/docs/0a1b.jpg");
     TNodeData outside("t", "", "https://elders.example/a.pdf", "");
-    EXPECT_EQ(outside.FillNodeContext("", "#ITEMLINKJPG# #ITEMLINKPNG#"),
+    EXPECT_EQ(outside.FillNodeContext(context, "", "#ITEMLINKJPG# #ITEMLINKPNG#"),
               "#ITEMLINKJPG# https://www.portal.example/images/companylogo.png");
-    EXPECT_EQ(TNodeData().FillNodeContext("", "#ITEMLINK#"), "#");
+    EXPECT_EQ(TNodeData().FillNodeContext(context, "", "#ITEMLINK#"), "#");
 
     TNodeData column("t", "<div class=\"col-md-3\"><p>#ITEMTEXT#</p></div>rest van de tekst", "", "");
-    EXPECT_EQ(column.AsHtmlExport(), "<div class=\"col-md-3\"><p>rest van de tekst</p></div>");
+    EXPECT_EQ(column.AsHtmlExport(context), "<div class=\"col-md-3\"><p>rest van de tekst</p></div>");
 }
 
 // In the running program nothing but the database module knows the open
@@ -92,7 +95,7 @@ TEST_F(LinkRoutinesTest, ProjectPlaceholdersTakeTheOpenProjectsTexts)
 {
     SetPublProjectTextsSource([] { return TPublProjectTexts{"1234", "Brede school", "Nieuwbouw 2027"}; });
     const TNodeData node("Verslag", "", "a.pdf", "");
-    EXPECT_EQ(node.FillNodeContext("", "#PROMSCHR#|#TITLE#|#PRTOEL#|#ITEMTITLE#"),
+    EXPECT_EQ(node.FillNodeContext(tree.nodeContext(), "", "#PROMSCHR#|#TITLE#|#PRTOEL#|#ITEMTITLE#"),
               "Brede school|Brede school|Nieuwbouw 2027|Verslag");
     SetPublProjectTextsSource({});
 }
