@@ -4,6 +4,7 @@
 
 #include "foundation/stringgrid.h"
 #include "platform/hooks.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/nameaddress.h"
 #include "settings/tavopubl.h"
@@ -98,6 +99,36 @@ TEST_F(LinkRoutinesTest, ProjectPlaceholdersTakeTheOpenProjectsTexts)
     EXPECT_EQ(node.FillNodeContext(tree.nodeContext(), "", "#PROMSCHR#|#TITLE#|#PRTOEL#|#ITEMTITLE#"),
               "Brede school|Brede school|Nieuwbouw 2027|Verslag");
     SetPublProjectTextsSource({});
+}
+
+// A tree fills in what its owner's settings and project hold when it fills
+// them in, not what they held when it was handed them; a tree without an
+// owner fills in nothing of theirs.
+TEST_F(LinkRoutinesTest, NodeContextFollowsTheOwnersSettingsAndProject)
+{
+    TCurrentProject project(settings.ThisUser, settings.MyClouds);
+    settings.ThisSystem.Edit()->ChartPublicDir = "K:\\Charts\\Publiek\\";
+    settings.ThisSystem.Edit()->ChartManagementDir = "K:\\Charts\\Directie\\";
+    tree.setNodeContext(settings, &project);
+    const QString placeholders =
+        "#PRNR#|#TAVOCHARTPUBLIC#|#TAVOCHARTPROJECT#|#TAVOCHARTMANAGEMENT#|#ITEMLINKPNG#";
+    const TNodeData outside("t", "", "https://elders.example/a.pdf", "");
+    EXPECT_EQ(outside.FillNodeContext(tree.nodeContext(), "", placeholders),
+              "1234|K:\\Charts\\Publiek\\|K:\\Charts\\Publiek\\|K:\\Charts\\Directie\\|"
+              "https://www.portal.example/images/companylogo.png");
+    EXPECT_TRUE(VTWebDirsList(tree).contains("https://www.portal.example/1234/docs"));
+
+    project.SetProject("2040 Brug");
+    settings.ThisSystem.Edit()->HttpWWWroot = "https://portaal.example";
+    EXPECT_EQ(outside.FillNodeContext(tree.nodeContext(), "", placeholders),
+              "2040|K:\\Charts\\Publiek\\|K:\\Charts\\Publiek\\|K:\\Charts\\Directie\\|"
+              "https://portaal.example/images/companylogo.png");
+    EXPECT_EQ(VTWebDirsList(tree),
+              QStringList({"https://portaal.example/2040/docs", "https://portaal.example/2040/home"}));
+    EXPECT_EQ(VTNodeContext(tree, add(nullptr, "Plan", "plan.pdf"), "#PRNR#/#ITEMLINK#"), "2040/plan.pdf");
+
+    const TLinkTree scratch;
+    EXPECT_EQ(outside.FillNodeContext(scratch.nodeContext(), "", placeholders), "||||images/companylogo.png");
 }
 
 TEST_F(LinkRoutinesTest, TreeNodeTexts)
