@@ -89,11 +89,6 @@ TPublProjectTexts PublProjectTexts(const TProgramSettings& ASettings)
     return source ? source() : defaultProjectTexts(ASettings);
 }
 
-TPublProjectTexts PublProjectTexts()
-{
-    return PublProjectTexts(ProgramSettings());
-}
-
 // ---- TTavoPubl ----
 
 void TTavoPubl::Reset(const TProgramSettings& ASettings)

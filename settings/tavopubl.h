@@ -65,9 +65,6 @@ using PublProjectTextsSource = std::function<TPublProjectTexts()>;
 // the user's last project text as description, and no remark.
 void SetPublProjectTextsSource(PublProjectTextsSource ASource);
 TPublProjectTexts PublProjectTexts(const TProgramSettings& ASettings);
-// The same over the run's settings, for the link trees' node placeholders,
-// which are not handed their settings yet.
-TPublProjectTexts PublProjectTexts();
 
 // ---- the record ----
 

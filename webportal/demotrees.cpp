@@ -91,7 +91,8 @@ bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QStri
     return true;
 }
 
-bool WriteDemoUploadList(const QString& textFolder, const QString& publFolder, const QString& templatesFolder,
+bool WriteDemoUploadList(const TProgramSettings& settings, const QString& textFolder,
+                         const QString& publFolder, const QString& templatesFolder,
                          const QString& projectText, const QString& serverFolder, QString* error)
 {
     // the folders in the programs' own form: drive K: and backslashes
@@ -100,6 +101,7 @@ bool WriteDemoUploadList(const QString& textFolder, const QString& publFolder, c
     if (QFileInfo::exists(LocalPath(listFile)))
         return true;
     TLinkTree tree(TLinkTree::Kind::WebIndex);
+    tree.setNodeContext(settings);
     const QString menuFile = JoinPath(JoinPath(textFolder, projectText), QStringLiteral("menuacces.dat"));
     if (!VTLoadFromFile(tree, menuFile) || tree.isEmpty()) {
         if (error)

@@ -11,6 +11,8 @@
 
 namespace tavo {
 
+class TProgramSettings;
+
 // Writes "project.dat", "menuacces.dat" and "menuacces.txt" into the
 // project's text folder (made when missing), each only when it is not there
 // yet. The web index is the one the webmenu wizard makes on the web root
@@ -29,8 +31,10 @@ inline constexpr const char* kDemoWebUser = "opdrachtgever@example.nl";
 // sitemap and the site's common files, written into the project's
 // publication folder), handed over for the publishing program in
 // "PublRemote.ini" there with `serverFolder` as the server location. Only
-// when that file is not there yet. False with the reason in *error.
-bool WriteDemoUploadList(const QString& textFolder, const QString& publFolder, const QString& templatesFolder,
+// when that file is not there yet. The pages take the web root and the
+// current project of the settings. False with the reason in *error.
+bool WriteDemoUploadList(const TProgramSettings& settings, const QString& textFolder,
+                         const QString& publFolder, const QString& templatesFolder,
                          const QString& projectText, const QString& serverFolder, QString* error = nullptr);
 
 } // namespace tavo

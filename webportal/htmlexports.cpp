@@ -39,17 +39,19 @@ QString VTNodeHtmlItem(const TLinkTree& tree, const TVTNode* node, bool asHeadin
         html = asHeading ? HtmlHeading(text, node->level())
                          : QStringLiteral("<b>") + text + QStringLiteral("</b><br>");
     if (withDescription && !node->data.fields[kFieldDescription].isEmpty())
-        html += node->data.AsHtmlExport() + (asHeading ? QString() : QStringLiteral("<br>"));
+        html +=
+            node->data.AsHtmlExport(tree.nodeContext()) + (asHeading ? QString() : QStringLiteral("<br>"));
     return html;
 }
 
 QString VTHtmlItems(const TLinkTree& tree, const TVTNode* node)
 {
+    const TNodeContext context = tree.nodeContext();
     QString text;
     for (const TVTNode* n = node; n; n = n->nextSibling()) {
         if (!n->checked())
             continue;
-        text += n->data.FillNodeContext(QString(), n->data.fields[kFieldDescription]);
+        text += n->data.FillNodeContext(context, QString(), n->data.fields[kFieldDescription]);
         if (text.contains(QLatin1String("#CHILDNODES#")) && n->firstChild())
             text.replace(QStringLiteral("#CHILDNODES#"),
                          QStringLiteral("\r\n") + VTHtmlItems(tree, n->firstChild()));
@@ -163,17 +165,18 @@ bool isImageLink(const QString& link)
 // and description and one line per gallery node; a Bootstrap description
 // is its own item, else `item` makes it.
 QString bootstrapGallery(const TLinkTree& tree, const QString& templateText,
-                         const std::function<QString(const TNodeData&)>& item)
+                         const std::function<QString(const TNodeContext&, const TNodeData&)>& item)
 {
     const TVTNode* first = tree.firstNode();
     if (!first)
         return {};
+    const TNodeContext context = tree.nodeContext();
     QStringList lines;
     for (const TVTNode* n : VTGalleryNodes(tree)) {
         const QString html = TTavoImageBS::HtmlContainsBootstrap(n->data.fields[kFieldDescription])
-                                 ? n->data.AsHtmlExport()
-                                 : item(n->data);
-        lines << n->data.FillNodeContext(QString(), html) + QStringLiteral("\r\n");
+                                 ? n->data.AsHtmlExport(context)
+                                 : item(context, n->data);
+        lines << n->data.FillNodeContext(context, QString(), html) + QStringLiteral("\r\n");
     }
     QString page = templateText;
     page.replace(QStringLiteral("#TITLE#"), first->data.fields[kFieldTitle].toHtmlEscaped());
@@ -186,16 +189,17 @@ QString bootstrapGallery(const TLinkTree& tree, const QString& templateText,
 
 QString VTThumbnailGallery(const TLinkTree& tree, const QString& templateText)
 {
-    return bootstrapGallery(tree, templateText, [](const TNodeData& d) {
-        return isImageLink(d.fields[kFieldLink]) ? d.AsHtmlBSGaleryListItem(300, 300)
+    return bootstrapGallery(tree, templateText, [](const TNodeContext& context, const TNodeData& d) {
+        return isImageLink(d.fields[kFieldLink]) ? d.AsHtmlBSGaleryListItem(context, 300, 300)
                                                  : d.AsHtmlBSGaleryListItemNoImage();
     });
 }
 
 QString VTBimGallery(const TLinkTree& tree, const QString& templateText, const QString& rootLink)
 {
-    return bootstrapGallery(tree, templateText,
-                            [&](const TNodeData& d) { return d.AsHtmlBIMGaleryListItemNoImage(rootLink); });
+    return bootstrapGallery(tree, templateText, [&](const TNodeContext& context, const TNodeData& d) {
+        return d.AsHtmlBIMGaleryListItemNoImage(context, rootLink);
+    });
 }
 
 QString VTTavoGalleryBlueImp(const TLinkTree& tree, const QString& templateText)
@@ -203,12 +207,13 @@ QString VTTavoGalleryBlueImp(const TLinkTree& tree, const QString& templateText)
     const TVTNode* first = tree.firstNode();
     if (!first)
         return {};
+    const TNodeContext context = tree.nodeContext();
     QStringList lines;
     for (const TVTNode* n : VTGalleryNodes(tree)) {
         const QString item = n->data.fields[kFieldLink].isEmpty()
                                  ? n->data.AsHtmlBSGaleryListItemNoImage()
                                  : n->data.AsHtmlGalleryListItemBlueImp(QStringLiteral("NoSerie"));
-        lines << n->data.FillNodeContext(QString(), item);
+        lines << n->data.FillNodeContext(context, QString(), item);
     }
     QString page = templateText;
     page.replace(QStringLiteral("#TITLE#"), first->data.fields[kFieldTitle].toHtmlEscaped());
@@ -225,7 +230,7 @@ void DoXMLitems(const TLinkTree& tree, const TVTNode* node, const QString& autho
     for (const TVTNode* n = node; n; n = n->nextSibling()) {
         ++count;
         RssAddItem(lines, VTTitlePath(tree, n, QStringLiteral(" - ")), n->data.fields[kFieldLink],
-                   n->data.AsHtmlExport(), author, n->data.fields[kFieldDate], QString());
+                   n->data.AsHtmlExport(tree.nodeContext()), author, n->data.fields[kFieldDate], QString());
         if (n->firstChild())
             DoXMLitems(tree, n->firstChild(), author, lines, count);
     }
@@ -356,9 +361,10 @@ QStringList VTree2Varlist(const TLinkTree& tree, const TVTNode* node)
 QStringList VTSelectedToText(const TLinkTree& tree, const QString& format)
 {
     const QString f = format.isEmpty() ? QStringLiteral("#ITEMTITLE#\t#ITEMLINK#") : format;
+    const TNodeContext context = tree.nodeContext();
     QStringList lines;
     for (const TVTNode* n : VTSelectedNodes(tree))
-        lines << n->data.AsTxtExport(f);
+        lines << n->data.AsTxtExport(context, f);
     return lines;
 }
 

@@ -4,9 +4,7 @@
 #include "foundation/strings.h"
 #include "platform/hooks.h"
 #include "settings/clouds.h"
-#include "settings/globals.h"
 #include "settings/nameaddress.h"
-#include "settings/pathgetters.h"
 #include "webportal/linktreeservices.h"
 
 #include <QUrl>
@@ -31,11 +29,6 @@ const QString& linkOf(const TVTNode* node)
 bool isDrivePath(const QString& link)
 {
     return link.size() >= 3 && link.at(1) == u':' && link.at(2) == u'\\';
-}
-
-QString siteRoot()
-{
-    return ProgramSettings().ThisSystem.Get().HttpWWWroot;
 }
 
 constexpr int kSearchLimit = 1000;
@@ -197,7 +190,7 @@ QString VTNodeLinkOrPath(const TLinkTree& tree, const TVTNode* node)
     if (!hasRecord(node))
         return {};
     const QString& link = linkOf(node);
-    const QString root = siteRoot();
+    const QString root = tree.nodeContext().siteRoot;
     if (link.contains(QStringLiteral("//")) || isDrivePath(link) || link.startsWith(QStringLiteral("\\\\")) ||
         (!root.isEmpty() && link.startsWith(root)))
         return link;
@@ -210,7 +203,8 @@ QString VTNodeContext(const TLinkTree& tree, const TVTNode* node, const QString&
         return QStringLiteral("#");
     if (!hasRecord(node))
         return {};
-    return node->data.FillNodeContext(VTFullLink(tree, node->parent, QStringLiteral("/")), html);
+    return node->data.FillNodeContext(tree.nodeContext(), VTFullLink(tree, node->parent, QStringLiteral("/")),
+                                      html);
 }
 
 QString VTRelativeLink(const TLinkTree& tree, const TVTNode* node)
@@ -271,8 +265,9 @@ void VTAddFolders(const TLinkTree& tree, QStringList& list)
 
 QStringList VTWebDirsList(const TLinkTree& tree)
 {
-    const QString r = TrimTrailingChar(siteRoot(), u'/');
-    const QString prnr = NodeContextPrnr();
+    const TNodeContext context = tree.nodeContext();
+    const QString r = TrimTrailingChar(context.siteRoot, u'/');
+    const QString& prnr = context.prnr;
     QStringList list{r + u'/' + prnr + QStringLiteral("/docs"), r + u'/' + prnr + QStringLiteral("/home")};
     VTAddFolders(tree, list);
     list.removeDuplicates();
@@ -339,16 +334,16 @@ QStringList& ProjectPasswordList()
 
 namespace {
 
-QString portalDomain()
+QString portalDomain(const TLinkTree& tree)
 {
     const TLinkKindSettings& s = LinkKindSettings();
     if (!s.portalDomain.isEmpty())
         return s.portalDomain;
-    const QString host = QUrl(siteRoot()).host();
+    const QString host = QUrl(tree.nodeContext().siteRoot).host();
     return host.isEmpty() ? MakerPortalDomain() : host;
 }
 
-int linkKind(const TVTNode* node, const TMyclouds* clouds)
+int linkKind(const TLinkTree& tree, const TVTNode* node, const TMyclouds* clouds)
 {
     const QString& link = linkOf(node);
     const QString l = link.toLower();
@@ -361,7 +356,7 @@ int linkKind(const TVTNode* node, const TMyclouds* clouds)
         kind = 21;
     // Of the portal and store rules only the first that applies counts.
     const TLinkKindSettings& s = LinkKindSettings();
-    const std::pair<QString, int> stores[] = {{portalDomain(), 10},
+    const std::pair<QString, int> stores[] = {{portalDomain(tree), 10},
                                               {s.sharePoint, 16},
                                               {s.oneDrivePersonal, 12},
                                               {s.googleDrive, 13},
@@ -387,25 +382,24 @@ int linkKind(const TVTNode* node, const TMyclouds* clouds)
 
 } // namespace
 
-int VTLinkKind(const TLinkTree&, const TVTNode* node, int column, const TMyclouds* clouds)
+int VTLinkKind(const TLinkTree& tree, const TVTNode* node, int column, const TMyclouds* clouds)
 {
     if (column != 0 || !hasRecord(node))
         return -1;
-    return linkKind(node, clouds);
+    return linkKind(tree, node, clouds);
 }
 
 int VTnavLinkKind(const TLinkTree& tree, const TVTNode* node, int column, const TMyclouds* clouds)
 {
     if (column != 0 || !hasRecord(node))
         return -1;
-    int kind = linkKind(node, clouds);
+    int kind = linkKind(tree, node, clouds);
     if (IsWebUserNode(node)) {
         // A bare name is a user still waiting for a password.
         const QStringList list = ProjectPasswordList();
         const int line = PasswordLineIndex(list, WebUserName(node));
         kind = line >= 0 && !list.at(line).section(u':', 1).trimmed().isEmpty() ? 24 : 23;
     }
-    Q_UNUSED(tree);
     return kind;
 }
 

@@ -102,7 +102,7 @@ QString VTNodeStreamTab(const TLinkTree& tree, const TVTNode* node);
 // matches.
 struct TLinkKindSettings
 {
-    QString portalDomain; // "" = the domain of HttpWWWroot, else MakerPortalDomain()
+    QString portalDomain; // "" = the domain of the tree's web root, else MakerPortalDomain()
     QString sharePoint = QStringLiteral(".sharepoint.com/sites");
     QString oneDrivePersonal = QStringLiteral("-my.sharepoint.com");
     QString googleDrive = QStringLiteral("drive.google.com");

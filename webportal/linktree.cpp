@@ -28,6 +28,17 @@ TLinkTree::TLinkTree(Kind kind, QObject* parent) : QAbstractItemModel(parent), m
 
 TLinkTree::~TLinkTree() = default;
 
+void TLinkTree::setNodeContext(const TProgramSettings& settings, const TCurrentProject* project)
+{
+    m_contextSettings = &settings;
+    m_contextProject = project;
+}
+
+TNodeContext TLinkTree::nodeContext() const
+{
+    return m_contextSettings ? NodeContextOf(*m_contextSettings, m_contextProject) : TNodeContext();
+}
+
 QStringList TLinkTree::columnCaptions(Kind kind)
 {
     if (kind == Kind::WebIndex)

@@ -142,6 +142,15 @@ public:
     QModelIndex indexOf(const TVTNode* node, int column = 0) const;
     static TVTNode* nodeOf(const QModelIndex& index);
 
+    // ---- the node context ----
+    // The settings and the current project the node placeholders and the
+    // portal's links of this tree take their values from: the tree's owner
+    // hands those it holds, which live longer than the tree. A tree without
+    // them (one read only to be copied) fills every value in empty.
+    void setNodeContext(const TProgramSettings& settings, const TCurrentProject* project = nullptr);
+    // The values as they are now (the project may have changed since).
+    TNodeContext nodeContext() const;
+
     // A remark of the link routines about this tree (a link that does not
     // fit its place): to whoever listens to `remark` (the program's log
     // window), else to the program log.
@@ -159,6 +168,8 @@ private:
     static bool contains(const TVTNode* node, const TVTNode* other);
 
     Kind m_kind;
+    const TProgramSettings* m_contextSettings = nullptr;
+    const TCurrentProject* m_contextProject = nullptr;
     std::unique_ptr<TVTNode> m_root;
     TVTNode* m_focused = nullptr;
 };

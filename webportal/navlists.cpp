@@ -4,7 +4,6 @@
 #include "foundation/strings.h"
 #include "platform/userinteraction.h"
 #include "settings/nameaddress.h"
-#include "settings/pathgetters.h"
 #include "webportal/linkroutines.h"
 
 #include <QStringList>
@@ -72,7 +71,7 @@ void siteMapLevel(const QString& prefix, const TLinkTree& tree, const TVTNode* f
                   const TVTNode* stop, QStringList& lines)
 {
     lines << QStringLiteral("<ul>");
-    const QString root = GetHttpWWWRoot().toLower();
+    const QString root = tree.nodeContext().webRoot.toLower();
     for (const TVTNode* node = first; node && node != stop; node = node->nextSibling()) {
         QString link = VTFullLink(tree, node, QStringLiteral("/"));
         if (link.isEmpty() || !VTIsMenuItem(tree, node) || !checkedOrMixed(node) || !node->selected())
@@ -214,7 +213,7 @@ QString VTNodeContextHtml(const TLinkTree& tree, const TVTNode* node, const QStr
     data.fields[kFieldLink] = IsSafeLinkAddress(link) ? HtmlEscape(link) : QString();
     QString path = VTFullLink(tree, node->parent, QStringLiteral("/"));
     path = IsSafeLinkAddress(path) ? HtmlEscape(path) : QString();
-    return data.FillNodeContext(path, html);
+    return data.FillNodeContext(tree.nodeContext(), path, html);
 }
 
 bool VTIsMenuItem(const TLinkTree& tree, const TVTNode* node)
@@ -234,7 +233,7 @@ QString MenuIconImg(const QString& title)
 QString VTSitemapLink(const TLinkTree& tree, const TVTNode* node, const QString& link)
 {
     QString entry = HtmlLink(HtmlEscape(titleOf(tree, node)), link, QStringLiteral("fr_main"));
-    const QString root = GetHttpWWWRoot().toLower();
+    const QString root = tree.nodeContext().webRoot.toLower();
     if (node && !root.isEmpty() && link.toLower().contains(root) && !node->firstChild() &&
         node->level() > 1 && IsSafeLinkAddress(link))
         entry = HtmlRssButton(link) + u' ' + entry;

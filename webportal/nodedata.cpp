@@ -4,6 +4,7 @@
 #include "settings/imageitem.h"
 #include "settings/nameaddress.h"
 #include "settings/pathgetters.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavopubl.h"
 
 namespace tavo {
@@ -51,14 +52,24 @@ QString linkVariant(const QString& link, const QString& ext)
 
 } // namespace
 
-QString NodeContextPrnr()
+TNodeContext NodeContextOf(const TProgramSettings& settings, const TCurrentProject* project)
 {
-    return GetCurrentPrnr();
+    const TPaths paths = project ? TPaths(settings, *project) : TPaths(settings);
+    const TPublProjectTexts texts = PublProjectTexts(settings);
+    TNodeContext context;
+    context.prnr = paths.GetCurrentPrnr();
+    context.projectDescription = texts.promschr;
+    context.projectExplanation = texts.prtoel;
+    context.siteRoot = settings.ThisSystem.Get().HttpWWWroot;
+    context.webRoot = paths.GetHttpWWWRoot();
+    context.chartPublicDir = paths.GetChartPublicDir();
+    context.chartManagementDir = paths.GetChartManagementDir();
+    return context;
 }
 
-QString BimGalleryIconUrl()
+QString BimGalleryIconUrl(const TNodeContext& context)
 {
-    return GetHttpWWWRoot() + QStringLiteral("images/IFCZIP.png");
+    return context.webRoot + QStringLiteral("images/IFCZIP.png");
 }
 
 QString TNodeData::FieldValue(int Afieldindex) const
@@ -68,30 +79,26 @@ QString TNodeData::FieldValue(int Afieldindex) const
     return fields[static_cast<size_t>(Afieldindex)];
 }
 
-QString TNodeData::FillNodeContext(const QString& AitemPath, const QString& AHtmlStr) const
+QString TNodeData::FillNodeContext(const TNodeContext& context, const QString& AitemPath,
+                                   const QString& AHtmlStr) const
 {
     QString link = fields[kFieldLink];
     if (!link.contains(u'/'))
         link = AitemPath + link;
 
-    const QString prnr = NodeContextPrnr();
-    const TPublProjectTexts project = PublProjectTexts();
-    const QString description = project.promschr;
-    const QString explanation = project.prtoel;
-
     QString s = AHtmlStr;
-    s.replace(QStringLiteral("#PRNR#"), prnr);
-    s.replace(QStringLiteral("#PROMSCHR#"), description);
-    s.replace(QStringLiteral("#TITLE#"), description);
-    s.replace(QStringLiteral("#PRTOEL#"), explanation);
+    s.replace(QStringLiteral("#PRNR#"), context.prnr);
+    s.replace(QStringLiteral("#PROMSCHR#"), context.projectDescription);
+    s.replace(QStringLiteral("#TITLE#"), context.projectDescription);
+    s.replace(QStringLiteral("#PRTOEL#"), context.projectExplanation);
     s.replace(QStringLiteral("#ITEMTITLE#"), fields[kFieldTitle]);
     s.replace(QStringLiteral("#ITEMTEXT#"), fields[kFieldDescription]);
     s.replace(QStringLiteral("#ALTTEXT#"), fields[kFieldTitle]);
     if (s.contains(QStringLiteral("#TAVOCHART"))) {
         s.replace(QStringLiteral("#TAVOCHARTDIR#"), GetUserAppdataDir());
-        s.replace(QStringLiteral("#TAVOCHARTMANAGEMENT#"), GetChartManagementDir());
-        s.replace(QStringLiteral("#TAVOCHARTPROJECT#"), GetChartPublicDir());
-        s.replace(QStringLiteral("#TAVOCHARTPUBLIC#"), GetChartPublicDir());
+        s.replace(QStringLiteral("#TAVOCHARTMANAGEMENT#"), context.chartManagementDir);
+        s.replace(QStringLiteral("#TAVOCHARTPROJECT#"), context.chartPublicDir);
+        s.replace(QStringLiteral("#TAVOCHARTPUBLIC#"), context.chartPublicDir);
     }
     s.replace(QStringLiteral("#ITEMLINK#"),
               fields[kFieldLink].isEmpty() ? QStringLiteral("#") : fields[kFieldLink]);
@@ -114,16 +121,16 @@ QString TNodeData::FillNodeContext(const QString& AitemPath, const QString& AHtm
     // company logo stands in.
     if (s.contains(QStringLiteral("#ITEMLINKPNG#")))
         s.replace(QStringLiteral("#ITEMLINKPNG#"),
-                  GetHttpWWWRoot() + QStringLiteral("images/companylogo.png"));
+                  context.webRoot + QStringLiteral("images/companylogo.png"));
     return s;
 }
 
-QString TNodeData::AsTxtExport(const QString& Aformatstr) const
+QString TNodeData::AsTxtExport(const TNodeContext& context, const QString& Aformatstr) const
 {
-    return FillNodeContext(QString(), Aformatstr);
+    return FillNodeContext(context, QString(), Aformatstr);
 }
 
-QString TNodeData::AsHtmlExport() const
+QString TNodeData::AsHtmlExport(const TNodeContext& context) const
 {
     QString d = fields[kFieldDescription];
     if (TTavoImageBS::HtmlContainsBootstrap(d)) {
@@ -131,7 +138,7 @@ QString TNodeData::AsHtmlExport() const
         TTavoImageBS::TemplateSplit(d, rest);
         d.replace(QStringLiteral("#ITEMTEXT#"), rest);
     }
-    return FillNodeContext(QString(), d);
+    return FillNodeContext(context, QString(), d);
 }
 
 QString TNodeData::AsTreenodeText() const
@@ -158,7 +165,7 @@ namespace {
 const char* const kGalleryColumn = "col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6";
 }
 
-QString TNodeData::AsHtmlBSGaleryListItem(int Aheigth, int Awidth) const
+QString TNodeData::AsHtmlBSGaleryListItem(const TNodeContext& context, int Aheigth, int Awidth) const
 {
     QString s =
         QStringLiteral("<div class=\"%1\"><div  class=\"thumbnail\"><a href=\"#ITEMLINK#\">#ITEMTITLE#"
@@ -176,8 +183,8 @@ QString TNodeData::AsHtmlBSGaleryListItem(int Aheigth, int Awidth) const
     s.replace(QStringLiteral("#ALTTEXT#"), fields[kFieldTitle]);
     s.replace(QStringLiteral("#HEIGHT#"), QString::number(Aheigth));
     s.replace(QStringLiteral("#WIDTH#"), QString::number(Awidth));
-    s.replace(QStringLiteral("#CHARTDIRPUBLIC#"), GetChartPublicDir());
-    s.replace(QStringLiteral("#CHARTDIRMANAGEMENT#"), GetChartManagementDir());
+    s.replace(QStringLiteral("#CHARTDIRPUBLIC#"), context.chartPublicDir);
+    s.replace(QStringLiteral("#CHARTDIRMANAGEMENT#"), context.chartManagementDir);
     s.replace(QStringLiteral("#CHARTDIR#"), GetUserAppdataDir());
     return s;
 }
@@ -191,12 +198,12 @@ QString TNodeData::AsHtmlBSGaleryListItemNoImage() const
     return s.replace(QStringLiteral("#ITEMTEXT#"), fields[kFieldDescription]);
 }
 
-QString TNodeData::AsHtmlBIMGaleryListItemNoImage(const QString& Arootlink) const
+QString TNodeData::AsHtmlBIMGaleryListItemNoImage(const TNodeContext& context, const QString& Arootlink) const
 {
     QString s =
         QStringLiteral("<div class=\"%1\"><div  class=\"thumbnail\"><a href=\"#ROOTLINK#?#ITEMLINK#\">"
                        "<img src=\"%2\"><b>#ITEMTITLE#</b><br></a><p>#ITEMTEXT#</p></div></div>")
-            .arg(QLatin1String(kGalleryColumn), BimGalleryIconUrl());
+            .arg(QLatin1String(kGalleryColumn), BimGalleryIconUrl(context));
     s.replace(QStringLiteral("#ROOTLINK#"), Arootlink);
     s.replace(QStringLiteral("#ITEMTEXT#"), fields[kFieldDescription]);
     s.replace(QStringLiteral("#ITEMLINK#"), fields[kFieldLink]);

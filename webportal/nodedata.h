@@ -16,13 +16,28 @@ inline constexpr int kFieldLink = 2;
 inline constexpr int kFieldDate = 3;
 inline constexpr int kNodeFieldCount = 4;
 
-// The project texts of the node placeholders are those the database module
-// loaded with the open project (PublProjectTexts); the project number is the
-// current one (GetCurrentPrnr). A remark of the link routines goes through
-// the tree (TLinkTree::remark).
+class TCurrentProject;
+class TProgramSettings;
 
-// The current project number.
-QString NodeContextPrnr();
+// What the node placeholders and the portal's links take from outside the
+// node: the current project, its texts, the portal's web root and the chart
+// folders. The tree's owner makes it from the settings and the current
+// project it holds (TLinkTree::setNodeContext); a default one is all empty.
+struct TNodeContext
+{
+    QString prnr;               // "#PRNR#": the current project number
+    QString projectDescription; // "#PROMSCHR#", "#TITLE#"
+    QString projectExplanation; // "#PRTOEL#"
+    QString siteRoot;           // the portal's web root as stored (HttpWWWroot)
+    QString webRoot;            // the same with a trailing "/"
+    QString chartPublicDir;
+    QString chartManagementDir;
+};
+
+// The project number is the current project's (the number of the user's last
+// project without one); the project texts are those the database module
+// loaded with the open project (PublProjectTexts).
+TNodeContext NodeContextOf(const TProgramSettings& settings, const TCurrentProject* project = nullptr);
 
 struct TNodeData
 {
@@ -40,21 +55,22 @@ struct TNodeData
     // Fills the node placeholders ("#ITEMTITLE#", "#ITEMLINK#", "#PRNR#",
     // ...) of the text. A link without "/" is taken relative to AitemPath
     // (joined without separator) for the link variants.
-    QString FillNodeContext(const QString& AitemPath, const QString& AHtmlStr) const;
-    QString AsTxtExport(const QString& Aformatstr) const;
+    QString FillNodeContext(const TNodeContext& context, const QString& AitemPath,
+                            const QString& AHtmlStr) const;
+    QString AsTxtExport(const TNodeContext& context, const QString& Aformatstr) const;
     // The description as an HTML item: a Bootstrap column template gets the
     // text after its last "</div>" as its item text.
-    QString AsHtmlExport() const;
+    QString AsHtmlExport(const TNodeContext& context) const;
     // The caption of the node in a plain tree view.
     QString AsTreenodeText() const;
-    QString AsHtmlBSGaleryListItem(int Aheigth, int Awidth) const;
+    QString AsHtmlBSGaleryListItem(const TNodeContext& context, int Aheigth, int Awidth) const;
     QString AsHtmlBSGaleryListItemNoImage() const;
-    QString AsHtmlBIMGaleryListItemNoImage(const QString& Arootlink) const;
+    QString AsHtmlBIMGaleryListItemNoImage(const TNodeContext& context, const QString& Arootlink) const;
     QString AsHtmlGalleryListItemBlueImp(const QString& Aserie) const;
 };
 
 // The address of the IFC-archive icon of the BIM gallery items: the portal's
-// image host (HttpWWWroot) + "images/IFCZIP.png".
-QString BimGalleryIconUrl();
+// image host (the web root) + "images/IFCZIP.png".
+QString BimGalleryIconUrl(const TNodeContext& context);
 
 } // namespace tavo

@@ -329,6 +329,10 @@ TTreePanels::TTreePanels(TProgramSettings& settings, const TCurrentProject& proj
     };
     connect(&Collection().tree, &TLinkTree::remark, this, toLogWindow);
     connect(&WebIndex().tree, &TLinkTree::remark, this, toLogWindow);
+    // The placeholders and portal links of both trees follow this window's
+    // settings and project.
+    Collection().tree.setNodeContext(m_settings, &m_project);
+    WebIndex().tree.setNodeContext(m_settings, &m_project);
 }
 
 TPaths TTreePanels::paths() const
@@ -1391,9 +1395,10 @@ void TTreePanels::FocusChanged(PortalTree tree, TVTNode* node)
         html = QStringLiteral("<H2>") + title.toHtmlEscaped() + QStringLiteral("</H2>") +
                node->data.fields[kFieldDescription];
     else if (node->data.fields[kFieldDescription].contains(QLatin1String("#ITEMTITLE#")))
-        html = node->data.AsHtmlExport();
+        html = node->data.AsHtmlExport(Document(tree).tree.nodeContext());
     else if (!title.isEmpty())
-        html = HtmlHeading(title.toHtmlEscaped(), node->level()) + node->data.AsHtmlExport();
+        html = HtmlHeading(title.toHtmlEscaped(), node->level()) +
+               node->data.AsHtmlExport(Document(tree).tree.nodeContext());
     if (html.isEmpty())
         return;
     const QString file = QDir::tempPath() + QStringLiteral("/tavo-treeitem-preview.html");

@@ -15,6 +15,7 @@
 #include "database/demodrawings.h"
 #include "database/schema.h"
 #include "hoursregistration/hoursdemo.h"
+#include "settings/settingsobjects.h"
 #include "webportal/demotrees.h"
 
 #include <QCommandLineParser>
@@ -280,10 +281,13 @@ int main(int argc, char** argv)
     parser.process(app);
 
     if (parser.isSet(demoUploadList)) {
+        // This tool reads no settings file: the pages take the defaults.
+        const tavo::TProgramSettings settings;
         QString listError;
-        if (!tavo::WriteDemoUploadList(
-                QStringLiteral("K:\\Tekst"), QStringLiteral("K:\\Publ"), QStringLiteral("K:\\Templates\\www"),
-                QStringLiteral("1001 Woonhuis De Linde"), parser.value(demoUploadList), &listError)) {
+        if (!tavo::WriteDemoUploadList(settings, QStringLiteral("K:\\Tekst"), QStringLiteral("K:\\Publ"),
+                                       QStringLiteral("K:\\Templates\\www"),
+                                       QStringLiteral("1001 Woonhuis De Linde"), parser.value(demoUploadList),
+                                       &listError)) {
             std::fprintf(stderr, "tavo-dbsetup: demo upload list: %s\n", qPrintable(listError));
             return 1;
         }

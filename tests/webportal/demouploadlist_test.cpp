@@ -6,6 +6,7 @@
 
 #include "ftppublisher/uploadlist.h"
 #include "platform/localpath.h"
+#include "settings/settingsobjects.h"
 
 #include "support/sandbox.h"
 
@@ -23,6 +24,7 @@ using DemoUploadListTest = tavotest::SandboxTest;
 TEST_F(DemoUploadListTest, ThePortalOfTheWebIndexIsHandedOverOnceWithItsServerFolder)
 {
     const QString project = "1001 Woonhuis De Linde";
+    const TProgramSettings settings;
     QString error;
     ASSERT_TRUE(WriteDemoTrees(sandbox.tavodrive() + "/Tekst", project, &error)) << error.toStdString();
     sandbox.writeFile("Tavodrive/Templates/www/#BS4Index.html",
@@ -32,8 +34,8 @@ TEST_F(DemoUploadListTest, ThePortalOfTheWebIndexIsHandedOverOnceWithItsServerFo
                       "<html><body>#UL_CLASS=\"NAVBAR-NAV\"#</body></html>");
     sandbox.writeFile("Tavodrive/Templates/www/css/tavomain.css", "body{}");
 
-    ASSERT_TRUE(
-        WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", project, "/httpdocs/1001", &error))
+    ASSERT_TRUE(WriteDemoUploadList(settings, "K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", project,
+                                    "/httpdocs/1001", &error))
         << error.toStdString();
 
     const QString listFile = sandbox.tavodrive() + "/Publ/" + project + "/PublRemote.ini";
@@ -56,13 +58,13 @@ TEST_F(DemoUploadListTest, ThePortalOfTheWebIndexIsHandedOverOnceWithItsServerFo
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray first = file.readAll();
     file.close();
-    ASSERT_TRUE(
-        WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", project, "/elders/1001", &error));
+    ASSERT_TRUE(WriteDemoUploadList(settings, "K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", project,
+                                    "/elders/1001", &error));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), first);
 
     // without a web index there is nothing to hand over, and it says so
-    EXPECT_FALSE(WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", "1003 Leeg",
+    EXPECT_FALSE(WriteDemoUploadList(settings, "K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", "1003 Leeg",
                                      "/httpdocs/1003", &error));
     EXPECT_TRUE(error.contains("Geen webindex")) << error.toStdString();
 }

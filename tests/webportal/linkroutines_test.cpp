@@ -4,6 +4,7 @@
 
 #include "foundation/stringgrid.h"
 #include "platform/hooks.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/nameaddress.h"
 #include "settings/tavopubl.h"
@@ -21,15 +22,15 @@ class LinkRoutinesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
+        settings.ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
         SetMakerPortalDomain("portal.example");
-        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234";
+        settings.ThisUser.Edit()->MyLastProject = "1234";
         SetPublProjectTextsSource([] { return TPublProjectTexts{"1234", "School", ""}; });
+        tree.setNodeContext(settings);
     }
     void TearDown() override
     {
         SetPublProjectTextsSource({});
-        ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
         ProjectPasswordList().clear();
         ResetHooks();
     }
@@ -37,6 +38,7 @@ protected:
     {
         return tree.addChild(parent, TNodeData(title, {}, link, {}));
     }
+    TProgramSettings settings;
     TLinkTree tree;
 };
 
@@ -70,20 +72,22 @@ TEST_F(LinkRoutinesTest, FullLinkJoinsRelativeLinksUpToTheFirstAbsoluteOne)
 
 TEST_F(LinkRoutinesTest, FillNodeContextPlaceholders)
 {
+    const TNodeContext context = tree.nodeContext();
     TNodeData local("Verslag bouw", "tekst", "abc.pdf", "Mon, 01 Jan 2024 10:00:00");
-    EXPECT_EQ(local.FillNodeContext("K:\\p\\docs", "#IMAGE.JPG#|#ITEMLINK#|#ITEMID#|#TITLE#|#ITEMDATE#"),
-              "K:\\p\\docsabc.jpg|abc.pdf|verslag|School|Mon, 01 Jan 2024 10:00:00");
+    EXPECT_EQ(
+        local.FillNodeContext(context, "K:\\p\\docs", "#IMAGE.JPG#|#ITEMLINK#|#ITEMID#|#TITLE#|#ITEMDATE#"),
+        "K:\\p\\docsabc.jpg|abc.pdf|verslag|School|Mon, 01 Jan 2024 10:00:00");
 
     TNodeData portal("t", "", "https://www.portal.example/1234/docs/0a1b.pdf?x=1", "");
-    EXPECT_EQ(portal.FillNodeContext("", "#ITEMLINKPNG# #ITEMLINKJPG#"),
+    EXPECT_EQ(portal.FillNodeContext(context, "", "#ITEMLINKPNG# #ITEMLINKJPG#"),
               "https://www.portal.example/1234/docs/0a1b.png https://www.portal.example/1234/docs/0a1b.jpg");
     TNodeData outside("t", "", "https://elders.example/a.pdf", "");
-    EXPECT_EQ(outside.FillNodeContext("", "#ITEMLINKJPG# #ITEMLINKPNG#"),
+    EXPECT_EQ(outside.FillNodeContext(context, "", "#ITEMLINKJPG# #ITEMLINKPNG#"),
               "#ITEMLINKJPG# https://www.portal.example/images/companylogo.png");
-    EXPECT_EQ(TNodeData().FillNodeContext("", "#ITEMLINK#"), "#");
+    EXPECT_EQ(TNodeData().FillNodeContext(context, "", "#ITEMLINK#"), "#");
 
     TNodeData column("t", "<div class=\"col-md-3\"><p>#ITEMTEXT#</p></div>rest van de tekst", "", "");
-    EXPECT_EQ(column.AsHtmlExport(), "<div class=\"col-md-3\"><p>rest van de tekst</p></div>");
+    EXPECT_EQ(column.AsHtmlExport(context), "<div class=\"col-md-3\"><p>rest van de tekst</p></div>");
 }
 
 // In the running program nothing but the database module knows the open
@@ -92,9 +96,39 @@ TEST_F(LinkRoutinesTest, ProjectPlaceholdersTakeTheOpenProjectsTexts)
 {
     SetPublProjectTextsSource([] { return TPublProjectTexts{"1234", "Brede school", "Nieuwbouw 2027"}; });
     const TNodeData node("Verslag", "", "a.pdf", "");
-    EXPECT_EQ(node.FillNodeContext("", "#PROMSCHR#|#TITLE#|#PRTOEL#|#ITEMTITLE#"),
+    EXPECT_EQ(node.FillNodeContext(tree.nodeContext(), "", "#PROMSCHR#|#TITLE#|#PRTOEL#|#ITEMTITLE#"),
               "Brede school|Brede school|Nieuwbouw 2027|Verslag");
     SetPublProjectTextsSource({});
+}
+
+// A tree fills in what its owner's settings and project hold when it fills
+// them in, not what they held when it was handed them; a tree without an
+// owner fills in nothing of theirs.
+TEST_F(LinkRoutinesTest, NodeContextFollowsTheOwnersSettingsAndProject)
+{
+    TCurrentProject project(settings.ThisUser, settings.MyClouds);
+    settings.ThisSystem.Edit()->ChartPublicDir = "K:\\Charts\\Publiek\\";
+    settings.ThisSystem.Edit()->ChartManagementDir = "K:\\Charts\\Directie\\";
+    tree.setNodeContext(settings, &project);
+    const QString placeholders =
+        "#PRNR#|#TAVOCHARTPUBLIC#|#TAVOCHARTPROJECT#|#TAVOCHARTMANAGEMENT#|#ITEMLINKPNG#";
+    const TNodeData outside("t", "", "https://elders.example/a.pdf", "");
+    EXPECT_EQ(outside.FillNodeContext(tree.nodeContext(), "", placeholders),
+              "1234|K:\\Charts\\Publiek\\|K:\\Charts\\Publiek\\|K:\\Charts\\Directie\\|"
+              "https://www.portal.example/images/companylogo.png");
+    EXPECT_TRUE(VTWebDirsList(tree).contains("https://www.portal.example/1234/docs"));
+
+    project.SetProject("2040 Brug");
+    settings.ThisSystem.Edit()->HttpWWWroot = "https://portaal.example";
+    EXPECT_EQ(outside.FillNodeContext(tree.nodeContext(), "", placeholders),
+              "2040|K:\\Charts\\Publiek\\|K:\\Charts\\Publiek\\|K:\\Charts\\Directie\\|"
+              "https://portaal.example/images/companylogo.png");
+    EXPECT_EQ(VTWebDirsList(tree),
+              QStringList({"https://portaal.example/2040/docs", "https://portaal.example/2040/home"}));
+    EXPECT_EQ(VTNodeContext(tree, add(nullptr, "Plan", "plan.pdf"), "#PRNR#/#ITEMLINK#"), "2040/plan.pdf");
+
+    const TLinkTree scratch;
+    EXPECT_EQ(outside.FillNodeContext(scratch.nodeContext(), "", placeholders), "||||images/companylogo.png");
 }
 
 TEST_F(LinkRoutinesTest, TreeNodeTexts)

@@ -22,15 +22,15 @@ class NavListsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
-        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234";
+        settings.ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
+        settings.ThisUser.Edit()->MyLastProject = "1234";
+        tree.setNodeContext(settings);
         top = add(nullptr, "Documenten", "https://www.portal.example/1234/documenten");
         drawings = add(top, "Tekeningen", "tekeningen");
         plan = add(drawings, "Plattegrond", "plan.html");
         user = add(top, ".jan", "jan");
         news = add(nullptr, "Nieuws", "https://www.portal.example/1234/nieuws");
     }
-    void TearDown() override { ProgramSettings().ThisUser.Edit()->MyLastProject.clear(); }
     TVTNode* add(TVTNode* parent, const QString& title, const QString& link, const QString& text = {})
     {
         TVTNode* n = tree.addChild(parent, TNodeData(title, text, link, "1 jan 2025"));
@@ -38,6 +38,7 @@ protected:
         n->setFlag(nodestate::Selected, true);
         return n;
     }
+    TProgramSettings settings;
     TLinkTree tree{TLinkTree::Kind::WebIndex};
     TVTNode* top = nullptr;
     TVTNode* drawings = nullptr;

@@ -38,8 +38,9 @@ class NavPagesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
-        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 School";
+        settings.ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
+        settings.ThisUser.Edit()->MyLastProject = "1234 School";
+        tree.setNodeContext(settings);
         // The site, two menus (one with pages), a menu without pages.
         site = add(nullptr, "1234 School", "https://www.portal.example/1234", "Welkom op de projectsite");
         docs = add(site, "Documenten", "documenten");
@@ -94,6 +95,7 @@ protected:
     }
 
     tavotest::Sandbox sandbox;
+    TProgramSettings settings;
     TLinkTree tree{TLinkTree::Kind::WebIndex};
     TVTNode* site = nullptr;
     TVTNode* docs = nullptr;
