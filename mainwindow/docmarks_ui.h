@@ -20,8 +20,8 @@ class TDocumentMarks : public QObject
     Q_OBJECT
 public:
     // `datamodule`: the register's module, null without a database.
-    TDocumentMarks(TDocumentList& docs, TDatamoduleTavo* datamodule, TDocumentNames& names, TTreePanels& portal,
-                   TWindowStatus& status, QObject* parent = nullptr);
+    TDocumentMarks(TDocumentList& docs, TDatamoduleTavo* datamodule, TDocumentNames& names,
+                   TTreePanels& portal, TWindowStatus& status, QObject* parent = nullptr);
 
     // Adds "Collectie" (the picture or the text into the collection item)
     // and "Copy Weblink" to the document list's menu.
