@@ -222,6 +222,29 @@ bool TRecordPanel::datasetEditing() const
            (m_dataset->State() == DatasetState::Edit || m_dataset->State() == DatasetState::Insert);
 }
 
+void TRecordPanel::SetAddressee(const QString& name)
+{
+    const QString label = stream();
+    if (datasetEditing() && (TabIsIngekomen(label) || TabIsUItgegaan(label)))
+        SetCell(kRowAan, name);
+}
+
+bool TRecordPanel::AppendRecord(const QString& subject, const QString& owner)
+{
+    if (!m_dataset || !m_dataset->Active() || !m_dataset->Append())
+        return false;
+    // The panel's rows are the dataset's fields.
+    for (int i = 0; i < m_dataset->FieldCount(); ++i) {
+        const QString name = m_dataset->Fields(i)->FieldName().toLower();
+        if (name == QLatin1String("betr"))
+            SetCell(i, subject);
+        else if (name == QLatin1String("voor"))
+            SetCell(i, owner);
+    }
+    StringGridDBExit();
+    return true;
+}
+
 // ---- the rows ----
 
 int TRecordPanel::RowCount() const

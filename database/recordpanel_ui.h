@@ -94,6 +94,13 @@ public:
     void StringGridDBPutFilename(const QString& fileName);
     // True: the main grid off, the contact cell selected and focused.
     void StringGridDBSetEditState(bool state);
+    // A contact chosen elsewhere becomes the addressee ("aan") of the
+    // incoming or outgoing record being edited; nothing otherwise.
+    void SetAddressee(const QString& name);
+    // A new record appended with its subject ("betr") and owner ("voor")
+    // and written as on leaving the panel; false when the dataset is closed
+    // or refuses the new record.
+    bool AppendRecord(const QString& subject, const QString& owner);
 
     // ---- the boxes ----
     // The pick boxes and the option list are made when a cell first needs

@@ -51,6 +51,27 @@ QString AbsenceText(double seconds)
         .arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString MomentText(TDateTime moment)
+{
+    return moment.toQDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+}
+
+QString ReturnText(bool leftOnce, TDateTime left, TDateTime back, const QString& state)
+{
+    if (!leftOnce)
+        return QStringLiteral("TAVO %1 %2").arg(state, MomentText(back));
+    return QStringLiteral("TAVO verlaten om %1; %2 %3 (%4)")
+        .arg(MomentText(left), state, MomentText(back), AbsenceText((back - left) * 86400.0));
+}
+
+QString ReturnWithoutConnectionText(bool leftOnce, TDateTime left, TDateTime back)
+{
+    if (!leftOnce)
+        return QStringLiteral("TAVO actief %1").arg(MomentText(back));
+    return QStringLiteral("TAVO %1 inaktief, actief %2 (%3)")
+        .arg(MomentText(left), MomentText(back), AbsenceText((back - left) * 86400.0));
+}
+
 TDateTime ActivationSurroundings::Now() const
 {
     return TDateTime::now();

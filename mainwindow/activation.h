@@ -51,6 +51,18 @@ TActivationPlan PlanActivation(TDateTime lastDeactivated, TDateTime now, bool co
 // A time span in seconds as "hh:nn:ss" (negative spans as their size).
 QString AbsenceText(double seconds);
 
+// A moment as the status lines show it: "dd-MM-yyyy HH:mm:ss".
+QString MomentText(TDateTime moment);
+
+// The status line of a return at `back` to the window left at `left`:
+// "TAVO verlaten om <left>; <state> <back> (<time away>)", or before the
+// first leave (`leftOnce` false, no moment of leaving to tell)
+// "TAVO <state> <back>".
+QString ReturnText(bool leftOnce, TDateTime left, TDateTime back, const QString& state);
+// The same for a return without a database connection: "TAVO <left>
+// inaktief, actief <back> (<time away>)", or "TAVO actief <back>".
+QString ReturnWithoutConnectionText(bool leftOnce, TDateTime left, TDateTime back);
+
 // The clock and the network address the return rules read: the system's,
 // unless a test hands the window its own.
 class ActivationSurroundings

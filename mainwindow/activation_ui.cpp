@@ -39,11 +39,6 @@ namespace tavo {
 
 namespace {
 
-QString momentText(TDateTime moment)
-{
-    return moment.toQDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
-}
-
 QString tavodrivesAvail(const TMyclouds& clouds)
 {
     return clouds.TavodrivesAvail();
@@ -86,7 +81,7 @@ void TFormPIndex::AppDeactivate()
     m_leftOnce = true;
     LogToUserFile(DefaultUserLogFile(), QStringLiteral(".... Left TAVO by AppDeactivate ") +
                                             LastDeactivated().toQDateTime().toString(Qt::ISODate));
-    StatusBar2->showMessage(QStringLiteral("Left TAVO at:") + momentText(LastDeactivated()) +
+    StatusBar2->showMessage(QStringLiteral("Left TAVO at:") + MomentText(LastDeactivated()) +
                             QStringLiteral(", IP:") + DatabaseGlobals().LastIPAddress);
     setWindowTitle(QStringLiteral("AppDeactivate"));
     ProgramStateSave();
@@ -129,14 +124,8 @@ void TFormPIndex::AllActivate()
 {
     CheckIpAddressChange();
     const TDateTime now = Now();
-    const TActivationPlan plan = PlanActivation(LastDeactivated(), now, DatabaseConnected());
-    const double awaySeconds = (now - LastDeactivated()) * 86400.0;
-    const QString back = momentText(now);
-    // Before the first leave there is no moment of leaving to tell.
-    const QString leftAndBack = m_leftOnce
-                                    ? QStringLiteral("TAVO verlaten om %1; %4 %2 (%3)")
-                                          .arg(momentText(LastDeactivated()), back, AbsenceText(awaySeconds))
-                                    : QStringLiteral("TAVO %2 %1").arg(back);
+    const TDateTime left = LastDeactivated();
+    const TActivationPlan plan = PlanActivation(left, now, DatabaseConnected());
     m_status.Userinfo(QStringLiteral("TAVO is weer actief geworden na %1 (delay = %2) seconden")
                           .arg(plan.absenceSeconds)
                           .arg(kAbsenceSeconds));
@@ -154,16 +143,14 @@ void TFormPIndex::AllActivate()
             if (m_datamodule)
                 m_datamodule->CheckConnection();
             if (DatabaseConnected())
-                m_status.Userinfo(leftAndBack.arg(QStringLiteral("actief")) +
+                m_status.Userinfo(ReturnText(m_leftOnce, left, now, QStringLiteral("actief")) +
                                   QStringLiteral(": Not connected...") +
                                   tavodrivesAvail(m_settings.MyClouds));
             else
-                m_status.Userinfo(
-                    (m_leftOnce ? QStringLiteral("TAVO %1 inaktief, actief %2 (%3)")
-                                      .arg(momentText(LastDeactivated()), back, AbsenceText(awaySeconds))
-                                : QStringLiteral("TAVO actief %1").arg(back)) +
-                    QStringLiteral(": WaitForConnection...") + tavodrivesAvail(m_settings.MyClouds) +
-                    QStringLiteral(" IP=") + DatabaseGlobals().LastIPAddress);
+                m_status.Userinfo(ReturnWithoutConnectionText(m_leftOnce, left, now) +
+                                  QStringLiteral(": WaitForConnection...") +
+                                  tavodrivesAvail(m_settings.MyClouds) + QStringLiteral(" IP=") +
+                                  DatabaseGlobals().LastIPAddress);
         } catch (const std::exception&) {
             ShowTimedMessage(QStringLiteral("Connection failed in Onactivate"));
         }
@@ -195,7 +182,8 @@ void TFormPIndex::AllActivate()
     TProgramSettings& g = m_settings;
     const int cloudIndex = g.MyClouds.CurrentCloudIndex;
     const QString drives = tavodrivesAvail(m_settings.MyClouds);
-    m_status.Userinfo(leftAndBack.arg(m_leftOnce ? QStringLiteral("weer actief") : QStringLiteral("actief")) +
+    m_status.Userinfo(ReturnText(m_leftOnce, left, now,
+                                 m_leftOnce ? QStringLiteral("weer actief") : QStringLiteral("actief")) +
                       QLatin1Char(' ') + drives +
                       QStringLiteral(" activedrive:%1").arg(g.MyClouds.CurrentCloud().drive) +
                       QStringLiteral(" IP=") + DatabaseGlobals().LastIPAddress);

@@ -1,9 +1,10 @@
 // The document list's web address of a file and its picture put into the
 // collection.
 
+#include "mainwindow/docmarks_ui.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
-#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/windowstatus_ui.h"
 
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
@@ -32,11 +33,17 @@ const QStringList kImageExtensions = {QStringLiteral("jpg"), QStringLiteral("jpe
 
 } // namespace
 
-void TFormPIndex::createDocumentMarkCommands()
+TDocumentMarks::TDocumentMarks(TDocumentList& docs, TDatamoduleTavo* datamodule, TDocumentNames& names,
+                               TTreePanels& portal, TWindowStatus& status, QObject* parent)
+    : QObject(parent), m_docs(docs), m_datamodule(datamodule), m_names(names), m_portal(portal),
+      m_status(status)
 {
-    if (!m_documentList)
-        return;
-    QMenu* collection = m_documentList->PopupMenuDocs()->addMenu(QStringLiteral("Collectie"));
+    setObjectName(QStringLiteral("DocumentMarks"));
+}
+
+void TDocumentMarks::AddCommands()
+{
+    QMenu* collection = m_docs.PopupMenuDocs()->addMenu(QStringLiteral("Collectie"));
     collection->setObjectName(QStringLiteral("MenuDocsCollectie"));
     QAction* image = collection->addAction(QStringLiteral("Afbeelding -> Collectie"));
     image->setObjectName(QStringLiteral("ActionListviewOpenAddImage"));
@@ -48,7 +55,7 @@ void TFormPIndex::createDocumentMarkCommands()
         QStringLiteral("De tekst van het gekozen tekstbestand als omschrijving van het collectie-item"));
     connect(text, &QAction::triggered, this, [this] { m_portal.Tekstnaarcollectieitem1Click(); });
 
-    QAction* copyLink = m_documentList->PopupMenuDocs()->addAction(QStringLiteral("Copy Weblink"));
+    QAction* copyLink = m_docs.PopupMenuDocs()->addAction(QStringLiteral("Copy Weblink"));
     copyLink->setObjectName(QStringLiteral("ActionWebDocCopyLink"));
     copyLink->setToolTip(QStringLiteral("Kopieer de link naar dir webdocument"));
     connect(copyLink, &QAction::triggered, this, [this] {
@@ -62,14 +69,14 @@ void TFormPIndex::createDocumentMarkCommands()
     });
 }
 
-QString TFormPIndex::ListViewOpenGetWebfilename()
+QString TDocumentMarks::ListViewOpenGetWebfilename()
 {
-    QTreeWidget* list = m_documentList ? m_documentList->ListView() : nullptr;
-    int index = m_documentList ? m_documentList->SelectedIndex() : -1;
+    QTreeWidget* list = m_docs.ListView();
+    int index = m_docs.SelectedIndex();
     if (index < 0)
         index = list && list->topLevelItemCount() > 0 ? list->topLevelItemCount() - 1 : 0;
     m_status.Userinfo(QStringLiteral("Aindex=%1").arg(index));
-    const QStringList files = m_documentList ? m_documentList->Files() : QStringList();
+    const QStringList files = m_docs.Files();
     const QString file = files.value(index);
     QString result;
     if (file.isEmpty()) {
@@ -89,9 +96,9 @@ QString TFormPIndex::ListViewOpenGetWebfilename()
     return result;
 }
 
-QString TFormPIndex::ListViewFindImageFileName() const
+QString TDocumentMarks::ListViewFindImageFileName() const
 {
-    const QStringList files = m_documentList ? m_documentList->Files() : QStringList();
+    const QStringList files = m_docs.Files();
     // The newest picture: the list is sorted newest last.
     for (auto it = files.crbegin(); it != files.crend(); ++it)
         if (kImageExtensions.contains(QFileInfo(*it).suffix().toLower()))
@@ -99,7 +106,7 @@ QString TFormPIndex::ListViewFindImageFileName() const
     return {};
 }
 
-bool TFormPIndex::ListViewOpenImageToVtNews()
+bool TDocumentMarks::ListViewOpenImageToVtNews()
 {
     TLinkTree& tree = m_portal.Document(PortalTree::Collection).tree;
     TVTNode* node = tree.focusedNode();
@@ -115,8 +122,7 @@ bool TFormPIndex::ListViewOpenImageToVtNews()
         return false;
     }
     // The picture's web address when the record has one, as for a link.
-    if (m_documentList)
-        m_documentList->SelectIndex(m_documentList->Files().indexOf(picture));
+    m_docs.SelectIndex(m_docs.Files().indexOf(picture));
     image.ImageSrc = ListViewOpenGetWebfilename();
     image.Link = QStringLiteral("#ITEMLINK#");
     image.Title = QStringLiteral("#ITEMTITLE#");
@@ -130,13 +136,13 @@ bool TFormPIndex::ListViewOpenImageToVtNews()
     return true;
 }
 
-QString TFormPIndex::PublishThisCenteredImageLinkHtml()
+QString TDocumentMarks::PublishThisCenteredImageLinkHtml()
 {
-    if (!m_datamodule || !m_documentList)
+    if (!m_datamodule)
         return {};
     Dataset& ds = m_datamodule->QueryTavo;
-    const QStringList files = m_documentList->Files();
-    const QString selected = files.value(m_documentList->SelectedIndex());
+    const QStringList files = m_docs.Files();
+    const QString selected = files.value(m_docs.SelectedIndex());
     QString picture =
         kImageExtensions.contains(QFileInfo(selected).suffix().toLower()) ? selected : QString();
     if (picture.isEmpty())
@@ -148,7 +154,7 @@ QString TFormPIndex::PublishThisCenteredImageLinkHtml()
     const QString link = CurrentWebDocLink(selected, ds);
     const QString title = ds.FieldText(QStringLiteral("betr"));
     const QString image = CurrentWebDocLink(picture, ds);
-    const QString target = m_documentNames->GetCurrentDocFilename(QStringLiteral("LinkImage.html"));
+    const QString target = m_names.GetCurrentDocFilename(QStringLiteral("LinkImage.html"));
     if (target.isEmpty()) {
         ShowMessage(QStringLiteral("Fout in documentnaam: svp melden!"));
         return {};

@@ -4,6 +4,8 @@
 #include "settings/documentfiles.h"
 #include "settings/pathgetters.h"
 
+#include <QList>
+#include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -67,6 +69,40 @@ QStringList TestRootsLines(const TPaths& paths)
             QStringLiteral("GetRootTempHtml:=") + paths.GetTempHtmlRoot(),
             QStringLiteral("GetRootTemplates:=") + paths.GetRootTemplates(),
             QStringLiteral("GetRootTemplatesWww:=") + paths.GetRootTemplatesWww()};
+}
+
+TPathCheck CheckConfiguredPaths(const TPaths& paths, const QString& prnr)
+{
+    TPathCheck check;
+    if (prnr.isEmpty())
+        return check;
+    const QList<QPair<QString, QString>> values = {
+        {QStringLiteral("CurrentPrnr"), prnr},
+        {QStringLiteral("\\Index"), paths.GetRootIndex()},
+        {QStringLiteral("\\Tekst"), paths.GetRootSearch()},
+        {QStringLiteral("\\Ingekomen"), paths.GetRootIngekomen()},
+        {QStringLiteral("\\Publ"), paths.GetrootPubl()},
+        {QStringLiteral("\\Scans"), paths.GetRootScans()},
+        {QStringLiteral("RootHttp"), paths.GetHttpWWWRoot()},
+        {QStringLiteral("RootHttpPrnr"), paths.GetHttpWWWProject(prnr)},
+        {QStringLiteral("RootTemplates"), paths.GetRootTemplates()},
+        {QStringLiteral("RootTemplatesWww"), paths.GetRootTemplatesWww()},
+        {QStringLiteral("RootApps"), paths.GetAppsRoot()},
+        {QStringLiteral("MyCompanyWebDocsLocation"), paths.GetMyCompanyWebDocsLocation()},
+        {QStringLiteral("RootTempHtml"), paths.GetTempHtmlRoot()},
+        {QStringLiteral("NetwTavoIni"), GetNetwTavoIni()},
+        {QStringLiteral("FtpRoot"), paths.GetFtpRoot()},
+    };
+    int position = 0;
+    for (const auto& [name, value] : values) {
+        ++position;
+        check.lines << name + QLatin1Char('=') + value;
+        if (value.isEmpty() || value.contains(QLatin1Char('%')))
+            check.unusable = QStringLiteral("%1(%2);").arg(name).arg(position) + check.unusable;
+    }
+    if (!check.unusable.isEmpty())
+        check.unusable = QStringLiteral("Niet gevonden directorys:\r\n") + check.unusable;
+    return check;
 }
 
 } // namespace tavo

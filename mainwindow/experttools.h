@@ -1,7 +1,8 @@
 #pragma once
 
 // The small tools of the expert page that do not need the window: the
-// period table, the date recognition test and the list of roots.
+// period table, the date recognition test, the list of roots and the
+// configuration check of the paths.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -23,5 +24,17 @@ QStringList DateTestLines();
 
 // "GetRootApps:=..." and the other roots, one line each.
 QStringList TestRootsLines(const TPaths& paths);
+
+// The configuration check of the paths of the current project `prnr`: a
+// "name=value" line per path, and the unusable ones (empty, or with a
+// %variable% not expanded) as "name(position);", the last first, under
+// "Niet gevonden directorys:" ("" when all are usable). Both empty without
+// a current project.
+struct TPathCheck
+{
+    QStringList lines;
+    QString unusable;
+};
+TPathCheck CheckConfiguredPaths(const TPaths& paths, const QString& prnr);
 
 } // namespace tavo

@@ -23,8 +23,10 @@
 #include "mainwindow/folderpanel_ui.h"
 
 #include "mainwindow/displaymodes_ui.h"
+#include "mainwindow/docmarks_ui.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
+#include "mainwindow/experttools.h"
 #include "mainwindow/fileindex.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/newdocument_ui.h"
@@ -430,14 +432,9 @@ void TFormPIndex::connectMainGrid()
     connect(m_gridCommands, &TGridCommands::projectsShowAllRequested, this, &TFormPIndex::TabProjectShowAll);
     connect(m_gridCommands, &TGridCommands::projectNumberChosen, this,
             [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); });
-    connect(m_gridCommands, &TGridCommands::publishRequested, this, [this](const QString& file) {
-        TFormTavoFTP* ftp = PortalPublisher(*this);
-        if (!ftp)
-            return;
-        PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), Paths().GetCurrentPrnr());
-        if (ftp->CheckBoxCloseWhenReady->isChecked())
-            ShowTimedMessage(QStringLiteral("Finished publishing"));
-    });
+    // The publisher is made after the grid.
+    connect(m_gridCommands, &TGridCommands::publishRequested, this,
+            [this](const QString& file) { m_publisher->PublishFile(file); });
     connect(m_gridCommands, &TGridCommands::streamRunRequested, m_streams.get(), &TStreams::RunStream);
     // A new filter each time: the search box's old text would switch it off.
     connect(m_gridCommands, &TGridCommands::columnFilterRequested, this,
@@ -588,73 +585,24 @@ void TFormPIndex::createImportList()
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
     m_gridDragDrop = new TGridDragDrop(GridPage->DBGrid1, m_panels, this);
-    connect(m_gridDragDrop, &TGridDragDrop::importDropped, this, [this](const QString& dropTargetText) {
-        // The new record takes the values of the record it was dropped on,
-        // this once.
-        if (m_callbacks)
-            m_callbacks->DropTargetText = dropTargetText;
-        m_importList->ImportButton()->setText(QStringLiteral("Import"));
-        m_importList->CopyIngekomen();
-        if (m_callbacks)
-            m_callbacks->DropTargetText.clear();
-    });
-    connect(m_documentList, &TDocumentList::forwardRequested, this,
-            [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); });
-    connect(m_documentList, &TDocumentList::copiedForImport, this,
-            [this](const QString& file) { m_importList->Import1file(file); });
+    connect(m_gridDragDrop, &TGridDragDrop::importDropped, m_importList, &TImportList::ImportDroppedOnRecord);
+    connect(m_documentList, &TDocumentList::forwardRequested, m_importList,
+            &TImportList::ActionDocumentFwdExecute);
+    connect(m_documentList, &TDocumentList::copiedForImport, m_importList, &TImportList::Import1file);
+    connect(m_documentList, &TDocumentList::copyToTavoportRequested, m_importList,
+            &TImportList::CopyToTavoport);
+    connect(this, &TFormPIndex::droppedFilesImportDue, m_importList, &TImportList::DropTavoportFilesSince);
     // The import menu's entries that hand over to other parts of the window.
-    QMenu* more = m_importList->PopupMenuDragDrop()->addMenu(QStringLiteral("Meer"));
-    more->setObjectName(QStringLiteral("MenuImportMore"));
-    auto forward = [this, more](const char* name, const QString& caption, const QString& hint,
-                                std::function<void()> run) {
-        QAction* a = more->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint);
-        if (run)
-            connect(a, &QAction::triggered, this, std::move(run));
-        else {
-            a->setEnabled(false);
-            a->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
-        }
-    };
-    forward("ActionTavoportImportPreview", QStringLiteral("Import Browserpagina"),
-            QStringLiteral("Importeer de laatste preview (uit de browsertab)"), [this] {
-                const QString target = m_settings.ThisUser.Get().tempHTML();
-                const QString url = m_browser.Url();
-                if (IsHttpUrl(url)) {
-                    QFile::remove(LocalPath(target));
-                    QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath());
-                    if (!WebFileDownload(url, target))
-                        m_status.Userinfo(QStringLiteral("Download mislukt: ") + url);
-                }
-                if (LocalFileExists(target))
-                    m_importList->ListViewDropAdd1File(target);
-            });
-    forward("ImportFilesIndexFolder", QStringLiteral("Via Indexmap"),
-            QStringLiteral("Selectiemap openen via Indexmap"), [this] { ActionShowFoldersExecute(); });
-    forward("ImportHtmToTavo", QStringLiteral("als Mht-file"), QString(),
-            [] { ShowTimedMessage(QStringLiteral("Create Mht disabled")); });
-    forward("ImportMenuacces", QStringLiteral("Import menuacces.txt"),
-            QStringLiteral("Het webmenu van het project inlezen in de webindex"), [this] {
-                if (m_webAccess)
-                    m_webAccess->ActionVTnavLoadMenuaccesTxt->trigger();
-            });
-    forward("ActionCreateImageLink", QStringLiteral("maak ImageLink"),
-            QStringLiteral("Pagina met de afbeelding van het record, gelinkt naar het gekozen bestand"),
-            [this] { PublishThisCenteredImageLinkHtml(); });
-    forward("ActionFormPublShow", QStringLiteral("Publicatieform tonen"), QString(),
+    connect(m_importList, &TImportList::foldersShowRequested, this, &TFormPIndex::ActionShowFoldersExecute);
+    connect(m_importList, &TImportList::webMenuImportRequested, this, [this] {
+        if (m_webAccess)
+            m_webAccess->ActionVTnavLoadMenuaccesTxt->trigger();
+    });
+    connect(m_importList, &TImportList::publicationSettingsRequested, this,
             [this] { ShowPublicationSettings(m_settings, this); });
     if (m_windowCommands)
-        more->addActions({m_windowCommands->ActionFormInfoshow, m_windowCommands->ActionCreateExtraFolders});
-    connect(m_documentList, &TDocumentList::copyToTavoportRequested, this,
-            [this](const QStringList& files) { m_importList->CopyToTavoport(files); });
-    // What was put into the Tavoport folder while the user was away.
-    connect(this, &TFormPIndex::droppedFilesImportDue, this, [this](TDateTime since) {
-        QString port = m_settings.ThisUser.Get().MyTavoPort;
-        EnvironmentVariablesExpand(port);
-        if (!port.isEmpty())
-            m_importList->DropFilesSince(port, since);
-    });
+        m_importList->MoreMenu()->addActions(
+            {m_windowCommands->ActionFormInfoshow, m_windowCommands->ActionCreateExtraFolders});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_importList->ImportButton());
     buttons->addWidget(m_importList->CancelButton());
@@ -702,6 +650,19 @@ void TFormPIndex::createImportList()
                  if (ContactPanel)
                      ContactPanel->StuurBrief();
              });
+}
+
+// The document list's web addresses and pictures, from its menu and the
+// import menu.
+void TFormPIndex::createDocumentMarkCommands()
+{
+    if (!m_documentList)
+        return;
+    m_documentMarks =
+        new TDocumentMarks(*m_documentList, m_datamodule, *m_documentNames, m_portal, m_status, this);
+    m_documentMarks->AddCommands();
+    connect(m_importList, &TImportList::imageLinkRequested, m_documentMarks,
+            &TDocumentMarks::PublishThisCenteredImageLinkHtml);
 }
 
 TFormPIndex::~TFormPIndex()
@@ -1177,14 +1138,10 @@ void TFormPIndex::connectContactPanel()
     });
     connect(ContactPanel, &TContactPanel::localPageRequested, &m_browser,
             &TBrowserPage::WebBrowserMainBrowseLocalPage);
-    connect(ContactPanel, &TContactPanel::contactChosen, this, [this](const QString& naam1) {
-        if (!m_datamodule || !RecordPanel)
-            return;
-        const DatasetState state = m_datamodule->QueryTavo.State();
-        const QString stream = m_panels.StreamLabel();
-        if ((state == DatasetState::Edit || state == DatasetState::Insert) &&
-            (TabIsIngekomen(stream) || TabIsUItgegaan(stream)))
-            RecordPanel->SetCell(kRowAan, naam1);
+    // The record panel may be made after the contacts pane.
+    connect(ContactPanel, &TContactPanel::contactChosen, this, [this](const QString& name) {
+        if (RecordPanel)
+            RecordPanel->SetAddressee(name);
     });
     connect(ContactPanel, &TContactPanel::newLetterRequested, this, [this] {
         if (m_newDocument)
@@ -1197,23 +1154,13 @@ void TFormPIndex::connectContactPanel()
                 if (!m_streams || !m_datamodule)
                     return;
                 m_streams->ActionTaak();
-                Dataset& q = m_datamodule->QueryTavo;
-                if (!q.Active() || !q.Append())
+                if (!RecordPanel->AppendRecord(subject, init))
                     return;
-                // The record panel's rows are the query's fields.
-                for (int i = 0; i < q.FieldCount(); ++i) {
-                    const QString name = q.Fields(i)->FieldName().toLower();
-                    if (name == QLatin1String("betr"))
-                        RecordPanel->SetCell(i, subject);
-                    else if (name == QLatin1String("voor"))
-                        RecordPanel->SetCell(i, init);
-                }
-                RecordPanel->StringGridDBExit();
                 recordMemo()->setPlainText(memo);
                 DBMemo1->setFocus();
             });
     connect(ContactPanel, &TContactPanel::correspondenceRequested, this,
-            [this] { ActionContactsShowCorrespondentieExecute(); });
+            &TFormPIndex::ActionContactsShowCorrespondentieExecute);
     connect(ContactPanel, &TContactPanel::publishAndMailRequested, this, [this] {
         if (m_publishing)
             m_publishing->ActionPublishAndMail->trigger();
@@ -1582,37 +1529,10 @@ bool TFormPIndex::ConfigurationCheck()
 
 QString TFormPIndex::CheckGetfunctionsOK()
 {
-    const QString prnr = m_project.Prnr();
-    if (prnr.isEmpty())
-        return {};
-    const QList<QPair<QString, QString>> values = {
-        {QStringLiteral("CurrentPrnr"), prnr},
-        {QStringLiteral("\\Index"), Paths().GetRootIndex()},
-        {QStringLiteral("\\Tekst"), Paths().GetRootSearch()},
-        {QStringLiteral("\\Ingekomen"), Paths().GetRootIngekomen()},
-        {QStringLiteral("\\Publ"), Paths().GetrootPubl()},
-        {QStringLiteral("\\Scans"), Paths().GetRootScans()},
-        {QStringLiteral("RootHttp"), Paths().GetHttpWWWRoot()},
-        {QStringLiteral("RootHttpPrnr"), Paths().GetHttpWWWProject(prnr)},
-        {QStringLiteral("RootTemplates"), Paths().GetRootTemplates()},
-        {QStringLiteral("RootTemplatesWww"), Paths().GetRootTemplatesWww()},
-        {QStringLiteral("RootApps"), Paths().GetAppsRoot()},
-        {QStringLiteral("MyCompanyWebDocsLocation"), Paths().GetMyCompanyWebDocsLocation()},
-        {QStringLiteral("RootTempHtml"), Paths().GetTempHtmlRoot()},
-        {QStringLiteral("NetwTavoIni"), GetNetwTavoIni()},
-        {QStringLiteral("FtpRoot"), Paths().GetFtpRoot()},
-    };
-    QString list;
-    int position = 0;
-    for (const auto& [name, value] : values) {
-        ++position;
-        Memo1->appendPlainText(name + QLatin1Char('=') + value);
-        if (value.isEmpty() || value.contains(QLatin1Char('%')))
-            list = QStringLiteral("%1(%2);").arg(name).arg(position) + list;
-    }
-    if (!list.isEmpty())
-        list = QStringLiteral("Niet gevonden directorys:\r\n") + list;
-    return list;
+    const TPathCheck check = CheckConfiguredPaths(Paths(), m_project.Prnr());
+    for (const QString& line : check.lines)
+        Memo1->appendPlainText(line);
+    return check.unusable;
 }
 
 QString TFormPIndex::CheckFilesNeededOK()
@@ -1819,16 +1739,7 @@ void TFormPIndex::createHtmlTools()
     });
     if (m_documentList)
         m_documentList->PopupMenuDocs()->addAction(tools->ActionPersonalize);
-    // A personalised copy is made for the contact selected in the contacts
-    // pane and lands on the import list, where the user files it.
-    connect(tools, &THtmlTools::currentContactRequested, this, [this] {
-        Dataset* contacts = m_datamodule ? &m_datamodule->QueryLeft : nullptr;
-        if (!contacts || !contacts->Active() || contacts->IsEmpty())
-            return;
-        TTavoContact contact;
-        contact.DBRead(*contacts);
-        SetContactVars(contact);
-    });
+    // A personalised copy lands on the import list, where the user files it.
     connect(tools, &THtmlTools::importFileAdded, this, [this](const QString& file) {
         if (m_importList)
             m_importList->ListViewDropAdd1File(file);
@@ -1927,8 +1838,8 @@ void TFormPIndex::createToolCommands()
         if (m_gridCommands)
             m_gridCommands->ActionProjectAdminExecute();
     });
-    connect(m_tools, &TToolCommands::programStateSaveRequested, this, [this] { ProgramStateSave(); });
-    connect(m_tools, &TToolCommands::programStateRestoreRequested, this, [this] { ProgramStateRestore(); });
+    connect(m_tools, &TToolCommands::programStateSaveRequested, this, &TFormPIndex::ProgramStateSave);
+    connect(m_tools, &TToolCommands::programStateRestoreRequested, this, &TFormPIndex::ProgramStateRestore);
     m_tools->SetParts(parts);
     m_tools->CreateActions(this, m_menuHelp, m_menuView, MenuExtraExpert, ActionMyDropBox, PanelProject,
                            m_documentList->PopupMenuDocs());
@@ -1955,16 +1866,16 @@ void TFormPIndex::createWindowCommands()
     // The user's notes, a page of the page control, saved at closing.
     QAction* notes = m_menuTools->addAction(QStringLiteral("Notities"));
     notes->setObjectName(QStringLiteral("ActionNotes"));
-    connect(notes, &QAction::triggered, this, [this] { ShowNotesPage(); });
+    connect(notes, &QAction::triggered, this, &TFormPIndex::ShowNotesPage);
     MenuExtraExpert->addActions({c.ActionLogShow, c.ActionTestForm});
     QAction* disconnect = MenuExtraExpert->addAction(QStringLiteral("Database disconnect"));
     disconnect->setObjectName(QStringLiteral("ActionDisconnect"));
-    connect(disconnect, &QAction::triggered, this, [this] { ActionDisconnectExecute(); });
+    connect(disconnect, &QAction::triggered, this, &TFormPIndex::ActionDisconnectExecute);
     m_tools->AddConnectionCommands(MenuExtraExpert);
     QAction* allSettings = MenuExtraExpert->addAction(QStringLiteral("AllInOneWrite"));
     allSettings->setObjectName(QStringLiteral("BtnAllIniWrite"));
     allSettings->setToolTip(QStringLiteral("Alle instellingen in één bestand in de tijdelijke map"));
-    connect(allSettings, &QAction::triggered, this, [this] { BtnAllIniWriteClick(); });
+    connect(allSettings, &QAction::triggered, this, &TFormPIndex::BtnAllIniWriteClick);
     createSettingsCommands();
     TDocExportParts exportParts;
     exportParts.datamodule = m_datamodule;
@@ -1993,7 +1904,7 @@ void TFormPIndex::createWindowCommands()
     });
     // The drawing register on the current drawing, offered on the drawings stream.
     c.AddTnrEditTo(GridPage->PopupMenuDBGrid);
-    connect(ActionDisplayDarkmode, &QAction::triggered, this, [this] { ActionDisplayDarkmodeExecute(); });
+    connect(ActionDisplayDarkmode, &QAction::triggered, this, &TFormPIndex::ActionDisplayDarkmodeExecute);
 }
 
 bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStringList& values)

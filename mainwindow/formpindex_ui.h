@@ -57,6 +57,7 @@ class Dataset;
 class TDatamoduleTavo;
 class TDatasetCallbacks;
 class TDocumentList;
+class TDocumentMarks;
 class TImportList;
 class TNewDocument;
 class TDocumentNames;
@@ -141,15 +142,11 @@ public:
     // "Notities" shows that page.
     void InitDock();
     void ShowNotesPage();
-    // The calendar pane's period: the current month.
-    void SetPeriodToCurrentMonth();
     // The main browser on the what's-new page, when one is set.
     void ShowWhatsNew();
     // The preview blanked with its hint, the main browser on the help pages
     // when no what's-new page is set.
     void ShowStartPages();
-    // The configured folders checked, into Memo1.
-    void CheckDirectoriesIntoMemo();
     bool FirstShowDone() const { return m_firstShowDone; }
     // ExpertMode follows the check state of ActionExpert (unchecked at start);
     // shows or hides the expert menu, the pages "Expert" and "Grafiek" and
@@ -160,30 +157,13 @@ public:
     // The user's dark mode and menu mode, applied by the start-up once the
     // window has read the user's settings.
     void ApplyDisplaySettings();
-    // "Donkere weergave": flips the dark mode unless the grid's record is
-    // being edited.
-    void ActionDisplayDarkmodeExecute();
     // The menu mode 0-3: 0 the bar of stream buttons, 1 that bar and the
     // closed side bar of category buttons, 2 the side bar alone, 3 both.
     void HamburgerIndexSet(int index);
-    // The menu-mode button: modes 1, 2, 0, 1, ... at each press.
-    void ActionHamburgerExecute();
     QAction* ActionHamburger = nullptr; // "Menu" (3 opties voor knoppenconfiguratie)
     TSideBar* SplitView1 = nullptr;     // the side bar of category buttons
     // ">" / "<": the record panel narrowed to a strip, or back to its width.
     void ActionDisplayPanelDBShrinkExecute(bool shrink);
-    // The named layouts of "B&eeld" > "&Layout".
-    void ActionDisplayLayoutStandardExecute();
-    void ActionDisplayLayoutBareExecute();
-    // "Maximale Browser" (F11): the browser page with the index panel
-    // toggled; off again, the standard layout.
-    void ActionDisplayLayoutFullScreenExecute(bool on);
-    void ActionDisplayLayoutKnowledgeExecute();
-    void ActionDisplayLayoutRecordingExecute();
-    void ActionDisplayToAutomodeExecute();
-    void ActionDisplayFullScreenExecute();
-    // "Menubars": the menu bar and the index panel's width in four steps.
-    void ActionOnderhoudMenuBarsExecute();
     // ---- project folders and the folder panel ----
     // The folder into which a document of the current record is filed (the
     // correspondent's subfolder when there is one); `targetPrnr` names the
@@ -191,13 +171,6 @@ public:
     QString ProjectSubdir(const QString& targetPrnr) const;
     // The folder of a stream root for a project, with the correspondent's subfolder.
     QString ProjectStreamSubdir(const QString& streamRoot, const QString& prnr) const;
-    // "Mappen": the folder panel of the navigation bar.
-    void ActionShowFoldersExecute();
-    // "Create MyProjects": the user's MyProjects folder, after asking.
-    void ActionMyProjectsFolderCreateExecute();
-    // Alt-click on the folder list: a folder to the picture gallery, a page,
-    // PDF or picture to the browser; the path in the status line.
-    void RzShellListFoldersClick(const QString& path);
 
     // The layout record (widths and pane, written at closing).
     TFormLayout& Layout() { return *m_layout; }
@@ -214,91 +187,40 @@ public:
     // applies it (menu commands by tag, tool bars, UserlevelTell).
     void ActionUserlevelUpExecute();
     void ActionUserlevelDownExecute();
-    void ActionUserlevelTestExecute() { UserlevelTell(); }
     void UserlevelTell();
     // Rebuilds the stream buttons and the navigation panes from
     // ThisUser.MenuOptions.
     void ShowUserMenu();
-
-    // ---- expert switches ----
-    void ActionUserShowSqlExecute(bool on);
-    void ActionExpertShowStopwatchExecute(bool on);
-    void ActionUserShowContactsExecute(bool on);
 
     // ---- tools of the expert page ----
     void ClearLogClick();        // empties MemoLog
     void ClrMemo1Click();        // empties Memo1
     void MemoSqlClick();         // the stream query's SQL and record count to Memo1
     void ActionGuidNewExecute(); // a new GUID without braces to Memo1
-    // "Tell Sql and Filter": the stream query's SQL and filter in the browser.
-    void ActionExpertTellSqlExecute();
     // "TestFieldnames": the stream and its visible columns' fields to Memo1.
     void TestFieldnamesClick();
-    // "ExportXml": the stream's rows as XML.
-    void ExportXmlClick();
 
-    // ---- menu forwards ----
-    // "Toon alle projecten": the projects stream without status filter.
-    void ActionShowAllProjectsExecute();
-    // "Alle Projecten": the project administration without status filter.
-    void ToonAlleProjectenClick();
-    // "Correspondentie": the correspondence stream searched for the contact.
-    void ActionContactsShowCorrespondentieExecute();
-    // "Projecten": the visual overview of the current projects, else of all,
-    // else the project administration.
-    void ActionProjectIndexShowCurrentlExecute();
-    // The import list's menu before it opens: the decomposition's hints.
-    void PopupMenuDragDropPopup();
-
-    // ---- the document list's web address and pictures ----
-    // The selected file's (else the last file's) web address when the record
-    // has a GUID, else its local path; "" without a file.
-    QString ListViewOpenGetWebfilename();
-    // The newest picture among the record's files; "" when none.
-    QString ListViewFindImageFileName() const;
-    // "Afbeelding -> Collectie": the record's picture as a thumbnail block in
-    // the focused collection item's description.
-    bool ListViewOpenImageToVtNews();
-    // "maak ImageLink": the record's picture centred on a page of its own,
-    // linking to the selected file's web address, saved beside the record's
-    // documents as "LinkImage.html"; the page's path, "" when none was made.
-    QString PublishThisCenteredImageLinkHtml();
+    // The document list's web addresses and pictures; null without a
+    // document list.
+    TDocumentMarks* DocumentMarks() const { return m_documentMarks; }
 
     // ---- status line and counters ----
     // Describes the dataset's filter in the status line.
     void FilterInfo(const Dataset& dataset);
-    void StatusbarFill(int vragen, int acties, int uitgegaan, int ingekomen);
     // The text of a status bar panel (0 the status line, 1-4 the counters).
     QString StatusPanelText(int panel) const;
     // A click (or double click) on the status bar at x (status bar
     // coordinates): checks (unchecks) "only this project", then acts on
     // the panel under x. Returns the panel acted on, -1 for none.
     int StatusBar1Click(int x, bool doubleClick = false);
-    // Double click on the project bar: the stream bar laid out again.
-    void ControlBarTopDblClick();
     // The heartbeat of the expert page.
     void TimerPulsTimer();
-    void TimerMijnTimer();
 
     // ---- document names of the registers (see TDocumentNames) ----
     TDocumentNames* DocumentNames() const { return m_documentNames.get(); }
 
     // ---- user settings ----
     void ThisUserIniReadAndProces(const QString& fileName);
-    void ThisUserIniClose();
-    // Writes the company settings this run changed (in the settings dialog)
-    // into the all-users settings file, read anew first: keys others changed
-    // meanwhile stay theirs.
-    void AllUsersIniClose();
-    // "AllInOneWrite": every settings record and the layout into one file in
-    // the user's temporary folder (readable by the user only); the listing,
-    // passwords masked, in Memo1. Returns the file.
-    QString BtnAllIniWriteClick();
-    // "Save Ini &As...": Thisuser.ini and Alluser.ini in the chosen file's folder.
-    void FileSaveIniAsAccept(const QString& chosenFile);
-    // "Download User settings": the settings package of an address, installed
-    // after the user's OK.
-    bool ActionSettingsdownloadExecute();
     // "Join Team": the account's tavo.ini, then its company's netwtavo.ini,
     // into the temporary folder; the grids close on success.
     bool ActionDownloadThisUserSettingsExecute();
@@ -311,8 +233,6 @@ public:
     // Saves what closing saves; `StorageUnreachable` skips all saving.
     void FormClose();
     void FormDestroy();
-    bool FormCloseTavodriveOK() const;
-    bool FormCloseDatabaseOK();
 
     // ---- the record's files and the file index of the current project ----
     TRecordFileList& RecordFileList() { return m_recordFiles; }
@@ -332,10 +252,6 @@ public:
     void AppDeactivate();
     // The application got the focus back (after the first showing only).
     void AppActivate();
-    // The return: the connection checked and refreshed after 600 seconds
-    // away or a lost link, the grids restored, the file index and the
-    // record's files read again after 600 seconds, the dropped files imported.
-    void AllActivate();
     void ProgramStateSave();
     // Reconnects, reopens a closed stream query where it was, and the rest
     // that follows the current row.
@@ -349,15 +265,11 @@ public:
     bool CheckStorageUnreachable();
     // The connection report for the feedback mail.
     QString ConnectionStatusHtml() const;
-    // The connection indicator: blinks while connected.
-    void TimerConnectedTimer();
     // An exception that reached the message loop: a lost connection is
     // restored; every one is logged and shown in the status line.
     void ApplicationEvents1Exception(const QString& message);
     // "Database disconnect": closes the link and reports what each query does.
     void ActionDisconnectExecute();
-    // The storage-location menu at the storage-location button.
-    void ImageCloudPopUp();
     // The clock and the local address the activation rules read: the
     // system's unless a test hands its own (which outlives the window).
     void SetSurroundings(const ActivationSurroundings& surroundings) { m_surroundings = &surroundings; }
@@ -504,6 +416,83 @@ signals:
     void droppedFilesImportDue(TDateTime since);
 
 private:
+    // ---- the window's own commands and steps (no caller outside it) ----
+    // The calendar pane's period: the current month.
+    void SetPeriodToCurrentMonth();
+    // The configured folders checked, into Memo1.
+    void CheckDirectoriesIntoMemo();
+    // "Donkere weergave": flips the dark mode unless the grid's record is
+    // being edited.
+    void ActionDisplayDarkmodeExecute();
+    // The menu-mode button: modes 1, 2, 0, 1, ... at each press.
+    void ActionHamburgerExecute();
+    // The named layouts of "B&eeld" > "&Layout".
+    void ActionDisplayLayoutStandardExecute();
+    void ActionDisplayLayoutBareExecute();
+    // "Maximale Browser" (F11): the browser page with the index panel
+    // toggled; off again, the standard layout.
+    void ActionDisplayLayoutFullScreenExecute(bool on);
+    void ActionDisplayLayoutKnowledgeExecute();
+    void ActionDisplayLayoutRecordingExecute();
+    void ActionDisplayToAutomodeExecute();
+    void ActionDisplayFullScreenExecute();
+    // "Menubars": the menu bar and the index panel's width in four steps.
+    void ActionOnderhoudMenuBarsExecute();
+    // "Mappen": the folder panel of the navigation bar.
+    void ActionShowFoldersExecute();
+    // "Create MyProjects": the user's MyProjects folder, after asking.
+    void ActionMyProjectsFolderCreateExecute();
+    // Alt-click on the folder list: a folder to the picture gallery, a page,
+    // PDF or picture to the browser; the path in the status line.
+    void RzShellListFoldersClick(const QString& path);
+    void ActionUserlevelTestExecute() { UserlevelTell(); }
+    void ActionUserShowSqlExecute(bool on);
+    void ActionExpertShowStopwatchExecute(bool on);
+    void ActionUserShowContactsExecute(bool on);
+    // "Tell Sql and Filter": the stream query's SQL and filter in the browser.
+    void ActionExpertTellSqlExecute();
+    // "ExportXml": the stream's rows as XML.
+    void ExportXmlClick();
+    // "Toon alle projecten": the projects stream without status filter.
+    void ActionShowAllProjectsExecute();
+    // "Alle Projecten": the project administration without status filter.
+    void ToonAlleProjectenClick();
+    // "Correspondentie": the correspondence stream searched for the contact.
+    void ActionContactsShowCorrespondentieExecute();
+    // "Projecten": the visual overview of the current projects, else of all,
+    // else the project administration.
+    void ActionProjectIndexShowCurrentlExecute();
+    // The import list's menu before it opens: the decomposition's hints.
+    void PopupMenuDragDropPopup();
+    void StatusbarFill(int vragen, int acties, int uitgegaan, int ingekomen);
+    // Double click on the project bar: the stream bar laid out again.
+    void ControlBarTopDblClick();
+    void TimerMijnTimer();
+    void ThisUserIniClose();
+    // Writes the company settings this run changed (in the settings dialog)
+    // into the all-users settings file, read anew first: keys others changed
+    // meanwhile stay theirs.
+    void AllUsersIniClose();
+    // "AllInOneWrite": every settings record and the layout into one file in
+    // the user's temporary folder (readable by the user only); the listing,
+    // passwords masked, in Memo1. Returns the file.
+    QString BtnAllIniWriteClick();
+    // "Save Ini &As...": Thisuser.ini and Alluser.ini in the chosen file's folder.
+    void FileSaveIniAsAccept(const QString& chosenFile);
+    // "Download User settings": the settings package of an address, installed
+    // after the user's OK.
+    bool ActionSettingsdownloadExecute();
+    bool FormCloseTavodriveOK() const;
+    bool FormCloseDatabaseOK();
+    // The return: the connection checked and refreshed after 600 seconds
+    // away or a lost link, the grids restored, the file index and the
+    // record's files read again after 600 seconds, the dropped files imported.
+    void AllActivate();
+    // The connection indicator: blinks while connected.
+    void TimerConnectedTimer();
+    // The storage-location menu at the storage-location button.
+    void ImageCloudPopUp();
+
     friend class TWindowPanels;
     TDateTime Now() const;
     QString CurrentIPAddress() const;
@@ -587,6 +576,7 @@ private:
     QTableWidget* StringGridCrt = nullptr;
     TDocumentList* m_documentList = nullptr;
     TImportList* m_importList = nullptr;
+    TDocumentMarks* m_documentMarks = nullptr;
     TNewDocument* m_newDocument = nullptr;
     QVBoxLayout* m_importBox = nullptr;
     TVekComboboxList* ComboBoxListPrnr = nullptr;

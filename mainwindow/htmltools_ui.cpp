@@ -9,12 +9,14 @@
 #include "foundation/strings.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/startupvalues.h"
+#include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
 #include "settings/settingsdialog.h"
+#include "settings/tavocontact.h"
 #include "settings/webtemplates.h"
 
 #include <QAction>
@@ -327,7 +329,12 @@ QString THtmlTools::ActionPersonalizeExecute()
         ShowTimedMessage(QStringLiteral("Access to %1 failed").arg(file));
         return {};
     }
-    emit currentContactRequested();
+    // The contact selected in the contacts pane fills the page.
+    if (Dataset* contacts = m_parts.ContactsQuery(); contacts && contacts->Active() && !contacts->IsEmpty()) {
+        TTavoContact contact;
+        contact.DBRead(*contacts);
+        SetContactVars(contact);
+    }
     TemplateReplaceProjectAndContact(text);
     if (text.contains(QLatin1String("#MESSAGE#"))) {
         QString message = QStringLiteral("Default String");

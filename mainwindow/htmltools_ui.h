@@ -13,6 +13,7 @@ class QWidget;
 
 namespace tavo {
 
+class Dataset;
 class TBrowserPage;
 class TUserSettings;
 class TFormBrowser;
@@ -25,6 +26,9 @@ public:
     virtual QString RecordFileSelected() const = 0;
     // The browser window of its own (made when first asked for).
     virtual TFormBrowser* BrowserWindow() = 0;
+    // The contacts of the contacts pane, on the selected contact; null
+    // without them.
+    virtual Dataset* ContactsQuery() const = 0;
 
 protected:
     ~HtmlToolsWindow() = default;
@@ -62,9 +66,6 @@ public:
     void ActionHtmlEditExecute();
 
 signals:
-    // Loads the contact selected in the contacts grid into the contact
-    // record, now (connect directly).
-    void currentContactRequested();
     // Brings Memo1 (the expert page) to the front.
     void memoShowRequested();
     // A file for the import list, to be filed as a document.

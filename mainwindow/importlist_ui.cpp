@@ -283,6 +283,42 @@ void TImportList::buildMenu()
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_menu->popup(m_list->viewport()->mapToGlobal(pos)); });
+    buildMoreMenu();
+}
+
+void TImportList::buildMoreMenu()
+{
+    m_more = m_menu->addMenu(QStringLiteral("Meer"));
+    m_more->setObjectName(QStringLiteral("MenuImportMore"));
+    auto entry = [this](const char* name, const QString& caption, const QString& hint, auto run) {
+        QAction* a = m_more->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, run);
+    };
+    entry("ActionTavoportImportPreview", QStringLiteral("Import Browserpagina"),
+          QStringLiteral("Importeer de laatste preview (uit de browsertab)"),
+          &TImportList::ImportBrowserPage);
+    entry("ImportFilesIndexFolder", QStringLiteral("Via Indexmap"),
+          QStringLiteral("Selectiemap openen via Indexmap"), &TImportList::foldersShowRequested);
+    entry("ImportHtmToTavo", QStringLiteral("als Mht-file"), QString(),
+          [] { ShowTimedMessage(QStringLiteral("Create Mht disabled")); });
+    entry("ImportMenuacces", QStringLiteral("Import menuacces.txt"),
+          QStringLiteral("Het webmenu van het project inlezen in de webindex"),
+          &TImportList::webMenuImportRequested);
+    entry("ActionCreateImageLink", QStringLiteral("maak ImageLink"),
+          QStringLiteral("Pagina met de afbeelding van het record, gelinkt naar het gekozen bestand"),
+          &TImportList::imageLinkRequested);
+    entry("ActionFormPublShow", QStringLiteral("Publicatieform tonen"), QString(),
+          &TImportList::publicationSettingsRequested);
+}
+
+void TImportList::ImportDroppedOnRecord(const QString& dropTargetText)
+{
+    m_window.SetDropTargetText(dropTargetText);
+    m_import->setText(QStringLiteral("Import"));
+    CopyIngekomen();
+    m_window.SetDropTargetText(QString());
 }
 
 void TImportList::status(const QString& text)

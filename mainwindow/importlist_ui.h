@@ -57,6 +57,11 @@ public:
     virtual QString LabelZoek() const = 0;
     // The current contact of the contacts pane by column name; empty: none.
     virtual QVariantMap CurrentContact() const = 0;
+    // The address in the browser page's address box.
+    virtual QString BrowserUrl() const = 0;
+    // The values (tab-joined) the next new register record takes from the
+    // record a file was dropped on; empty: the usual proposal.
+    virtual void SetDropTargetText(const QString& text) = 0;
 
 protected:
     ~ImportWindowParts() = default;
@@ -81,6 +86,9 @@ public:
     QAction* ActionFileDecompose() const { return m_decompose; } // "MenuFileDecompose"
     QPushButton* ImportButton() const { return m_import; }
     QPushButton* CancelButton() const { return m_cancel; }
+    // "Meer" (MenuImportMore), the last entry of the import menu: what
+    // hands over to other parts of the window.
+    QMenu* MoreMenu() const { return m_more; }
     QAction* ActionImportHashed() const { return m_hashed; }
     // On while the decomposition dialog was last closed with OK: each filed
     // file is decomposed into the record's values.
@@ -172,6 +180,17 @@ public:
     void ImportInZipClick();
     // The click of the import button: prepare, then file.
     void CopyIngekomen();
+    // Files dragged from the list onto a register record of the grid: filed
+    // at once, the new record taking the values of the record dropped on
+    // (`dropTargetText`, tab-joined) this once.
+    void ImportDroppedOnRecord(const QString& dropTargetText);
+    // What was put into the user's Tavoport folder since `since` (the last
+    // session's end) goes onto the list; nothing without a Tavoport folder.
+    void DropTavoportFilesSince(TDateTime since);
+    // "Import Browserpagina": a web page in the address box is downloaded
+    // into the user's temporary page; that page joins the list (as it was
+    // when the download fails or the address is no web address).
+    void ImportBrowserPage();
     // "Import Bulkselectie": files every selected item in turn, in list
     // order. An item that cannot be filed stays on the list, selected, with
     // its reason as tooltip, and the walk goes on; the items left are shown
@@ -196,6 +215,13 @@ signals:
     void streamRefreshRequested();
     // The incoming ("Ingekomen") or outgoing register shown in the grid.
     void streamRequested(bool incoming);
+    // The entries of "Meer" that belong to other parts of the window: the
+    // index folders, the project's web menu read into the web index, the
+    // image link page of the record, the publication settings.
+    void foldersShowRequested();
+    void webMenuImportRequested();
+    void imageLinkRequested();
+    void publicationSettingsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -216,6 +242,7 @@ private:
     void propose(const QString& file);
     void ListViewDropSelect();
     void buildMenu();
+    void buildMoreMenu();
     QTreeWidgetItem* item(int row) const;
     int count() const;
     void removeRow(int row);
@@ -240,6 +267,7 @@ private:
     TDocumentList& m_docs;
     QTreeWidget* m_list = nullptr;
     QMenu* m_menu = nullptr;
+    QMenu* m_more = nullptr;
     QPushButton* m_port = nullptr;
     QCheckBox* m_auto = nullptr;
     int m_sortColumn = 0;    // -1 full path, 0 caption, 1 date

@@ -15,10 +15,15 @@
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
+#include "settings/nameaddress.h"
 #include "settings/pathgetters.h"
+#include "settings/tavouser.h"
+#include "settings/webtemplates.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTreeWidget>
@@ -58,13 +63,20 @@ void TImportList::addPeriodMenus(QMenu* menu)
             return QString();
         }
     };
-    auto since = [this, special](QString (*folder)(), double days) {
-        return [this, special, folder, days] {
-            const QString path = special(folder);
+    // `folder` is asked at the click: the scans and text folders follow the
+    // current project.
+    auto sinceIn = [this](std::function<QString()> folder, double days) {
+        return [this, folder, days] {
+            const QString path = folder();
             if (!path.isEmpty())
                 DropFilesSince(path, days > 0 ? TDateTime::now() - days : TDateTime());
         };
     };
+    auto since = [sinceIn, special](QString (*folder)(), double days) {
+        return sinceIn([special, folder] { return special(folder); }, days);
+    };
+    const auto scansFolder = [this] { return m_files.Paths().GetRootScans(); };
+    const auto textFolder = [this] { return m_files.Paths().GetRootSearch(); };
     QMenu* docs = from->addMenu(QStringLiteral("Mijn Documenten"));
     entry(docs, "DragDropImortFilesMyDocuments24h", QStringLiteral("Sinds &24 uur"),
           since(GetDocumentsFolder, 1));
@@ -75,15 +87,15 @@ void TImportList::addPeriodMenus(QMenu* menu)
     entry(docs, "MyDocuments", QStringLiteral("&Alle"), since(GetDocumentsFolder, 0));
     entry(from, "ImortFilesMyDesktop", QStringLiteral("Mijn Desktop"), since(GetDesktopFolder, 1));
     QMenu* scans = from->addMenu(QStringLiteral("Scans"));
-    entry(scans, "DragDropImportFilesScans24h", QStringLiteral("Sinds 24 uur"), since(GetRootScans, 1));
-    entry(scans, "DragDropImportFilesScans7d", QStringLiteral("Sinds &7 dagen"), since(GetRootScans, 7));
-    entry(scans, "DragDropImportFilesScans28d", QStringLiteral("Sinds 4 weken"), since(GetRootScans, 28));
-    entry(scans, "DragDropImportFilesScansAll", QStringLiteral("Alle"), since(GetRootScans, 0));
+    entry(scans, "DragDropImportFilesScans24h", QStringLiteral("Sinds 24 uur"), sinceIn(scansFolder, 1));
+    entry(scans, "DragDropImportFilesScans7d", QStringLiteral("Sinds &7 dagen"), sinceIn(scansFolder, 7));
+    entry(scans, "DragDropImportFilesScans28d", QStringLiteral("Sinds 4 weken"), sinceIn(scansFolder, 28));
+    entry(scans, "DragDropImportFilesScansAll", QStringLiteral("Alle"), sinceIn(scansFolder, 0));
     entry(scans, "DragDropImportFilesScansMobile", QStringLiteral("Mobiel"),
           [this] { DragDropImportFilesScansMobileClick(); });
     QMenu* text = from->addMenu(QStringLiteral("Tekst"));
     // Twenty-four hours, as the users know this entry, despite its caption.
-    entry(text, "DragDropImportFilesText1h", QStringLiteral("Sinds 1 uur"), since(GetRootSearch, 1));
+    entry(text, "DragDropImportFilesText1h", QStringLiteral("Sinds 1 uur"), sinceIn(textFolder, 1));
     entry(from, "ImportFileDownloads", QStringLiteral("Downloads"), [this, special] {
         const QString path = special(GetDownloadsFolder);
         if (!path.isEmpty())
@@ -118,6 +130,27 @@ void TImportList::DropFilesSince(const QString& folder, TDateTime since)
         text += QStringLiteral(
             " (geen aanmaaktijd op deze schijf: laatste wijziging van de map-ingang gebruikt)");
     status(text);
+}
+
+void TImportList::DropTavoportFilesSince(TDateTime since)
+{
+    const QString port = storedTavoport(m_user.Get());
+    if (!port.isEmpty())
+        DropFilesSince(port, since);
+}
+
+void TImportList::ImportBrowserPage()
+{
+    const QString target = m_user.Get().tempHTML(m_files.Paths());
+    const QString url = m_window.BrowserUrl();
+    if (IsHttpUrl(url)) {
+        QFile::remove(LocalPath(target));
+        QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath());
+        if (!WebFileDownload(url, target))
+            emit userInfo(QStringLiteral("Download mislukt: ") + url);
+    }
+    if (LocalFileExists(target))
+        ListViewDropAdd1File(target);
 }
 
 void TImportList::ListviewDropImportFiles(const QString& folder)

@@ -33,6 +33,7 @@
 #include "webportal/linktreedocument.h"
 #include "webportal/navlists.h"
 #include "webportal/portalpanels.h"
+#include "webportal/portalpublisher_ui.h"
 #include "webportal/portalpublishing_ui.h"
 #include "webportal/publishactions.h"
 #include "webportal/themepages.h"
@@ -82,23 +83,6 @@ void showBeside(TFormPIndex& form, TFormTavoFTP* ftp)
 }
 
 } // namespace
-
-void PublishOneFile(TFormTavoFTP* ftp, const QString& file, const QString& target, const QString& prnr)
-{
-    ftp->list.UploadlistClear();
-    ftp->list.UploadlistAdd(file, target);
-    ftp->ListViewFilenamesRefresh();
-    ftp->FtpPrnrSet(prnr);
-    ftp->show();
-    if (ftp->Tryconnect(ftp->EditFTPdir->text()))
-        ftp->Publishupdate();
-    QString& summary = PublisherRunState().Loguploadstr;
-    if (!summary.isEmpty()) {
-        ftp->userinfo(summary);
-        LogLine(summary);
-        summary.clear();
-    }
-}
 
 TPublishActions::TPublishActions(TFormPIndex& form, TPortalPublishing& publishing, TWebAccess& access,
                                  QMenu* portalMenu)
@@ -440,10 +424,8 @@ QString TPublishActions::ActionPublishXMLExecute()
     if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation,
                    mbOKCancel) != mrOk)
         return file;
-    TFormTavoFTP* ftp = PortalPublisher(m_form);
-    if (!ftp)
-        return file;
-    PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), m_form.CurrentProject().Prnr());
+    m_form.Publisher().PublishOneFile(file, QFileInfo(LocalPath(file)).fileName(),
+                                      m_form.CurrentProject().Prnr());
     return file;
 }
 
@@ -496,10 +478,8 @@ QString TPublishActions::ActionPublishContactsExecute()
         ShowMessage(QStringLiteral("Kan niet schrijven: ") + file);
         return {};
     }
-    TFormTavoFTP* ftp = PortalPublisher(m_form);
-    if (!ftp)
+    if (!m_form.Publisher().PublishOneFile(file, name, prnr))
         return file;
-    PublishOneFile(ftp, file, name, prnr);
     // The contacts just published may be the ones holding web keys.
     if (m_access.ActionWebusersload)
         m_access.ActionWebusersload->trigger();

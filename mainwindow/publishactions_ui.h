@@ -18,11 +18,6 @@ class TFormTavoFTP;
 class TPortalPublishing;
 class TWebAccess;
 
-// One file published at once: the publisher's upload list holds only it
-// (as `target`), the server folder is the project's; the run's summary goes
-// to the status line and the log.
-void PublishOneFile(TFormTavoFTP* ftp, const QString& file, const QString& target, const QString& prnr);
-
 class TPublishActions : public QObject
 {
     Q_OBJECT

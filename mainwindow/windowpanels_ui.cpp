@@ -3,6 +3,7 @@
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel_ui.h"
 #include "communication/formbrowser_ui.h"
+#include "database/callbacks.h"
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
 #include "database/fieldsearch_ui.h"
@@ -14,6 +15,7 @@
 #include "foundation/lazypage_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "foundation/webbrowser_ui.h"
+#include "mainwindow/browserpage_ui.h"
 #include "mainwindow/docexportcommands_ui.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
@@ -604,6 +606,17 @@ QVariantMap TWindowPanels::CurrentContact() const
     return contact;
 }
 
+QString TWindowPanels::BrowserUrl() const
+{
+    return m_w.m_browser.Url();
+}
+
+void TWindowPanels::SetDropTargetText(const QString& text)
+{
+    if (m_w.m_callbacks)
+        m_w.m_callbacks->DropTargetText = text;
+}
+
 QString TWindowPanels::WebDocLink(const QString& fileName) const
 {
     return m_w.m_datamodule ? CurrentWebDocLink(fileName, m_w.m_datamodule->QueryTavo) : QString();
@@ -636,6 +649,11 @@ bool TWindowPanels::OpenCollectionFile(const QString& file)
 QString TWindowPanels::RecordFileSelected() const
 {
     return m_w.m_recordFiles.CurrentFile();
+}
+
+Dataset* TWindowPanels::ContactsQuery() const
+{
+    return m_w.m_datamodule ? &m_w.m_datamodule->QueryLeft : nullptr;
 }
 
 TFormBrowser* TWindowPanels::BrowserWindow()

@@ -138,6 +138,8 @@ public:
     QString ProjectFolder(const QString& prnr) const override;
     bool TextSearchHasFocus() const override;
     QVariantMap CurrentContact() const override;
+    QString BrowserUrl() const override;
+    void SetDropTargetText(const QString& text) override;
 
     // ---- PreviewWindowParts (RecordFileSelected below) ----
     QString WebDocLink(const QString& fileName) const override;
@@ -151,6 +153,7 @@ public:
     // ---- HtmlToolsWindow (RecordFileSelected also PreviewWindowParts) ----
     QString RecordFileSelected() const override;
     TFormBrowser* BrowserWindow() override;
+    Dataset* ContactsQuery() const override;
 
     // ---- WindowCommandWindow (StreamLabel above) ----
     QStringList GridSelectedFiles() const override;

@@ -3,9 +3,11 @@
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "platform/hooks.h"
+#include "platform/localpath.h"
 #include "settings/currentproject.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <utility>
@@ -191,6 +193,35 @@ bool TPortalPublisher::PublishToFolder(const QString& serverFolder)
     const bool sent = ftp->PublishAuto();
     emit published(sent);
     return sent;
+}
+
+bool TPortalPublisher::PublishOneFile(const QString& file, const QString& target, const QString& prnr)
+{
+    TFormTavoFTP* ftp = Window();
+    if (!ftp)
+        return false;
+    ftp->list.UploadlistClear();
+    ftp->list.UploadlistAdd(file, target);
+    ftp->ListViewFilenamesRefresh();
+    ftp->FtpPrnrSet(prnr);
+    ftp->show();
+    if (ftp->Tryconnect(ftp->EditFTPdir->text()))
+        ftp->Publishupdate();
+    QString& summary = PublisherRunState().Loguploadstr;
+    if (!summary.isEmpty()) {
+        ftp->userinfo(summary);
+        LogLine(summary);
+        summary.clear();
+    }
+    return true;
+}
+
+void TPortalPublisher::PublishFile(const QString& file)
+{
+    if (!PublishOneFile(file, QFileInfo(LocalPath(file)).fileName(), m_project.Prnr()))
+        return;
+    if (Window()->CheckBoxCloseWhenReady->isChecked())
+        ShowTimedMessage(QStringLiteral("Finished publishing"));
 }
 
 } // namespace tavo

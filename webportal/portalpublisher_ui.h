@@ -75,6 +75,15 @@ public:
     // The upload list sent at once into the server folder below the FTP
     // root; true when it was sent.
     bool PublishToFolder(const QString& serverFolder);
+    // One file published at once: the upload list holds only it (as
+    // `target`), the server folder is the project `prnr`'s; the run's summary
+    // goes to the publisher's status line and the log. False without a
+    // publisher window.
+    bool PublishOneFile(const QString& file, const QString& target, const QString& prnr);
+    // The file published at once under its bare name into the current
+    // project's folder; "Finished publishing" when the publisher is set to
+    // close when ready.
+    void PublishFile(const QString& file);
 
 signals:
     // A line for the window's status bar.

@@ -56,6 +56,20 @@ TEST(ActivationPlan, ThresholdsOfTheTimeAway)
     EXPECT_EQ(AbsenceText(-60), "00:01:00");
 }
 
+// The return's status lines: the moment left, how the program is back, the
+// moment back and the time away; before the first leave only the last two.
+TEST(ActivationPlan, TheReturnLinesTellTheMomentsAndTheTimeAway)
+{
+    const TDateTime left = EncodeDate(2024, 3, 1) + 10.0 / 24;
+    const TDateTime back = left + 3725 * kSecond;
+    EXPECT_EQ(ReturnText(true, left, back, "weer actief"),
+              "TAVO verlaten om 01-03-2024 10:00:00; weer actief 01-03-2024 11:02:05 (01:02:05)");
+    EXPECT_EQ(ReturnText(false, left, back, "actief"), "TAVO actief 01-03-2024 11:02:05");
+    EXPECT_EQ(ReturnWithoutConnectionText(true, left, back),
+              "TAVO 01-03-2024 10:00:00 inaktief, actief 01-03-2024 11:02:05 (01:02:05)");
+    EXPECT_EQ(ReturnWithoutConnectionText(false, left, back), "TAVO actief 01-03-2024 11:02:05");
+}
+
 TEST(ActivationPlan, ProgramStateClearAndInfo)
 {
     TProgramState state;

@@ -65,6 +65,7 @@ struct HtmlToolsParts final : HtmlToolsWindow
     TFormBrowser* browserWindow = nullptr;
     QString RecordFileSelected() const override { return file; }
     TFormBrowser* BrowserWindow() override { return browserWindow; }
+    Dataset* ContactsQuery() const override { return nullptr; }
 };
 
 } // namespace
@@ -707,15 +708,13 @@ TEST(Personalize, OnlyTextAndPagesAreTakenAndTheCopyHasTheContactAndMessage)
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
     in.write("<p>Beste #NAAM2#, #MESSAGE#</p>");
     in.close();
+    // Without a contacts pane the contact record fills the page as it is.
     ContactVars().naam2 = "Vries";
-    bool loaded = false;
-    QObject::connect(&tools, &THtmlTools::currentContactRequested, [&] { loaded = true; });
     QString imported;
     QObject::connect(&tools, &THtmlTools::importFileAdded, [&](const QString& f) { imported = f; });
     const QString target = sandbox.root() + "/Uitnodiging-Vries.html";
     ui.AnswerInput("tot morgen").AnswerSaveFile(target);
     EXPECT_EQ(tools.ActionPersonalizeExecute(), target);
-    EXPECT_TRUE(loaded);
     QFile out(target);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(out.readAll()), "<p>Beste Vries, tot morgen</p>");

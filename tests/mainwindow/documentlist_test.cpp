@@ -1253,6 +1253,35 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
 // "Export Files" copies only the files the record's list ticks (here the
 // publication copy of a "p" record); the selection's files go to the
 // clipboard as a file list and to the print selection, PDFs ticked.
+// "Scans" and "Tekst" of "Import uit ...": the office's scans folder and the
+// current project's text folder, as the settings stand when the entry is
+// chosen.
+TEST_F(DocumentListWindowTest, TheScansAndTextEntriesListTheFoldersOfTheSettingsAndTheProject)
+{
+    const QString text = write("Tekst/" + kProject + "/verslag.pdf", 5);
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* list = form->findChild<TImportList*>("ImportList");
+    ASSERT_NE(list, nullptr);
+    // The list may hold a path on the office's drive letter.
+    auto same = [](const QString& listed, const QString& file) {
+        return QFileInfo(LocalPath(listed)).canonicalFilePath() == QFileInfo(file).canonicalFilePath();
+    };
+
+    const QString scan = sandbox.writeFile("kantoorscans/scan1.pdf", "scan");
+    form->Settings().ThisSystem.Edit()->ScansRoot = sandbox.root() + "/kantoorscans";
+    form->findChild<QAction*>("DragDropImportFilesScansAll")->trigger();
+    ASSERT_EQ(list->Files().size(), 1) << form->StatusText().toStdString();
+    EXPECT_TRUE(same(list->Files().first(), scan)) << list->Files().first().toStdString();
+    EXPECT_TRUE(form->StatusText().startsWith("1 Files geïmporteerd uit " + sandbox.root() + "/kantoorscans"))
+        << form->StatusText().toStdString();
+
+    form->findChild<QAction*>("DragDropImportFilesText1h")->trigger();
+    ASSERT_EQ(list->Files().size(), 2) << form->StatusText().toStdString();
+    EXPECT_TRUE(same(list->Files().last(), text)) << list->Files().last().toStdString();
+}
+
 TEST_F(DocumentListWindowTest, ExportFilesTakesTheTickedFilesAndTheSelectionGoesToClipboardAndPrint)
 {
     write("Ingekomen/" + kProject + "/1001b000001__aanvraag.docx", 5);

@@ -5,6 +5,7 @@
 
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/demoprogram.h"
+#include "mainwindow/docmarks_ui.h"
 #include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
@@ -326,7 +327,8 @@ TEST_F(StartupChainTest, ThePictureOfARecordGoesIntoTheFocusedCollectionItem)
     ASSERT_NE(form, nullptr);
     form->findChild<QAction*>("ActionIngekomen")->trigger();
     QApplication::processEvents();
-    ASSERT_FALSE(form->ListViewFindImageFileName().isEmpty());
+    ASSERT_NE(form->DocumentMarks(), nullptr);
+    ASSERT_FALSE(form->DocumentMarks()->ListViewFindImageFileName().isEmpty());
     auto* command = form->findChild<QAction*>("ActionListviewOpenAddImage");
     ASSERT_NE(command, nullptr);
 
