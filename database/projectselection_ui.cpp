@@ -68,6 +68,9 @@ TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& dat
     }
 }
 
+// A contacts read begun at start and never taken is stopped here.
+TProjectSelection::~TProjectSelection() = default;
+
 bool TProjectSelection::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_box && (watched == m_box || watched == m_box->lineEdit())) {
@@ -251,6 +254,20 @@ void TProjectSelection::runStreamAction(const QString& prnr)
     }
 }
 
+std::unique_ptr<EarlyRead> TProjectSelection::beginContactsRead(const QString& prnr) const
+{
+    return BeginProjectContactsRead(m_dm.MyConnection1.Database(), prnr, m_settings.ThisCompany.Get(),
+                                    DatabaseGlobals().SqlDialect);
+}
+
+void TProjectSelection::BeginLastProjectContactsRead()
+{
+    m_lastProjectContacts.reset();
+    m_lastProjectPrnr = m_current.Prnr();
+    if (m_project.ContactOnlyThisProject() && !m_lastProjectPrnr.isEmpty() && m_dm.Connected())
+        m_lastProjectContacts = beginContactsRead(m_lastProjectPrnr);
+}
+
 bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
 {
     const QString item = findItem(Aprnr);
@@ -285,13 +302,15 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     // the location chosen above; unless it did, the location set after the
     // opening lists them.
     // The panel's own contacts of the project are read on a link of their
-    // own while the register opens and the window is built; the panel's
-    // open below takes them when it asks exactly this.
-    const std::unique_ptr<EarlyRead> contacts =
-        m_project.ContactOnlyThisProject()
-            ? BeginProjectContactsRead(m_dm.MyConnection1.Database(), m_current.Prnr(),
-                                       m_settings.ThisCompany.Get(), DatabaseGlobals().SqlDialect)
-            : nullptr;
+    // own while the register opens and the window is built (for the last
+    // project begun at start already); the panel's open below takes them
+    // when it asks exactly this. A read begun at start for another project
+    // is stopped here.
+    std::unique_ptr<EarlyRead> contacts = std::move(m_lastProjectContacts);
+    if (!m_project.ContactOnlyThisProject() || m_lastProjectPrnr != m_current.Prnr())
+        contacts.reset();
+    if (!contacts && m_project.ContactOnlyThisProject())
+        contacts = beginContactsRead(m_current.Prnr());
     const int cloud = m_current.Storage();
     const int listings = m_files.RecordFilesListings();
     runStreamAction(prnr);

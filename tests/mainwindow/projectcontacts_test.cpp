@@ -1,8 +1,9 @@
 // The contact panel of the running program on the demo data follows the
 // project: its contacts are asked of the server once when the program opens
 // its last project, and once at each switch, with the panel set to the
-// project's own contacts (on a link of their own, while the register opens)
-// or to all of them, after the project's owner is known.
+// project's own contacts (on a link of their own: at start as soon as the
+// program has connected, at a switch while the register opens) or to all of
+// them, after the project's owner is known.
 
 #include "mainwindow/demoprogram.h"
 
@@ -74,6 +75,21 @@ bool contactsReadAfterTheOwner(const tavotest::ServerStatementLog& log)
     return false;
 }
 
+// Whether the contacts were asked for before the window's first showing,
+// which lists the projects for the record panel's pick list: at start, as
+// soon as the program has connected and knows the last project.
+bool contactsAskedBeforeTheWindowShows(const tavotest::ServerStatementLog& log)
+{
+    bool asked = false;
+    for (const QString& statement : log.statements("")) {
+        if (statement.startsWith("select * from adres where", Qt::CaseInsensitive))
+            asked = true;
+        else if (statement.startsWith("SELECT prnr, promschr from projstat", Qt::CaseInsensitive))
+            return asked;
+    }
+    return false;
+}
+
 // The project's own contacts are read once, on a link other than the
 // window's (which reads the project's row for the project variables), so
 // that the server reads them while the register opens: "" or what is wrong.
@@ -108,6 +124,7 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
     EXPECT_EQ(contactNames(*panel),
               (QStringList{"Constructiebureau Stevig", "de Linde", "Installatiebedrijf Warmte"}));
     EXPECT_EQ(contactsReadOnceOnALinkOfTheirOwn(log, "1001"), QString());
+    EXPECT_TRUE(contactsAskedBeforeTheWindowShows(log)) << log.statements("").join('\n').toStdString();
 
     // Another project: its contacts, read once.
     log.clear();
