@@ -234,6 +234,16 @@ void TProjectSelection::openContacts(const QString& prnr)
         ShowMessage(QStringLiteral("FOUTJE #2:") + left.LastError());
 }
 
+QString TProjectSelection::fetchedStream(const QString& label)
+{
+    if (label == QLatin1String(kStreamContacten))
+        return QString(); // read as the contact panel's query
+    if (label == QLatin1String(kStreamActies) || label == QLatin1String(kStreamIngekomen) ||
+        label == QLatin1String(kStreamTekeningen))
+        return label;
+    return QString::fromLatin1(kStreamUitgegaan);
+}
+
 void TProjectSelection::runStreamAction(const QString& prnr)
 {
     const QString label = m_services.StreamLabel();
@@ -260,12 +270,18 @@ std::unique_ptr<EarlyRead> TProjectSelection::beginContactsRead(const QString& p
                                     DatabaseGlobals().SqlDialect);
 }
 
-void TProjectSelection::BeginLastProjectContactsRead()
+void TProjectSelection::BeginLastProjectReads()
 {
     m_lastProjectContacts.reset();
+    m_lastProjectStream.reset();
     m_lastProjectPrnr = m_current.Prnr();
-    if (m_project.ContactOnlyThisProject() && !m_lastProjectPrnr.isEmpty() && m_dm.Connected())
+    if (m_lastProjectPrnr.isEmpty() || !m_dm.Connected())
+        return;
+    if (m_project.ContactOnlyThisProject())
         m_lastProjectContacts = beginContactsRead(m_lastProjectPrnr);
+    const QString stream = fetchedStream(m_settings.ThisUser.Get().MyLastTabStr);
+    if (!stream.isEmpty())
+        m_lastProjectStream = m_streams.BeginEarlyFetch(stream, m_lastProjectPrnr);
 }
 
 bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
@@ -311,6 +327,9 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
         contacts.reset();
     if (!contacts && m_project.ContactOnlyThisProject())
         contacts = beginContactsRead(m_current.Prnr());
+    // The stream's read begun at start, taken by the fetch below when it
+    // reads exactly that; stopped when this choice ends otherwise.
+    const std::unique_ptr<EarlyRead> stream = std::move(m_lastProjectStream);
     const int cloud = m_current.Storage();
     const int listings = m_files.RecordFilesListings();
     runStreamAction(prnr);

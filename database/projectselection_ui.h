@@ -79,11 +79,12 @@ public:
 
     // ---- selecting ----
     // Once connected and the user's last project known, before the window
-    // shows: that project's own contacts are read on a link of their own,
-    // held until the first choice of a project opens the contact panel,
-    // which takes them when it asks exactly that (the same project and
-    // owner); any other choice reads its own, and the read goes unused.
-    void BeginLastProjectContactsRead();
+    // shows: that project's own contacts and its last stream are read on
+    // links of their own, held until the first choice of a project opens
+    // the contact panel and fetches the stream, which take them when they
+    // ask exactly that (the same project, owner, stream and state); any
+    // other choice reads its own, and the reads go unused.
+    void BeginLastProjectReads();
     bool ProjectSelectedOK(const QString& Aprnr);
     bool ProjectSelectedFindIndex(const QString& Aprnr);
     // The project box set to the project and the grid limited to it: "Alleen
@@ -148,6 +149,9 @@ private:
     void openContacts(const QString& prnr);
     // The project's own contacts begun on a link of their own (EarlyRead).
     std::unique_ptr<EarlyRead> beginContactsRead(const QString& prnr) const;
+    // The stream the fetch of a project choice reads under stream label
+    // `label` (runStreamAction); "" for the contacts.
+    static QString fetchedStream(const QString& label);
     // Fetches the current stream for the project just chosen.
     void runStreamAction(const QString& prnr);
     // ProjectAfterOpen; `filesListed`: the record's files have just been
@@ -174,8 +178,10 @@ private:
     GridDialogs& m_dialogs;
     const TReportsUi* m_reports = nullptr;
     TGridPage* m_page;
-    // The last project's contacts begun at start (BeginLastProjectContactsRead).
+    // The last project's contacts and stream begun at start
+    // (BeginLastProjectReads).
     std::unique_ptr<EarlyRead> m_lastProjectContacts;
+    std::unique_ptr<EarlyRead> m_lastProjectStream;
     QString m_lastProjectPrnr;
 };
 
