@@ -68,6 +68,9 @@ TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& dat
     }
 }
 
+// A contacts read begun at start and never taken is stopped here.
+TProjectSelection::~TProjectSelection() = default;
+
 bool TProjectSelection::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_box && (watched == m_box || watched == m_box->lineEdit())) {
@@ -231,6 +234,16 @@ void TProjectSelection::openContacts(const QString& prnr)
         ShowMessage(QStringLiteral("FOUTJE #2:") + left.LastError());
 }
 
+QString TProjectSelection::fetchedStream(const QString& label)
+{
+    if (label == QLatin1String(kStreamContacten))
+        return QString(); // read as the contact panel's query
+    if (label == QLatin1String(kStreamActies) || label == QLatin1String(kStreamIngekomen) ||
+        label == QLatin1String(kStreamTekeningen))
+        return label;
+    return QString::fromLatin1(kStreamUitgegaan);
+}
+
 void TProjectSelection::runStreamAction(const QString& prnr)
 {
     const QString label = m_services.StreamLabel();
@@ -249,6 +262,26 @@ void TProjectSelection::runStreamAction(const QString& prnr)
             ShowTimedMessage(QStringLiteral("First ActionUitExecute failed"));
         }
     }
+}
+
+std::unique_ptr<EarlyRead> TProjectSelection::beginContactsRead(const QString& prnr) const
+{
+    return BeginProjectContactsRead(m_dm.MyConnection1.Database(), prnr, m_settings.ThisCompany.Get(),
+                                    DatabaseGlobals().SqlDialect);
+}
+
+void TProjectSelection::BeginLastProjectReads()
+{
+    m_lastProjectContacts.reset();
+    m_lastProjectStream.reset();
+    m_lastProjectPrnr = m_current.Prnr();
+    if (m_lastProjectPrnr.isEmpty() || !m_dm.Connected())
+        return;
+    if (m_project.ContactOnlyThisProject())
+        m_lastProjectContacts = beginContactsRead(m_lastProjectPrnr);
+    const QString stream = fetchedStream(m_settings.ThisUser.Get().MyLastTabStr);
+    if (!stream.isEmpty())
+        m_lastProjectStream = m_streams.BeginEarlyFetch(stream, m_lastProjectPrnr);
 }
 
 bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
@@ -285,13 +318,18 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     // the location chosen above; unless it did, the location set after the
     // opening lists them.
     // The panel's own contacts of the project are read on a link of their
-    // own while the register opens and the window is built; the panel's
-    // open below takes them when it asks exactly this.
-    const std::unique_ptr<EarlyRead> contacts =
-        m_project.ContactOnlyThisProject()
-            ? BeginProjectContactsRead(m_dm.MyConnection1.Database(), m_current.Prnr(),
-                                       m_settings.ThisCompany.Get(), DatabaseGlobals().SqlDialect)
-            : nullptr;
+    // own while the register opens and the window is built (for the last
+    // project begun at start already); the panel's open below takes them
+    // when it asks exactly this. A read begun at start for another project
+    // is stopped here.
+    std::unique_ptr<EarlyRead> contacts = std::move(m_lastProjectContacts);
+    if (!m_project.ContactOnlyThisProject() || m_lastProjectPrnr != m_current.Prnr())
+        contacts.reset();
+    if (!contacts && m_project.ContactOnlyThisProject())
+        contacts = beginContactsRead(m_current.Prnr());
+    // The stream's read begun at start, taken by the fetch below when it
+    // reads exactly that; stopped when this choice ends otherwise.
+    const std::unique_ptr<EarlyRead> stream = std::move(m_lastProjectStream);
     const int cloud = m_current.Storage();
     const int listings = m_files.RecordFilesListings();
     runStreamAction(prnr);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 class QMenu;
 
 namespace tavo {
@@ -21,6 +23,7 @@ class ProjectServices;
 class StatusServices;
 class RecordFileServices;
 class StreamServices;
+class EarlyRead;
 class TDatamoduleTavo;
 class TGridPage;
 class TCurrentProject;
@@ -64,6 +67,7 @@ public:
                       BrowserServices& browser, PortalServices& portal, TStreams& streams,
                       TCurrentProject& current, TProgramSettings& settings, GridDialogs& dialogs,
                       TGridPage* gridPage, QObject* parent = nullptr);
+    ~TProjectSelection() override;
 
     // The reports, whose period expands the macros of "Actieve projecten"'s
     // query; without them that command is not offered.
@@ -74,6 +78,13 @@ public:
     TVekComboboxList* ComboBoxListPrnr() const { return m_box; }
 
     // ---- selecting ----
+    // Once connected and the user's last project known, before the window
+    // shows: that project's own contacts and its last stream are read on
+    // links of their own, held until the first choice of a project opens
+    // the contact panel and fetches the stream, which take them when they
+    // ask exactly that (the same project, owner, stream and state); any
+    // other choice reads its own, and the reads go unused.
+    void BeginLastProjectReads();
     bool ProjectSelectedOK(const QString& Aprnr);
     bool ProjectSelectedFindIndex(const QString& Aprnr);
     // The project box set to the project and the grid limited to it: "Alleen
@@ -136,6 +147,11 @@ private:
     // For a panel that shows all contacts: the query read again as it
     // stands, or, never read yet, the project's contacts.
     void openContacts(const QString& prnr);
+    // The project's own contacts begun on a link of their own (EarlyRead).
+    std::unique_ptr<EarlyRead> beginContactsRead(const QString& prnr) const;
+    // The stream the fetch of a project choice reads under stream label
+    // `label` (runStreamAction); "" for the contacts.
+    static QString fetchedStream(const QString& label);
     // Fetches the current stream for the project just chosen.
     void runStreamAction(const QString& prnr);
     // ProjectAfterOpen; `filesListed`: the record's files have just been
@@ -162,6 +178,11 @@ private:
     GridDialogs& m_dialogs;
     const TReportsUi* m_reports = nullptr;
     TGridPage* m_page;
+    // The last project's contacts and stream begun at start
+    // (BeginLastProjectReads).
+    std::unique_ptr<EarlyRead> m_lastProjectContacts;
+    std::unique_ptr<EarlyRead> m_lastProjectStream;
+    QString m_lastProjectPrnr;
 };
 
 } // namespace tavo

@@ -14,6 +14,7 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "platform/snapshotread.h"
 #include "platform/userinteraction.h"
 #include "settings/currentproject.h"
 #include "settings/documentfiles.h"
@@ -477,6 +478,27 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
     }
 }
 
+TStreamFilter TStreamQuery::streamFilter(const QString& prnr) const
+{
+    TStreamFilter filter;
+    filter.stateLetters = m_grid.StateLetters();
+    filter.stateShowOnly = m_grid.StateShowOnly();
+    filter.onlyThisPrnr = m_onlyThisPrnr;
+    filter.prnr = prnr;
+    filter.dialect = SqlDialect();
+    return filter;
+}
+
+std::unique_ptr<EarlyRead> TStreamQuery::BeginEarlyFetch(const QString& vraag, const QString& prnr)
+{
+    if (!m_connection.Connected() || IsWebStream(vraag) || vraag == QLatin1String(kStreamContacten))
+        return nullptr;
+    const TStreamSql built = BuildStreamSql(vraag, streamFilter(prnr), FreeSqlState().FreeSqlText);
+    if (built.sql.trimmed().isEmpty())
+        return nullptr;
+    return m_query.BeginEarlyRead(built.sql, built.params, built.sortList);
+}
+
 void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
 {
     m_last = TStreamSql();
@@ -499,12 +521,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
         m_services.window.SetTextSearchText(QString());
 
     // The condition, the SQL and its file.
-    TStreamFilter filter;
-    filter.stateLetters = m_grid.StateLetters();
-    filter.stateShowOnly = m_grid.StateShowOnly();
-    filter.onlyThisPrnr = m_onlyThisPrnr;
-    filter.prnr = prnr;
-    filter.dialect = SqlDialect();
+    const TStreamFilter filter = streamFilter(prnr);
     m_last = BuildStreamSql(vraag, filter, FreeSqlState().FreeSqlText);
     if (!m_last.status.isEmpty()) {
         m_services.status.Userinfo(StatusFilterText(filter.stateLetters, filter.stateShowOnly));

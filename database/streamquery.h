@@ -28,6 +28,7 @@
 namespace tavo {
 
 class Dataset;
+class EarlyRead;
 class TDatamoduleTavo;
 
 // ---- the last completed fetch ----
@@ -156,6 +157,11 @@ public:
     void research(const QString& vraag, const QString& prnr);
     // The same for the current project (the report menu, the text search).
     void research(const QString& vraag);
+    // The read of stream `vraag` for `prnr` begun now, on a link of its own,
+    // before the fetch is asked for (Dataset::BeginEarlyRead): the fetch
+    // that then reads exactly that (the same stream, project and state)
+    // takes it. Null for a stream that is read another way.
+    std::unique_ptr<EarlyRead> BeginEarlyFetch(const QString& vraag, const QString& prnr);
     // The after-open settings of the grid.
     void QueryTavoSetLabels();
     // Hides the `docid` column (not in expert mode).
@@ -193,7 +199,9 @@ private:
     // true drops it.
     bool settlePendingEdit();
     void buildAndOpen(const QString& vraag, const QString& prnr); // part B
-    void openWebStream(const QString& vraag);                     // part E
+    // The grid's state and project limit a fetch for `prnr` is built with.
+    TStreamFilter streamFilter(const QString& prnr) const;
+    void openWebStream(const QString& vraag); // part E
     void setPopupAndNavigator(const QString& vraag);
     void fillFolderBox(FolderBoxSource source, const QString& prnr);
     // The boxes filled from the values of all rows of the stream.

@@ -11,6 +11,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/pathdelimiters.h"
+#include "platform/snapshotread.h"
 #include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -244,6 +245,11 @@ void TStreams::RunStream(const QString& stream)
 {
     m_services.window.SetStreamLabel(stream);
     TabControl1Change();
+}
+
+std::unique_ptr<EarlyRead> TStreams::BeginEarlyFetch(const QString& stream, const QString& prnr)
+{
+    return m_query.BeginEarlyFetch(stream, prnr);
 }
 
 void TStreams::fetch(const QString& stream, const Project& prnr)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace tavo {
@@ -19,6 +20,7 @@ class PortalServices;
 struct TDatabaseRun;
 class StreamGrid;
 class TStreamQuery;
+class EarlyRead;
 
 // ---- stream names (compared case-sensitively unless said) ----
 // The document streams' names are in settings/streamnames.h.
@@ -124,6 +126,9 @@ public:
     void TabControl1Change();
     // Fetches a stream by name, whether it has an action or not.
     void RunStream(const QString& stream);
+    // The read of stream `stream` for `prnr` begun before its fetch is
+    // asked for (TStreamQuery::BeginEarlyFetch).
+    std::unique_ptr<EarlyRead> BeginEarlyFetch(const QString& stream, const QString& prnr);
 
     // ---- the stream actions ----
     // Each fetches its stream for the project `prnr`; without one (a stream

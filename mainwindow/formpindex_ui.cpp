@@ -1453,6 +1453,10 @@ void TFormPIndex::FormCreate()
     if (m_datamodule) {
         m_datamodule->Reconnect();
         m_datamodule->StartupCheckDatabase();
+        // The server reads the last project's contacts and stream while the
+        // window is finished and shown.
+        if (m_selection)
+            m_selection->BeginLastProjectReads();
     }
     Memo1->appendPlainText(info.arg(dbInfo, StopwatchSecs()));
     Memo1->appendPlainText(QStringLiteral("===========succesfull end of FormCreate: ") + StopwatchSecs());

@@ -1031,6 +1031,24 @@ QString Dataset::wholeTableOrder(const QString& sql)
     return ordered;
 }
 
+std::unique_ptr<EarlyRead> Dataset::BeginEarlyRead(const QString& sql, const QVariantMap& params,
+                                                   const QString& fetchOrder)
+{
+    QSqlDatabase db = database();
+    if (!db.isValid() || !db.isOpen() || m_batchOpen || InServerTransaction(db))
+        return nullptr;
+    // The order is worked out as the open will (and kept for it).
+    const QString spec = std::exchange(m_fetchOrder, fetchOrder);
+    QString indexed;
+    fetchOrderClause(sql, params, &indexed);
+    const QString ownOrder = indexed.isEmpty() ? wholeTableOrder(sql) : QString();
+    m_fetchOrder = spec;
+    if (indexed.isEmpty() && ownOrder.isEmpty())
+        return nullptr;
+    return std::make_unique<EarlyRead>(db, sql, ownOrder.isEmpty() ? sql + indexed : ownOrder, params,
+                                       kFirstChunk);
+}
+
 bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRecord* columns)
 {
     m_pending.reset();
@@ -1055,10 +1073,15 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     if (!indexed.isEmpty() || !ownOrder.isEmpty()) {
         // The first rows from the index at once, the rest later, in one
         // snapshot; an order the server then refuses is not asked again.
-        pending->parts = std::make_unique<SnapshotRead>();
+        const QString ordered = ownOrder.isEmpty() ? sql + indexed : ownOrder;
         bool refused = false;
-        ran = pending->parts->Start(db, sql, ownOrder.isEmpty() ? sql + indexed : ownOrder, params,
-                                    kFirstChunk, &refused);
+        // Exactly this read begun before the open (BeginEarlyRead), or now.
+        pending->parts = TakeEarlyRead(db, sql, ordered, params, kFirstChunk);
+        ran = pending->parts != nullptr;
+        if (!ran) {
+            pending->parts = std::make_unique<SnapshotRead>();
+            ran = pending->parts->Start(db, sql, ordered, params, kFirstChunk, &refused);
+        }
         if (ran) {
             order = indexed;
         } else {

@@ -24,6 +24,7 @@ class QSqlQuery;
 namespace tavo {
 
 class Dataset;
+class EarlyRead;
 class Field;
 class FilterExpression;
 
@@ -262,6 +263,13 @@ public:
     // SELECT without an ORDER BY or LIMIT of its own; otherwise, or on
     // another sort, the rows are read whole before sorting.
     void SetFetchOrder(const QString& spec) { m_fetchOrder = spec; }
+    // The read an open of `sql` with `params`, sorted by `fetchOrder`,
+    // would start on a link of its own, begun now, before the dataset is
+    // set up for it: that open takes it when it runs exactly that read
+    // (EarlyRead), any other reads its own. Null when such an open would
+    // read on this link (nothing to begin early).
+    std::unique_ptr<EarlyRead> BeginEarlyRead(const QString& sql, const QVariantMap& params,
+                                              const QString& fetchOrder);
     // Filtering on the server, for registers that grow large: an open while
     // filtered, or a filter set while rows are still to be read, has the
     // server send only the rows that can pass, where the filter can be said

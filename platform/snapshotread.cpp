@@ -297,13 +297,13 @@ QString WholeTableOrderFromIndex(const QSqlDatabase& db, const QString& sql, boo
 bool SnapshotRead::Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
                          const QVariantMap& params, int first, bool* refused)
 {
-    begin(db, sql, orderedSql, params, first);
+    Begin(db, sql, orderedSql, params, first);
     return WaitFirst(refused);
 }
 
 void SnapshotRead::BeginWhole(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
-    begin(db, sql, sql, params, -1);
+    Begin(db, sql, sql, params, -1);
 }
 
 bool SnapshotRead::WaitFirst(bool* refused)
@@ -314,7 +314,7 @@ bool SnapshotRead::WaitFirst(bool* refused)
     return m_firstIn;
 }
 
-void SnapshotRead::begin(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
+void SnapshotRead::Begin(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
                          const QVariantMap& params, int first)
 {
     static QAtomicInteger<quint64> reads;
@@ -564,8 +564,11 @@ struct EarlyReads
     struct Read
     {
         quint64 id = 0;
-        QString connection, sql;
+        // `ordered` and `first` as SnapshotRead::Start has them; a whole
+        // read: its text and -1.
+        QString connection, sql, ordered;
         QVariantMap params;
+        int first = -1;
         std::unique_ptr<SnapshotRead> rows;
     };
     std::mutex lock;
@@ -600,13 +603,19 @@ bool sameValues(const QVariantMap& a, const QVariantMap& b)
 } // namespace
 
 EarlyRead::EarlyRead(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+    : EarlyRead(db, sql, sql, params, -1)
+{
+}
+
+EarlyRead::EarlyRead(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
+                     const QVariantMap& params, int first)
 {
     auto rows = std::make_unique<SnapshotRead>();
-    rows->BeginWhole(db, sql, params);
+    rows->Begin(db, sql, orderedSql, params, first);
     EarlyReads& all = earlyReads();
     const std::lock_guard<std::mutex> locked(all.lock);
     m_id = ++all.lastId;
-    all.reads.push_back({m_id, db.connectionName(), sql, params, std::move(rows)});
+    all.reads.push_back({m_id, db.connectionName(), sql, orderedSql, params, first, std::move(rows)});
 }
 
 EarlyRead::~EarlyRead()
@@ -637,12 +646,19 @@ bool EarlyRead::Taken() const
 std::unique_ptr<SnapshotRead> TakeEarlyRead(const QSqlDatabase& db, const QString& sql,
                                             const QVariantMap& params)
 {
+    return TakeEarlyRead(db, sql, sql, params, -1);
+}
+
+std::unique_ptr<SnapshotRead> TakeEarlyRead(const QSqlDatabase& db, const QString& sql,
+                                            const QString& orderedSql, const QVariantMap& params, int first)
+{
     std::unique_ptr<SnapshotRead> rows;
     {
         EarlyReads& all = earlyReads();
         const std::lock_guard<std::mutex> locked(all.lock);
         const auto it = std::find_if(all.reads.begin(), all.reads.end(), [&](const EarlyReads::Read& r) {
-            return r.connection == db.connectionName() && r.sql == sql && sameValues(r.params, params);
+            return r.connection == db.connectionName() && r.sql == sql && r.ordered == orderedSql &&
+                   r.first == first && sameValues(r.params, params);
         });
         if (it == all.reads.end())
             return nullptr;

@@ -87,6 +87,9 @@ public:
     // failed (`refused`: the server refused a statement itself).
     bool Start(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
                const QVariantMap& params, int first, bool* refused);
+    // The same read, begun without waiting for its first part (WaitFirst).
+    void Begin(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
+               const QVariantMap& params, int first);
     // The rows of `sql` in one statement on a link of its own, run as the
     // dataset runs a query of its own link (values written into the text
     // where the client library can write them, else prepared); returns at
@@ -117,8 +120,6 @@ private:
         // Numbers come as the dataset's own link gives them.
         QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble;
     };
-    void begin(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
-               const QVariantMap& params, int first);
     // `first` < 0: the whole result of `orderedSql` in one statement.
     void run(const Link& link, const QString& sql, const QString& orderedSql, const QVariantMap& params,
              int first);
@@ -149,10 +150,14 @@ private:
 // The first open of a dataset on the same link that would run exactly this
 // text with exactly these values takes its rows (TakeEarlyRead), once; any
 // other open reads its own. A read not taken is stopped when this goes.
+// A read in parts (SnapshotRead::Start's `sql`, `orderedSql` and `first`) is
+// offered the same way, to the open that would start exactly that read.
 class EarlyRead
 {
 public:
     EarlyRead(const QSqlDatabase& db, const QString& sql, const QVariantMap& params);
+    EarlyRead(const QSqlDatabase& db, const QString& sql, const QString& orderedSql,
+              const QVariantMap& params, int first);
     ~EarlyRead();
     EarlyRead(const EarlyRead&) = delete;
     EarlyRead& operator=(const EarlyRead&) = delete;
@@ -170,5 +175,9 @@ private:
 // again.
 std::unique_ptr<SnapshotRead> TakeEarlyRead(const QSqlDatabase& db, const QString& sql,
                                             const QVariantMap& params);
+// The read in parts begun for this link as SnapshotRead::Start would begin
+// it, on the same terms.
+std::unique_ptr<SnapshotRead> TakeEarlyRead(const QSqlDatabase& db, const QString& sql,
+                                            const QString& orderedSql, const QVariantMap& params, int first);
 
 } // namespace tavo

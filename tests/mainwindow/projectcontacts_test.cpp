@@ -1,12 +1,14 @@
 // The contact panel of the running program on the demo data follows the
 // project: its contacts are asked of the server once when the program opens
 // its last project, and once at each switch, with the panel set to the
-// project's own contacts (on a link of their own, while the register opens)
-// or to all of them, after the project's owner is known.
+// project's own contacts (on a link of their own: at start as soon as the
+// program has connected, at a switch while the register opens) or to all of
+// them, after the project's owner is known.
 
 #include "mainwindow/demoprogram.h"
 
 #include "communication/contactpanel_ui.h"
+#include "database/datamoduletavo.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "mainwindow/formpindex_ui.h"
@@ -18,6 +20,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
 
 using namespace tavo;
 
@@ -74,6 +80,21 @@ bool contactsReadAfterTheOwner(const tavotest::ServerStatementLog& log)
     return false;
 }
 
+// Whether the contacts were asked for before the window's first showing,
+// which lists the projects for the record panel's pick list: at start, as
+// soon as the program has connected and knows the last project.
+bool contactsAskedBeforeTheWindowShows(const tavotest::ServerStatementLog& log)
+{
+    bool asked = false;
+    for (const QString& statement : log.statements("")) {
+        if (statement.startsWith("select * from adres where", Qt::CaseInsensitive))
+            asked = true;
+        else if (statement.startsWith("SELECT prnr, promschr from projstat", Qt::CaseInsensitive))
+            return asked;
+    }
+    return false;
+}
+
 // The project's own contacts are read once, on a link other than the
 // window's (which reads the project's row for the project variables), so
 // that the server reads them while the register opens: "" or what is wrong.
@@ -108,6 +129,7 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
     EXPECT_EQ(contactNames(*panel),
               (QStringList{"Constructiebureau Stevig", "de Linde", "Installatiebedrijf Warmte"}));
     EXPECT_EQ(contactsReadOnceOnALinkOfTheirOwn(log, "1001"), QString());
+    EXPECT_TRUE(contactsAskedBeforeTheWindowShows(log)) << log.statements("").join('\n').toStdString();
 
     // Another project: its contacts, read once.
     log.clear();
@@ -131,6 +153,51 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
     ASSERT_EQ(ran.size(), 1) << ran.join('\n').toStdString();
     EXPECT_FALSE(ran[0].contains("where", Qt::CaseInsensitive)) << ran[0].toStdString();
     EXPECT_TRUE(contactsReadAfterTheOwner(log)) << log.statements("select").join('\n').toStdString();
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+    form->close();
+}
+
+// A register too big to read at once: the last project's stream is asked of
+// the server as soon as the program has connected, before the window's first
+// showing, and the window's fetch takes exactly that read: its first rows
+// are asked once, and the grid holds all of the project's rows.
+TEST_F(ProjectContactsTest, TheLastProjectsBigRegisterIsAskedOnceBeforeTheWindowShows)
+{
+    exec("SET SESSION max_recursive_iterations = 100000");
+    exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr) WITH RECURSIVE seq AS (SELECT 1 AS n "
+         "UNION ALL SELECT n + 1 FROM seq WHERE n < 3000) SELECT LPAD(n + 500, 6, '0'), 'b', '1001', '4', "
+         "'Gemeente', '2024-03-01', CONCAT('Brief ', n) FROM seq");
+    const int all = [&] {
+        QSqlQuery q(db());
+        return q.exec("SELECT COUNT(*) FROM i_nrs WHERE prnr = '1001' AND (s IS NULL OR s = '' OR s NOT IN "
+                      "('X', 'Y', 'Z'))") &&
+                       q.next()
+                   ? q.value(0).toInt()
+                   : -1;
+    }();
+    tavotest::ServerStatementLog log(server.server(), databaseName());
+    ASSERT_EQ(log.start(), QString());
+
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), all);
+
+    const QStringList ran = log.statements("");
+    const auto first = [&](const std::function<bool(const QString&)>& is) {
+        return std::find_if(ran.begin(), ran.end(), is) - ran.begin();
+    };
+    const auto firstRows = [](const QString& statement) {
+        return statement.startsWith("select * from i_nrs", Qt::CaseInsensitive) &&
+               statement.endsWith("LIMIT 500");
+    };
+    EXPECT_EQ(std::count_if(ran.begin(), ran.end(), firstRows), 1) << ran.join('\n').toStdString();
+    EXPECT_LT(first(firstRows), first([](const QString& statement) {
+                  return statement.startsWith("SELECT prnr, promschr from projstat", Qt::CaseInsensitive);
+              }))
+        << ran.join('\n').toStdString();
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
     form->close();
 }

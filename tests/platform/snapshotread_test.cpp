@@ -531,4 +531,74 @@ TEST_F(EarlyReadTest, AnOpenTakesOnlyTheReadBegunForExactlyItsQuery)
               QStringList{"0"});
 }
 
+// A read in parts begun before the open (Dataset::BeginEarlyRead) is taken
+// by the open that would start exactly it: the same text, values and order.
+// Its rows, their order and the count are those of a whole read, and the
+// first part runs once. Any other open reads its own.
+TEST_F(EarlyReadTest, AnOpenInPartsTakesOnlyTheReadBegunForItsQueryAndOrder)
+{
+    const QString sql = "SELECT * FROM reg WHERE prnr = :prnr";
+    const QVariantMap params{{"prnr", "1001"}};
+    struct Case
+    {
+        const char* name;
+        QVariantMap earlyParams;
+        QString earlyOrder;
+        bool inTransaction = false; // the open's link writes in a transaction of its own
+        bool taken = true;
+    };
+    const std::vector<Case> cases = {
+        {"the same text, values and order", params, "naam;lt"},
+        {"another value", {{"prnr", "1002"}}, "naam;lt", false, false},
+        {"the open's link in a transaction", params, "naam;lt", true, false},
+    };
+    tavotest::ServerStatementLog log(server.server(), databaseName());
+    ASSERT_EQ(log.start(), QString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        {
+            // Begun before the open's link writes in a transaction of its own.
+            Dataset ds(db());
+            ds.SetFetchInChunks(true);
+            const std::unique_ptr<tavo::EarlyRead> early =
+                ds.BeginEarlyRead(sql, c.earlyParams, c.earlyOrder);
+            ASSERT_NE(early, nullptr);
+            waitUntil([&] { return !log.statements("SELECT * FROM reg WHERE").isEmpty(); });
+            QSqlDatabase link = db();
+            if (c.inTransaction) {
+                // A row only the open's link sees.
+                ASSERT_TRUE(link.transaction());
+                QSqlQuery insert(link);
+                ASSERT_TRUE(insert.exec(
+                    "INSERT INTO reg (nummer, naam, lt, prnr) VALUES (9001, 'Zee nieuw', 'a', '1001')"));
+            }
+            // The rows of a whole read, as the open's link sees them.
+            Dataset whole(db());
+            ASSERT_TRUE(open(whole, false, "naam;lt", sql, params)) << whole.LastError().toStdString();
+            const QString expected = rows(whole);
+            const int count = whole.RecordCount();
+            whole.Close();
+            ASSERT_TRUE(open(ds, true, "naam;lt", sql, params)) << ds.LastError().toStdString();
+            EXPECT_EQ(early->Taken(), c.taken);
+            EXPECT_EQ(ds.RecordCount(), count);
+            EXPECT_EQ(rows(ds).toStdString(), expected.toStdString());
+            ds.Close();
+            if (c.inTransaction)
+                ASSERT_TRUE(link.rollback());
+        }
+        // The first part ran once when the open took it; otherwise the open
+        // ran its own (on its own link in a transaction, in parts else).
+        QStringList first = log.statements("SELECT * FROM reg WHERE");
+        first = first.filter("LIMIT 500");
+        EXPECT_EQ(first.size(), c.taken || c.inTransaction ? 1 : 2) << first.join('\n').toStdString();
+    }
+
+    // An order no index of the table keeps is read on the dataset's own
+    // link: nothing to begin early.
+    Dataset ds(db());
+    ds.SetFetchInChunks(true);
+    EXPECT_EQ(ds.BeginEarlyRead(sql, params, "nummer"), nullptr);
+}
+
 } // namespace
