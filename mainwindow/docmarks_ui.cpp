@@ -76,7 +76,7 @@ QString TFormPIndex::ListViewOpenGetWebfilename()
         ShowTimedMessage(QStringLiteral("Selecteer eerst een bestand svp"));
     } else if (m_datamodule) {
         // The link gives a row without a valid GUID a new one.
-        result = CurrentWebDocLink(file, m_datamodule->QueryTavo);
+        result = CurrentWebDocLink(Paths(), file, m_datamodule->QueryTavo);
         const Field* docid = m_datamodule->QueryTavo.FindField(QStringLiteral("docid"));
         if (docid && !docid->AsString().isEmpty())
             m_status.Userinfo(QStringLiteral("Copied link to:") + result);
@@ -145,9 +145,9 @@ QString TFormPIndex::PublishThisCenteredImageLinkHtml()
         ShowMessage(QStringLiteral("No imagefile found"));
         return {};
     }
-    const QString link = CurrentWebDocLink(selected, ds);
+    const QString link = CurrentWebDocLink(Paths(), selected, ds);
     const QString title = ds.FieldText(QStringLiteral("betr"));
-    const QString image = CurrentWebDocLink(picture, ds);
+    const QString image = CurrentWebDocLink(Paths(), picture, ds);
     const QString target = m_documentNames->GetCurrentDocFilename(QStringLiteral("LinkImage.html"));
     if (target.isEmpty()) {
         ShowMessage(QStringLiteral("Fout in documentnaam: svp melden!"));

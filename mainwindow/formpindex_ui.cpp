@@ -281,7 +281,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
     createStorageLocations();
     createFolderCommands();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
-    m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter, m_project);
+    m_documentNames =
+        std::make_unique<TDocumentNames>(*m_documentNameAdapter, m_project, m_settings.ThisSystem);
     createImportList();
     createMenuForwards();
     createDocumentMarkCommands();
@@ -621,7 +622,7 @@ void TFormPIndex::createImportList()
     };
     forward("ActionTavoportImportPreview", QStringLiteral("Import Browserpagina"),
             QStringLiteral("Importeer de laatste preview (uit de browsertab)"), [this] {
-                const QString target = m_settings.ThisUser.Get().tempHTML();
+                const QString target = m_settings.ThisUser.Get().tempHTML(Paths());
                 const QString url = m_browser.Url();
                 if (IsHttpUrl(url)) {
                     QFile::remove(LocalPath(target));

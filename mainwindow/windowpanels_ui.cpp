@@ -606,7 +606,8 @@ QVariantMap TWindowPanels::CurrentContact() const
 
 QString TWindowPanels::WebDocLink(const QString& fileName) const
 {
-    return m_w.m_datamodule ? CurrentWebDocLink(fileName, m_w.m_datamodule->QueryTavo) : QString();
+    return m_w.m_datamodule ? CurrentWebDocLink(m_w.Paths(), fileName, m_w.m_datamodule->QueryTavo)
+                            : QString();
 }
 
 bool TWindowPanels::AltPreviews() const
