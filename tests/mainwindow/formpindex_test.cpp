@@ -1228,7 +1228,7 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
             return DownloadUrlToFile(url, file, qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE"), error);
         }
         int count = 0;
-    } surroundings(form->Settings().ThisUser);
+    } surroundings(form->Settings());
     reports->Reports().SetSurroundings(&surroundings);
     const int& downloads = surroundings.count;
     const QStringList rows = gridColumn("nummer");
