@@ -6,7 +6,8 @@
 
 namespace tavo {
 
-TDataModuleContact::TDataModuleContact()
+TDataModuleContact::TDataModuleContact(TProgramSettings& settings)
+    : Connection1(settings), m_settings(settings)
 {
     for (Dataset* ds : {&QueryMain, &QueryTemp})
         ds->SetConnectionName(Connection1.MyConnection1.ConnectionName());
@@ -72,7 +73,7 @@ QString TDataModuleContact::DBInfostr(const TDatabaseRun& database) const
 
 void TDataModuleContact::TavoReportSetTemplate(const QString& Atemplate)
 {
-    QString root = GetRootTemplates();
+    QString root = TPaths(m_settings).GetRootTemplates();
     if (root.isEmpty())
         return;
     if (!root.endsWith(QLatin1Char('\\')) && !root.endsWith(QLatin1Char('/')))

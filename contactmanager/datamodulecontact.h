@@ -16,13 +16,16 @@
 namespace tavo {
 
 struct TDatabaseRun;
+class TProgramSettings;
 
 class TDataModuleContact
 {
 public:
     using DatasetCallback = std::function<void(Dataset&)>;
 
-    TDataModuleContact();
+    // `settings` are the program's: the connection's set-up and the report
+    // templates' folder read them.
+    explicit TDataModuleContact(TProgramSettings& settings);
     ~TDataModuleContact();
     TDataModuleContact(const TDataModuleContact&) = delete;
     TDataModuleContact& operator=(const TDataModuleContact&) = delete;
@@ -77,6 +80,7 @@ public:
     const QHash<QString, QString>& ReportVariables() const { return m_reportVariables; }
 
 private:
+    const TProgramSettings& m_settings;
     TReportTemplate m_report;
     QString m_loadedTemplate;
     bool m_reportLoaded = false;

@@ -66,7 +66,7 @@ TContactStartOutcome TTavoContactStartup::Run()
     UserProfileProvision(m_settings);
     LoadSettings(ApplicationNameDir, ApplicationNameIni, QString(), m_settings);
 
-    m_dm = std::make_unique<TDataModuleContact>();
+    m_dm = std::make_unique<TDataModuleContact>(m_settings);
     // The splash stays until the window is shown or the start stops.
     TAboutBox splash;
     splash.MakeSplash(m_settings.Database);

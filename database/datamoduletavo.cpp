@@ -86,8 +86,8 @@ bool IsConnectionLostError(const QSqlError& error)
     return code.startsWith(QLatin1String("08"));
 }
 
-TDatamoduleTavo::TDatamoduleTavo(MainWindowServices* services, QObject* parent)
-    : QObject(parent), MyConnection1(QString()), m_services(services)
+TDatamoduleTavo::TDatamoduleTavo(TProgramSettings& settings, MainWindowServices* services, QObject* parent)
+    : QObject(parent), MyConnection1(QString()), m_settings(settings), m_services(services)
 {
     TablePrnr.SetName(QStringLiteral("TablePrnr"));
     Table0.SetName(QStringLiteral("Table0"));
@@ -405,7 +405,7 @@ bool TDatamoduleTavo::ConnectionRead()
     };
 
     const QString driverValue = read(QStringLiteral("Database"), QStringLiteral("Driver"));
-    ProgramSettings().Database.DatabaseDriver = driverValue.toUpper();
+    m_settings.Database.DatabaseDriver = driverValue.toUpper();
     if (driverValue.isEmpty()) {
         ShowMessage(QStringLiteral("Database Driver empty in ") + fileName);
     } else {
@@ -479,7 +479,7 @@ bool TDatamoduleTavo::Reconnect()
     }
     const TDatabaseGlobals& g = DatabaseGlobals();
     ExeLogLine(QStringLiteral("%1:Connected %2 to %3 (%4e reconnect)")
-                   .arg(nowText(), g.LastIPAddress, ProgramSettings().Database.DatabaseDriver)
+                   .arg(nowText(), g.LastIPAddress, m_settings.Database.DatabaseDriver)
                    .arg(g.ReconnectCount));
     return result;
 }
@@ -488,13 +488,13 @@ QString TDatamoduleTavo::reconnectinfo() const
 {
     const TDatabaseGlobals& g = DatabaseGlobals();
     return QStringLiteral("%1:Connected %2 (was %3) to %4 (%5e reconnect)")
-        .arg(nowText(), GetLocalIPAddress(), g.LastIPAddress, ProgramSettings().Database.DatabaseDriver)
+        .arg(nowText(), GetLocalIPAddress(), g.LastIPAddress, m_settings.Database.DatabaseDriver)
         .arg(g.ReconnectCount);
 }
 
 void TDatamoduleTavo::waitLogLine()
 {
-    const QString driver = ProgramSettings().Database.DatabaseDriver.toUpper();
+    const QString driver = m_settings.Database.DatabaseDriver.toUpper();
     const QString database = ParamValue(QStringLiteral("Database"));
     const QString port = ParamValue(QStringLiteral("Port"));
     const QString user = ParamValue(QStringLiteral("User_Name"));
@@ -541,7 +541,7 @@ bool TDatamoduleTavo::Waitforconnection(int boundSeconds)
 void TDatamoduleTavo::StartupCheckDatabase()
 {
     if (!Connected())
-        ProgramSettings().Switches.EnvironmentFlags |= EnvironmentDatabaseNotConnected;
+        m_settings.Switches.EnvironmentFlags |= EnvironmentDatabaseNotConnected;
 }
 
 void TDatamoduleTavo::ConnectionTell(QStringList& Astrings) const

@@ -22,6 +22,7 @@
 namespace tavo {
 
 class MainWindowServices;
+class TProgramSettings;
 
 // The database state of the run, shared with the query builders and the
 // main window.
@@ -60,7 +61,11 @@ public:
     // The ODBC driver used for MSSQL when the section names none.
     static constexpr const char* kDefaultMsSqlOdbcDriver = "ODBC Driver 18 for SQL Server";
 
-    explicit TDatamoduleTavo(MainWindowServices* services = nullptr, QObject* parent = nullptr);
+    // `settings` are the run's settings of the program that makes the module:
+    // the connection set-up writes the driver it read into them and flags a
+    // database it could not reach.
+    explicit TDatamoduleTavo(TProgramSettings& settings, MainWindowServices* services = nullptr,
+                             QObject* parent = nullptr);
     ~TDatamoduleTavo() override;
 
     // The main window is made after the module: it plugs its services in
@@ -177,6 +182,7 @@ private:
     bool recover();
     static QString nowText();
 
+    TProgramSettings& m_settings;
     MainWindowServices* m_services;
     TavoDatasetHandlers* m_handlers = nullptr;
     QList<QPair<QString, QString>> m_params;

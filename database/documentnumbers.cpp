@@ -112,7 +112,7 @@ QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname, 
 
 bool InsertDocumentWithNextNumber(
     QSqlDatabase db, const QString& Atablename, const QVariantMap& values, QString* nummer, QString* error,
-    int width, int maxAttempts,
+    const TTavoSystem& system, int maxAttempts,
     const std::function<bool(const QString& nummer, QString* error)>& beforeCommit)
 {
     auto fail = [error](const QString& text) {
@@ -128,9 +128,6 @@ bool InsertDocumentWithNextNumber(
     }
     if (!db.isValid() || !db.isOpen())
         return fail(QStringLiteral("Geen verbinding met de database: er is geen documentnummer gegeven"));
-    if (width < 1)
-        width = ProgramSettings().ThisSystem.Get().Def_nrbr;
-
     QStringList columns{QStringLiteral("nummer")};
     QVariantList params{QVariant()};
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -156,7 +153,7 @@ bool InsertDocumentWithNextNumber(
             return fail(QStringLiteral("Transactie niet gestart: %1").arg(describe(db.lastError())));
         QString next;
         try {
-            next = NextDocumentNumber(LastDocumentNumberStr(db, QString(), table), width);
+            next = NextDocumentNumber(LastDocumentNumberStr(db, QString(), table), system);
         } catch (const EDocumentNumberError& e) {
             db.rollback();
             return fail(e.message());
@@ -293,7 +290,7 @@ QString GetCurrentRecordGuid(Dataset& ADataset, const QString& Atabname)
     return guid;
 }
 
-QString CurrentWebDocLink(const QString& AFilename, Dataset& ADataset)
+QString CurrentWebDocLink(const TPaths& paths, const QString& AFilename, Dataset& ADataset)
 {
     QString prnr;
     QString published;
@@ -307,7 +304,7 @@ QString CurrentWebDocLink(const QString& AFilename, Dataset& ADataset)
         ShowTimedMessage(QStringLiteral("Failed converting prnr:%1,Filename:%2").arg(prnr, published));
         return {};
     }
-    return GetHttpWWWRoot() + prnr + QStringLiteral("/docs/") + published;
+    return paths.GetHttpWWWRoot() + prnr + QStringLiteral("/docs/") + published;
 }
 
 } // namespace tavo

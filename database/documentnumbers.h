@@ -21,6 +21,7 @@
 namespace tavo {
 
 class Dataset;
+class TPaths;
 class TTavoSystem;
 
 // True for the names of the document registers ("i_nrs", "w_nrs", any case).
@@ -51,7 +52,7 @@ QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname, 
 // when another workstation took that number meanwhile. `values` are the
 // register's columns by name (a "nummer" among them is ignored). True with
 // the number in `nummer`; false with the reason in `error` and nothing
-// inserted. `width` below 1 takes the system's number width.
+// inserted. The number has the system's number width (Def_nrbr).
 // `beforeCommit`, when given, runs inside the transaction with the number
 // the row got, just before the commit (it may run again with another number
 // after a retry); false from it (with its reason in `error`) rolls the row
@@ -59,7 +60,7 @@ QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname, 
 // the database undoes them when the whole call returns false.
 bool InsertDocumentWithNextNumber(
     QSqlDatabase db, const QString& Atablename, const QVariantMap& values, QString* nummer, QString* error,
-    int width = 0, int maxAttempts = 20,
+    const TTavoSystem& system, int maxAttempts = 20,
     const std::function<bool(const QString& nummer, QString* error)>& beforeCommit = {});
 
 // Whether another row of the register holds the number (the row with the
@@ -79,10 +80,10 @@ void InstallDocumentNumberCheck(Dataset& ADataset, const QString& Atablename);
 // stream, "" on other streams. Logged as "Guidfound:" + GUID + "<".
 QString GetCurrentRecordGuid(Dataset& ADataset, const QString& Atabname);
 
-// The web address of the published copy of a document file: web root + "/"
-// + prnr of the current row + "/docs/" + the row's bare GUID + the file's
-// extension in lower case. "" after the timed message "Failed converting
-// prnr:%s,Filename:%s" when a step fails.
-QString CurrentWebDocLink(const QString& AFilename, Dataset& ADataset);
+// The web address of the published copy of a document file: the web root
+// of `paths` + "/" + prnr of the current row + "/docs/" + the row's bare GUID
+// + the file's extension in lower case. "" after the timed message "Failed
+// converting prnr:%s,Filename:%s" when a step fails.
+QString CurrentWebDocLink(const TPaths& paths, const QString& AFilename, Dataset& ADataset);
 
 } // namespace tavo

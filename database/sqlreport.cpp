@@ -144,11 +144,11 @@ bool TSqlReportSurroundings::Download(const QString& url, const QString& file, Q
 
 QString TSqlReportSurroundings::PageFileName() const
 {
-    return m_user.Get().tempHTML();
+    return m_settings.ThisUser.Get().tempHTML(TPaths(m_settings));
 }
 
 TSqlReports::TSqlReports(const StreamWindowParts& services, TSqlReportGrid* grid)
-    : m_services(services), m_grid(grid), m_plain(services.settings.ThisUser), m_surroundings(&m_plain)
+    : m_services(services), m_grid(grid), m_plain(services.settings), m_surroundings(&m_plain)
 {
 }
 

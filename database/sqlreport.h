@@ -21,6 +21,7 @@
 namespace tavo {
 
 class Dataset;
+class TProgramSettings;
 class TUserSettings;
 
 // ---- the command lines ----
@@ -116,19 +117,19 @@ public:
     virtual QString TableTemplateFilename(const QString& name) const = 0;
 };
 
-// Downloads with DownloadUrlToFile, pages into the user's tempHTML, the
-// built-in report page.
+// Downloads with DownloadUrlToFile, pages into the user's tempHTML of the
+// settings handed, the built-in report page.
 class TSqlReportSurroundings : public SqlReportSurroundings
 {
 public:
-    explicit TSqlReportSurroundings(const TUserSettings& user) : m_user(user) {}
+    explicit TSqlReportSurroundings(const TProgramSettings& settings) : m_settings(settings) {}
     bool Download(const QString& url, const QString& file, QString* error) override;
     QString PageFileName() const override;
     QString CurrentTableTemplate() const override { return {}; }
     QString TableTemplateFilename(const QString&) const override { return {}; }
 
 private:
-    const TUserSettings& m_user;
+    const TProgramSettings& m_settings;
 };
 
 // The chart and the print reports a report file's commands go to; each is

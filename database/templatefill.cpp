@@ -81,20 +81,25 @@ QString ReplaceQuoted(const QString& AText, const QString& APlaceholder, const Q
     return text.replace(APlaceholder, QLatin1Char('\'') + quoted + QLatin1Char('\''));
 }
 
-void ProjectTemplateReplace(QString& AText)
+TProjectTemplateTexts ProjectTemplateTexts(const TProgramSettings& settings)
+{
+    return {settings.ThisUser.Get().MyLastProject, TPaths(settings).GetCurrentPrnr(),
+            settings.ThisPubl.PublSubTitle, settings.ThisPubl.Publwebsite};
+}
+
+void ProjectTemplateReplace(const TProjectTemplateTexts& texts, QString& AText)
 {
     // These pages are HTML: the values are escaped as text and attributes,
     // so a quote or "<" in a project description stays text.
     const TProjectVars& p = ProjectVars();
-    const TProgramSettings& g = ProgramSettings();
     const QList<QPair<const char*, QString>> steps = {
         {"#PRNR#", p.prnr},
         {"#PROWN#", p.own},
-        {"#TITLE#", ProgramSettings().ThisUser.Get().MyLastProject},
-        {"#PRNR#", GetCurrentPrnr()},
+        {"#TITLE#", texts.title},
+        {"#PRNR#", texts.currentPrnr},
         {"#CSSPROJECT#", ProjectCssPath()},
-        {"#SUBTITLE#", g.ThisPubl.PublSubTitle},
-        {"#CUSTOMERWEBSITE#", g.ThisPubl.Publwebsite},
+        {"#SUBTITLE#", texts.subTitle},
+        {"#CUSTOMERWEBSITE#", texts.customerWebsite},
         {"#PRNR#", p.prnr},
         {"#PRDESCR#", p.promschr},
         {"#PROMSCHR#", p.promschr},
@@ -107,10 +112,10 @@ void ProjectTemplateReplace(QString& AText)
         replaceAll(AText, placeholder, HtmlEscape(value));
 }
 
-void ProjectTemplateReplaceStrings(QStringList& AStrings)
+void ProjectTemplateReplaceStrings(const TProjectTemplateTexts& texts, QStringList& AStrings)
 {
     QString text = AStrings.join(QLatin1Char('\n'));
-    ProjectTemplateReplace(text);
+    ProjectTemplateReplace(texts, text);
     AStrings = text.split(QLatin1Char('\n'));
 }
 

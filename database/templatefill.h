@@ -10,6 +10,7 @@
 namespace tavo {
 
 class Dataset;
+class TProgramSettings;
 class TTavoContact;
 
 // The contact variables of the run, each starting as its own name; the main
@@ -50,11 +51,23 @@ QString ProjectCssPath();
 // quotes doubled (SQL quoting).
 QString ReplaceQuoted(const QString& AText, const QString& APlaceholder, const QString& AValue);
 
+// What the portal's pages take from the run's settings beside the project's
+// own variables: the user's last project as the title, the current project
+// number, and the publication settings' subtitle and customer site.
+struct TProjectTemplateTexts
+{
+    QString title;
+    QString currentPrnr;
+    QString subTitle;
+    QString customerWebsite;
+};
+TProjectTemplateTexts ProjectTemplateTexts(const TProgramSettings& settings);
+
 // The portal's front and home pages: the project's placeholders with HTML-
 // escaped values ("#PRNR#", "#PROWN#", "#TITLE#", "#CSSPROJECT#",
 // "#SUBTITLE#", "#CUSTOMERWEBSITE#", "#PRDESCR#", ...).
-void ProjectTemplateReplace(QString& AText);
-void ProjectTemplateReplaceStrings(QStringList& AStrings);
+void ProjectTemplateReplace(const TProjectTemplateTexts& texts, QString& AText);
+void ProjectTemplateReplaceStrings(const TProjectTemplateTexts& texts, QStringList& AStrings);
 
 // Report and SQL templates: the values as they are.
 void TemplateReplaceProject(QString& AText);

@@ -18,6 +18,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
+#include "settings/pathgetters.h"
 #include "settings/settingsobjects.h"
 
 #include <QComboBox>
@@ -130,7 +131,7 @@ void TFormTavoVersie::QRCodeClick()
     if (!item || !item->isSelected() || !wijz.Active() || wijz.CurrentIndex() < 0 ||
         wijz.FieldText("docid").isEmpty())
         return;
-    const QString link = CurrentWebDocLink(item->text(), wijz);
+    const QString link = CurrentWebDocLink(tavo::TPaths(m_run), item->text(), wijz);
     if (link.isEmpty())
         return;
     StatusText(QStringLiteral("Linked to:") + link);

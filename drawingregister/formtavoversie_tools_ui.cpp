@@ -683,7 +683,7 @@ void TFormTavoVersie::ActionWindowsInfoExecute()
                                         m_run.ThisUser.Get().MyTavoPort);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("AllUsersIniFilename=") + m_settings.CompanyDataFile);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserIniFilename="));
-    m_formLog->MemoLog->appendPlainText(legacy::EnvironmentInfo());
+    m_formLog->MemoLog->appendPlainText(tavo::TPaths(m_run).EnvironmentInfo());
     m_formLog->show();
 }
 
@@ -747,8 +747,8 @@ QStringList TFormTavoVersie::LocalVarsToStrings() const
         {"Int_PanelleftIntToStr", QString::number(m_widths.LeftNormal)},
         {"GetPublroot", s.Publroot},
         {"CompanySubdir", QStringLiteral("Velkaro\\")},
-        {"GetHttpWWW", legacy::GetHttpWWWRoot()},
-        {"GetProjectIndexPath", tavo::GetRootIndex()}};
+        {"GetHttpWWW", tavo::TPaths(m_run).GetHttpWWWRoot()},
+        {"GetProjectIndexPath", tavo::TPaths(m_run).GetRootIndex()}};
     QStringList lines;
     for (const auto& v : values)
         lines << QStringLiteral("%1\t=%2").arg(QString::fromLatin1(v.first).leftJustified(23), v.second);

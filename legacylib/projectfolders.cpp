@@ -54,9 +54,10 @@ QString FindMatchingDir(const QString& Aroot, const QString& Aprnr, const QStrin
     return found;
 }
 
-QString GetProjectFileInDir(const QString& Aroot, const QString& Aprnr, const QString& AFilename)
+QString GetProjectFileInDir(const tavo::TPaths& paths, const QString& Aroot, const QString& Aprnr,
+                            const QString& AFilename)
 {
-    const QString prnr = Aprnr.isEmpty() ? tavo::GetCurrentPrnr() : Aprnr;
+    const QString prnr = Aprnr.isEmpty() ? paths.GetCurrentPrnr() : Aprnr;
     const QString folder = tavo::GetProjectDirectory(Aroot, prnr);
     if (folder.isEmpty())
         return {};

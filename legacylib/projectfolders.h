@@ -72,8 +72,9 @@ inline bool IsDateSeparator(QChar AChar)
 }
 
 // The file in the project's folder under the root ("" when the folder is not
-// there); an empty project number means the current one.
-QString GetProjectFileInDir(const QString& Aroot, const QString& Aprnr, const QString& AFilename);
+// there); an empty project number means the current one of `paths`.
+QString GetProjectFileInDir(const tavo::TPaths& paths, const QString& Aroot, const QString& Aprnr,
+                            const QString& AFilename);
 
 // The folder that should hold a project's drawings of an author: each level
 // (project, sub-path, author) the existing folder found by prefix, else the

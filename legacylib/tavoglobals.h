@@ -30,13 +30,6 @@ struct TLegacyGlobals
 
 TLegacyGlobals& Globals();
 
-// The getters the older programs share with the newer ones (they read the
-// run's settings objects).
-using tavo::EnvironmentInfo;
-using tavo::GetAppsRoot;
-using tavo::GetHttpWWWRoot;
-using tavo::GetRootTemplatesWww;
-
 // The template expanded, with a trailing delimiter.
 inline QString GetExpandedDir(const QString& ATemplate)
 {

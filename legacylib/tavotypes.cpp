@@ -27,7 +27,7 @@ bool startsWithAny(const QString& line, std::initializer_list<const char*> prefi
 
 // ---- TTavoSystem ----
 
-void TTavoSystem::IniReadVars(TCustomIniFile* Ini)
+void TTavoSystem::IniReadVars(TCustomIniFile* Ini, tavo::TDatabaseRun* /*database*/)
 {
     if (!Ini)
         return;

@@ -41,7 +41,9 @@ public:
     // The shared record's values, seen with the older rules.
     explicit TTavoSystem(const tavo::TTavoSystem& record) : tavo::TTavoSystem(record) {}
 
-    void IniReadVars(TCustomIniFile* Ini) override;
+    using tavo::TTavoSystem::IniReadVars;
+    // The run's database is never handed on: its driver stays as it was.
+    void IniReadVars(TCustomIniFile* Ini, tavo::TDatabaseRun* database) override;
     void Tell(QStringList& Astrings) const;
     void Test(QStringList& Astrings) const;
 };

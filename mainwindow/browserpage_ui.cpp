@@ -425,7 +425,7 @@ bool TBrowserPage::WebBrowserMainShowFilename(const QString& fileName)
 
 void TBrowserPage::BrowseMemoAsLocalPage(const QStringList& lines)
 {
-    const QString file = m_settings.ThisUser.Get().tempHTML();
+    const QString file = m_settings.ThisUser.Get().tempHTML(TPaths(m_settings));
     const QString local = LocalPath(file);
     QDir().mkpath(QFileInfo(local).absolutePath());
     if (!SaveHtmlUtf8(file, lines)) {

@@ -13,6 +13,7 @@
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "settings/imageitem.h"
+#include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/portalhtml.h"
 #include "webportal/treepanels_ui.h"
@@ -34,11 +35,17 @@ const QStringList kImageExtensions = {QStringLiteral("jpg"), QStringLiteral("jpe
 } // namespace
 
 TDocumentMarks::TDocumentMarks(TDocumentList& docs, TDatamoduleTavo* datamodule, TDocumentNames& names,
-                               TTreePanels& portal, TWindowStatus& status, QObject* parent)
+                               TTreePanels& portal, TWindowStatus& status, const TProgramSettings& settings,
+                               const TCurrentProject& project, QObject* parent)
     : QObject(parent), m_docs(docs), m_datamodule(datamodule), m_names(names), m_portal(portal),
-      m_status(status)
+      m_status(status), m_settings(settings), m_project(project)
 {
     setObjectName(QStringLiteral("DocumentMarks"));
+}
+
+TPaths TDocumentMarks::Paths() const
+{
+    return TPaths(m_settings, m_project);
 }
 
 void TDocumentMarks::AddCommands()
@@ -83,7 +90,7 @@ QString TDocumentMarks::ListViewOpenGetWebfilename()
         ShowTimedMessage(QStringLiteral("Selecteer eerst een bestand svp"));
     } else if (m_datamodule) {
         // The link gives a row without a valid GUID a new one.
-        result = CurrentWebDocLink(file, m_datamodule->QueryTavo);
+        result = CurrentWebDocLink(Paths(), file, m_datamodule->QueryTavo);
         const Field* docid = m_datamodule->QueryTavo.FindField(QStringLiteral("docid"));
         if (docid && !docid->AsString().isEmpty())
             m_status.Userinfo(QStringLiteral("Copied link to:") + result);
@@ -151,9 +158,9 @@ QString TDocumentMarks::PublishThisCenteredImageLinkHtml()
         ShowMessage(QStringLiteral("No imagefile found"));
         return {};
     }
-    const QString link = CurrentWebDocLink(selected, ds);
+    const QString link = CurrentWebDocLink(Paths(), selected, ds);
     const QString title = ds.FieldText(QStringLiteral("betr"));
-    const QString image = CurrentWebDocLink(picture, ds);
+    const QString image = CurrentWebDocLink(Paths(), picture, ds);
     const QString target = m_names.GetCurrentDocFilename(QStringLiteral("LinkImage.html"));
     if (target.isEmpty()) {
         ShowMessage(QStringLiteral("Fout in documentnaam: svp melden!"));

@@ -9,9 +9,12 @@
 
 namespace tavo {
 
+class TCurrentProject;
 class TDatamoduleTavo;
 class TDocumentList;
 class TDocumentNames;
+class TPaths;
+class TProgramSettings;
 class TTreePanels;
 class TWindowStatus;
 
@@ -19,9 +22,11 @@ class TDocumentMarks : public QObject
 {
     Q_OBJECT
 public:
-    // `datamodule`: the register's module, null without a database.
+    // `datamodule`: the register's module, null without a database; the web
+    // links are made over `settings` and `project` as they stand at the time.
     TDocumentMarks(TDocumentList& docs, TDatamoduleTavo* datamodule, TDocumentNames& names,
-                   TTreePanels& portal, TWindowStatus& status, QObject* parent = nullptr);
+                   TTreePanels& portal, TWindowStatus& status, const TProgramSettings& settings,
+                   const TCurrentProject& project, QObject* parent = nullptr);
 
     // Adds "Collectie" (the picture or the text into the collection item)
     // and "Copy Weblink" to the document list's menu.
@@ -41,11 +46,15 @@ public:
     QString PublishThisCenteredImageLinkHtml();
 
 private:
+    TPaths Paths() const;
+
     TDocumentList& m_docs;
     TDatamoduleTavo* m_datamodule;
     TDocumentNames& m_names;
     TTreePanels& m_portal;
     TWindowStatus& m_status;
+    const TProgramSettings& m_settings;
+    const TCurrentProject& m_project;
 };
 
 } // namespace tavo

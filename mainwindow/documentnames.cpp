@@ -75,8 +75,9 @@ QString ProjectFolderFromDirsList(TCurrentProject& project, const QString& Aname
     return project.StreamPath(value, project.Prnr());
 }
 
-TDocumentNames::TDocumentNames(TDocumentNameServices& services, const TCurrentProject& project)
-    : m_services(services), m_project(project)
+TDocumentNames::TDocumentNames(TDocumentNameServices& services, const TCurrentProject& project,
+                               const TSystemSettings& system)
+    : m_services(services), m_project(project), m_system(system)
 {
 }
 
@@ -93,8 +94,7 @@ QString TDocumentNames::registerNumber(Numbering which, QString* error) const
     try {
         const QSqlDatabase db = m_services.Database();
         const QString tab = m_services.Tabname();
-        return which == Numbering::Next ? GetNextDocnr(db, tab, ProgramSettings().ThisSystem.Get())
-                                        : GetLastDocnr(db, tab);
+        return which == Numbering::Next ? GetNextDocnr(db, tab, m_system.Get()) : GetLastDocnr(db, tab);
     } catch (const EDocumentNumberError& e) {
         *error = e.message();
         return QString();
@@ -202,8 +202,7 @@ QString TDocumentNames::LastDocumentNumberStr(const QString& ADatabasename, cons
 bool TDocumentNames::ForceDocumentData()
 {
     QString prnr = FirstWord(m_services.PanelValue(kPanelRowPrnr));
-    if (prnr.isEmpty() || !IsNormalPrnr(prnr) ||
-        prnr.size() != ProgramSettings().ThisSystem.Get().Def_prnrbr) {
+    if (prnr.isEmpty() || !IsNormalPrnr(prnr) || prnr.size() != m_system.Get().Def_prnrbr) {
         const QString current = m_project.Prnr();
         ShowTimedMessage(
             QStringLiteral("Geen Projectnr \"%1\" opgegeven, nu op %2 gezet").arg(prnr, current));

@@ -23,6 +23,7 @@ namespace tavo {
 
 class Dataset;
 class TCurrentProject;
+class TSystemSettings;
 
 // The rows of the record panel for a document register (i_nrs, w_nrs).
 enum TDocPanelRow : int {
@@ -87,7 +88,10 @@ QString ProjectFolderFromDirsList(TCurrentProject& project, const QString& Aname
 class TDocumentNames
 {
 public:
-    TDocumentNames(TDocumentNameServices& services, const TCurrentProject& project);
+    // `system`: the office's settings the numbers and project numbers have
+    // the width of.
+    TDocumentNames(TDocumentNameServices& services, const TCurrentProject& project,
+                   const TSystemSettings& system);
 
     // The project whose documents are named.
     const TCurrentProject& Project() const { return m_project; }
@@ -145,6 +149,7 @@ private:
 
     TDocumentNameServices& m_services;
     const TCurrentProject& m_project;
+    const TSystemSettings& m_system;
 };
 
 } // namespace tavo

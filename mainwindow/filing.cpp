@@ -46,7 +46,7 @@ TPreparedRecord PreparedRecordValues(const Dataset& dataset, const QString& curr
     return record;
 }
 
-TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request)
+TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request, const TTavoSystem& system)
 {
     TFilingResult result;
     auto fail = [&result](const char* step, const QString& reason) {
@@ -116,7 +116,7 @@ TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request)
     };
     QString nummer;
     const bool registered =
-        InsertDocumentWithNextNumber(db, request.table, values, &nummer, &error, 0, 20, giveName);
+        InsertDocumentWithNextNumber(db, request.table, values, &nummer, &error, system, 20, giveName);
     if (!registered) {
         QFile::remove(LocalPath(named.isEmpty() ? temporary : named));
         QFile::remove(LocalPath(temporary));

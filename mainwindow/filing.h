@@ -14,6 +14,8 @@
 
 namespace tavo {
 
+class TTavoSystem;
+
 struct TFilingRequest
 {
     QString table;  // "i_nrs" or "w_nrs"
@@ -47,7 +49,8 @@ inline constexpr const char* kFilingStepCopy = "kopiëren";
 inline constexpr const char* kFilingStepRegister = "registreren";
 inline constexpr const char* kFilingStepName = "naam geven";
 
-TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request);
+// The number has the system's number width (`system`).
+TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request, const TTavoSystem& system);
 
 class Dataset;
 

@@ -80,7 +80,7 @@ void TFormPIndex::FillProjectPickList()
 
 void TFormPIndex::ReadModelFileList()
 {
-    const QStringList entries = ModelFileEntries();
+    const QStringList entries = ModelFileEntries(m_settings.Files);
     QStringList& models = m_settings.Documents.ModelFiles;
     models.clear();
     QStringList types;

@@ -283,7 +283,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, TProgramSettings& settings
     createStorageLocations();
     createFolderCommands();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
-    m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter, m_project);
+    m_documentNames =
+        std::make_unique<TDocumentNames>(*m_documentNameAdapter, m_project, m_settings.ThisSystem);
     createImportList();
     createMenuForwards();
     createDocumentMarkCommands();
@@ -659,7 +660,8 @@ void TFormPIndex::createDocumentMarkCommands()
     if (!m_documentList)
         return;
     m_documentMarks =
-        new TDocumentMarks(*m_documentList, m_datamodule, *m_documentNames, m_portal, m_status, this);
+        new TDocumentMarks(*m_documentList, m_datamodule, *m_documentNames, m_portal, m_status, m_settings,
+                           m_project, this);
     m_documentMarks->AddCommands();
     connect(m_importList, &TImportList::imageLinkRequested, m_documentMarks,
             &TDocumentMarks::PublishThisCenteredImageLinkHtml);

@@ -922,7 +922,8 @@ void TImportList::fileSelected()
         values.insert(QStringLiteral("betr"), betr);
         values.insert(QStringLiteral("docid"), CreateGuidStr());
         QString nummer, error;
-        if (!InsertDocumentWithNextNumber(m_window.StreamDatabase(), table, values, &nummer, &error))
+        if (!InsertDocumentWithNextNumber(m_window.StreamDatabase(), table, values, &nummer, &error,
+                                          m_files.Settings().ThisSystem.Get()))
             report(error);
         m_panel.StringGridDBSetEditState(false);
         setWaiting(false);
@@ -960,7 +961,8 @@ void TImportList::fileSelected()
     request.betr = betr;
     request.values = values;
     request.hashed = m_hashed->isChecked();
-    const TFilingResult result = FileDocument(m_window.StreamDatabase(), request);
+    const TFilingResult result =
+        FileDocument(m_window.StreamDatabase(), request, m_files.Settings().ThisSystem.Get());
     QApplication::restoreOverrideCursor();
     if (!result.ok) {
         report(result.error);

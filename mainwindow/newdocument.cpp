@@ -35,18 +35,18 @@ bool isWordTemplate(const QString& model)
 
 } // namespace
 
-QString ModelFilesIni()
+QString ModelFilesIni(const TRunFiles& files)
 {
-    const QString allUsers = ProgramSettings().Files.AllUsersIniFile;
+    const QString allUsers = files.AllUsersIniFile;
     if (!allUsers.isEmpty() && LocalFileExists(allUsers))
         return allUsers;
     return GetNetwTavoIni();
 }
 
-QStringList ModelFileEntries()
+QStringList ModelFileEntries(const TRunFiles& files)
 {
     QStringList entries;
-    ReadModelFiles(ModelFilesIni(), entries);
+    ReadModelFiles(ModelFilesIni(files), entries);
     return entries;
 }
 
@@ -228,7 +228,7 @@ TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, cons
         return true;
     };
     QString error;
-    if (!InsertDocumentWithNextNumber(db, table, row, &result.nummer, &error, 0, 20, makeFile)) {
+    if (!InsertDocumentWithNextNumber(db, table, row, &result.nummer, &error, system, 20, makeFile)) {
         if (!made.isEmpty())
             QFile::remove(LocalPath(made));
         result.error = error;

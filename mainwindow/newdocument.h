@@ -18,6 +18,7 @@
 
 namespace tavo {
 
+struct TRunFiles;
 class TTavoSystem;
 
 // The types as "letter name" lines ("b brief"), from [ModelFiles] entries
@@ -32,10 +33,11 @@ struct TDocumentType
 QList<TDocumentType> DocumentTypes(const QStringList& modelFileLines, const QString& templatesFolder);
 
 // The settings file that holds the model files: the all-users settings file
-// when one is set and exists, else the network settings file.
-QString ModelFilesIni();
+// of the run's `files` when one is set and exists, else the network settings
+// file.
+QString ModelFilesIni(const TRunFiles& files);
 // Its [ModelFiles] entries, "letter file" in letter order.
-QStringList ModelFileEntries();
+QStringList ModelFileEntries(const TRunFiles& files);
 
 // The model file of a letter: the project owner's own model (owner + model
 // name) in the templates folder first, else the model itself; "" when the

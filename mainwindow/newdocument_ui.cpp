@@ -96,7 +96,8 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
         status(QStringLiteral("Geen volgend documentnummer"));
         return;
     }
-    m_typeList = DocumentTypes(ModelFileEntries(), m_files.Paths().GetRootTemplates());
+    m_typeList =
+        DocumentTypes(ModelFileEntries(m_files.Settings().Files), m_files.Paths().GetRootTemplates());
     m_types->clear();
     for (const TDocumentType& type : m_typeList)
         m_types->addItem(type.caption);

@@ -40,7 +40,7 @@ class TReportsOfTheWindow : public QObject, public ReportsWindow, public TSqlRep
 {
 public:
     explicit TReportsOfTheWindow(TFormPIndex& form)
-        : QObject(&form), TSqlReportSurroundings(form.Settings().ThisUser), m_form(form)
+        : QObject(&form), TSqlReportSurroundings(form.Settings()), m_form(form)
     {
     }
 

@@ -142,7 +142,7 @@ namespace {
 
 void createDatabaseModule(TTavoStartup& startup)
 {
-    startup.SetDatabaseModule(std::make_unique<TDatamoduleTavo>());
+    startup.SetDatabaseModule(std::make_unique<TDatamoduleTavo>(startup.Settings()));
 }
 
 // The forms the main window keeps one of are made by the window (so there

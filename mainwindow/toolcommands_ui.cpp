@@ -306,7 +306,7 @@ void TToolCommands::ActionQRdocExecute()
     if (ds.FieldText(QStringLiteral("docid")).isEmpty())
         return;
     auto* qr = m_parts.auxiliaryForms.Get<TFormQR>();
-    const QString link = CurrentWebDocLink(file, ds);
+    const QString link = CurrentWebDocLink(TPaths(*m_parts.settings), file, ds);
     m_parts.status->Userinfo(QStringLiteral("QRcode link to:") + link);
     if (!qr)
         return;

@@ -363,7 +363,7 @@ bool TTreeLinks::ActionWebDocLinkToCollectionExecute()
     TDatamoduleTavo* datamodule = m_form.Datamodule();
     QString link;
     if (datamodule && selected >= 0 && selected < list.size())
-        link = CurrentWebDocLink(list.at(selected), datamodule->QueryTavo);
+        link = CurrentWebDocLink(m_form.Paths(), list.at(selected), datamodule->QueryTavo);
     if (link.isEmpty()) {
         status(QStringLiteral("Geen link beschikbaar..."));
         return false;

@@ -8,6 +8,7 @@
 #include "foundation/objectnames.h"
 #include "platform/hooks.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/navlists.h"
@@ -339,7 +340,7 @@ void TWindowMenus::buildCollectionMore()
 
 QString TWindowMenus::NewsGroupImageListClick()
 {
-    if (!m_parts.portal || !m_parts.browser)
+    if (!m_parts.portal || !m_parts.browser || !m_parts.user || !m_parts.settings)
         return {};
     TLinkTree& tree = m_parts.portal->Collection().tree;
     VTFocusFirstSelected(tree);
@@ -349,7 +350,7 @@ QString TWindowMenus::NewsGroupImageListClick()
     const QStringList lines = page.split(QStringLiteral("\r\n"));
     if (m_parts.status)
         m_parts.status->SetMemo1(lines);
-    const QString file = m_parts.user->Get().tempHTML();
+    const QString file = m_parts.user->Get().tempHTML(TPaths(*m_parts.settings));
     if (!SaveLinesToFile(file, lines)) {
         ShowTimedMessage(QStringLiteral("Kan niet opslaan: ") + file);
         return {};

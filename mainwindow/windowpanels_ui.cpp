@@ -619,7 +619,8 @@ void TWindowPanels::SetDropTargetText(const QString& text)
 
 QString TWindowPanels::WebDocLink(const QString& fileName) const
 {
-    return m_w.m_datamodule ? CurrentWebDocLink(fileName, m_w.m_datamodule->QueryTavo) : QString();
+    return m_w.m_datamodule ? CurrentWebDocLink(m_w.Paths(), fileName, m_w.m_datamodule->QueryTavo)
+                            : QString();
 }
 
 bool TWindowPanels::AltPreviews() const

@@ -123,7 +123,7 @@ void ReadAllSettingsIni(TCustomIniFile* Ini, TProgramSettings& settings)
 {
     settings.ThisUser.Edit()->IniReadVars(Ini);
     settings.ThisCompany.Edit()->IniReadVars(Ini);
-    settings.ThisSystem.Edit()->IniReadVars(Ini);
+    settings.ThisSystem.Edit()->IniReadVars(Ini, &settings.Database);
 }
 
 void ThisUsersIniOpen(TUserSettings& AUser)

@@ -39,7 +39,7 @@ void readCompanyAndSystem(const QString& file, TProgramSettings& settings)
         return;
     }
     guardedSettingsRead([&] { settings.ThisCompany.Edit()->IniRead(file); });
-    guardedSettingsRead([&] { settings.ThisSystem.Edit()->IniRead(file); });
+    guardedSettingsRead([&] { settings.ThisSystem.Edit()->IniRead(file, &settings.Database); });
     RefuseNonServerFolder(QStringLiteral("FTProot in %1").arg(file), settings.ThisSystem.Edit()->FtpRoot,
                           ServerFolderKind::Root);
 }

@@ -802,7 +802,7 @@ void TPagesDlg::BtnWwwTemplateClick()
         ShowMessage(QStringLiteral("Geef alleen de naam van de template, zonder map: %1").arg(name));
         return;
     }
-    const QString path = GetWwwTemplate(name, false);
+    const QString path = GetWwwTemplate(TPaths(m_settings), name, false);
     ShowStatus(path.isEmpty() ? QStringLiteral("Webtemplate %1 niet beschikbaar").arg(name)
                               : QStringLiteral("Webtemplate: %1").arg(path));
 }

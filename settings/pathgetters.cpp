@@ -419,59 +419,9 @@ QString GetCurrentPrnr()
     return runPaths().GetCurrentPrnr();
 }
 
-QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, const QString& ASubPath)
-{
-    return runPaths().GetProjectSubdir(ARootFormula, Aprnr, ASubPath);
-}
-
-QString GetRootIndex()
-{
-    return runPaths().GetRootIndex();
-}
-
 QString GetRootSearch()
 {
     return runPaths().GetRootSearch();
-}
-
-QString GetRootIngekomen()
-{
-    return runPaths().GetRootIngekomen();
-}
-
-QString GetrootPubl()
-{
-    return runPaths().GetrootPubl();
-}
-
-QString GetRootHistory()
-{
-    return runPaths().GetRootHistory();
-}
-
-QString GetRootSearchOf(const QString& Aprnr)
-{
-    return runPaths().GetRootSearchOf(Aprnr);
-}
-
-QString GetRootIngekomenOf(const QString& Aprnr)
-{
-    return runPaths().GetRootIngekomenOf(Aprnr);
-}
-
-QString GetrootPublOf(const QString& Aprnr)
-{
-    return runPaths().GetrootPublOf(Aprnr);
-}
-
-QString GetPublRemoteIni()
-{
-    return runPaths().GetPublRemoteIni();
-}
-
-QString GetWebDocsIndexIni()
-{
-    return runPaths().GetWebDocsIndexIni();
 }
 
 QString GetRootScans()
@@ -479,29 +429,9 @@ QString GetRootScans()
     return runPaths().GetRootScans();
 }
 
-QString GetRootTemplates()
-{
-    return runPaths().GetRootTemplates();
-}
-
-QString GetRootTemplatesWww()
-{
-    return runPaths().GetRootTemplatesWww();
-}
-
 QString GetAppsRoot()
 {
     return runPaths().GetAppsRoot();
-}
-
-QString GetTempHtmlRoot()
-{
-    return runPaths().GetTempHtmlRoot();
-}
-
-QString GetMyTempDir()
-{
-    return runPaths().GetMyTempDir();
 }
 
 QString GetChartPublicDir()
@@ -517,51 +447,6 @@ QString GetChartManagementDir()
 QString GetHttpWWWRoot()
 {
     return runPaths().GetHttpWWWRoot();
-}
-
-QString GetHttpWWWProject(const QString& Aprnr)
-{
-    return runPaths().GetHttpWWWProject(Aprnr);
-}
-
-QString GetMyCompanyWebDocsLocation()
-{
-    return runPaths().GetMyCompanyWebDocsLocation();
-}
-
-QString GetReferenceStr()
-{
-    return runPaths().GetReferenceStr();
-}
-
-QString GetPublPost()
-{
-    return runPaths().GetPublPost();
-}
-
-bool PublishForwardEnabled()
-{
-    return runPaths().PublishForwardEnabled();
-}
-
-QString GetContactManagerExe()
-{
-    return runPaths().GetContactManagerExe();
-}
-
-QString GetDrawingRegisterExe()
-{
-    return runPaths().GetDrawingRegisterExe();
-}
-
-QString EnvironmentInfo()
-{
-    return runPaths().EnvironmentInfo();
-}
-
-void ListProjectDirs(const QString& ARoot, QStringList& AStrings)
-{
-    runPaths().ListProjectDirs(ARoot, AStrings);
 }
 
 } // namespace tavo

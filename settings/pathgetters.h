@@ -158,34 +158,11 @@ QString PathJoin(const QString& AFolder, const QString& AName);
 // For the callers that are not handed their settings yet; each is
 // TPaths(ProgramSettings()).<the same name>.
 QString GetCurrentPrnr();
-QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, const QString& ASubPath);
-QString GetRootIndex();
 QString GetRootSearch();
-QString GetRootIngekomen();
-QString GetrootPubl();
-QString GetRootHistory();
-QString GetRootSearchOf(const QString& Aprnr);
-QString GetRootIngekomenOf(const QString& Aprnr);
-QString GetrootPublOf(const QString& Aprnr);
-QString GetPublRemoteIni();
-QString GetWebDocsIndexIni();
 QString GetRootScans();
-QString GetRootTemplates();
-QString GetRootTemplatesWww();
 QString GetAppsRoot();
-QString GetTempHtmlRoot();
-QString GetMyTempDir();
 QString GetChartPublicDir();
 QString GetChartManagementDir();
 QString GetHttpWWWRoot();
-QString GetHttpWWWProject(const QString& Aprnr);
-QString GetMyCompanyWebDocsLocation();
-QString GetReferenceStr();
-QString GetPublPost();
-bool PublishForwardEnabled();
-QString GetContactManagerExe();
-QString GetDrawingRegisterExe();
-QString EnvironmentInfo();
-void ListProjectDirs(const QString& ARoot, QStringList& AStrings);
 
 } // namespace tavo

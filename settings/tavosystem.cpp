@@ -3,6 +3,7 @@
 #include "settings/encryptedini.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "settings/runsettings.h"
 #include "settings/settingsfiles.h"
 
 #include <QLocale>
@@ -51,12 +52,13 @@ void TTavoSystem::Init()
         field->clear();
 }
 
-void TTavoSystem::IniReadVars(TCustomIniFile* Ini)
+void TTavoSystem::IniReadVars(TCustomIniFile* Ini, TDatabaseRun* database)
 {
     if (!Ini)
         return;
     readKeys(Ini);
-    ProgramSettings().Database.DatabaseDriver = QLocale().toUpper(DBDriver);
+    if (database)
+        database->DatabaseDriver = QLocale().toUpper(DBDriver);
 }
 
 void TTavoSystem::readKeys(TCustomIniFile* Ini)
@@ -155,7 +157,7 @@ void TTavoSystem::IniWriteVars(TCustomIniFile* Ini) const
     location("Publishforward", Publishforward);
 }
 
-void TTavoSystem::IniRead(const QString& Afilename)
+void TTavoSystem::IniRead(const QString& Afilename, TDatabaseRun* database)
 {
     LogLine(QStringLiteral("<<< TAVOsystem iniRead(%1)").arg(Afilename));
     if (!settingsFileExists(Afilename)) {
@@ -163,7 +165,7 @@ void TTavoSystem::IniRead(const QString& Afilename)
         return;
     }
     auto ini = openSettingsIni(Afilename);
-    IniReadVars(ini.get());
+    IniReadVars(ini.get(), database);
 }
 
 void TTavoSystem::IniWrite(const QString& Afilename) const
@@ -174,14 +176,15 @@ void TTavoSystem::IniWrite(const QString& Afilename) const
     saveSettingsIni(*ini);
 }
 
-bool TTavoSystem::IniEncryptedRead(const QString& Afilename, QString* error)
+bool TTavoSystem::IniEncryptedRead(const QString& Afilename, QString* error, TDatabaseRun* database)
 {
     if (!settingsFileExists(Afilename)) {
         const QString message = QStringLiteral("TAVOsystem(E): %1 bestaat niet!").arg(Afilename);
         showSettingsMessage(message);
         return failEncrypted(message, error);
     }
-    return readEncrypted(Afilename, error, [this](TCustomIniFile* ini) { IniReadVars(ini); });
+    return readEncrypted(Afilename, error,
+                         [this, database](TCustomIniFile* ini) { IniReadVars(ini, database); });
 }
 
 bool TTavoSystem::IniEncryptedWrite(const QString& Afilename, QString* error) const

@@ -7,6 +7,7 @@
 namespace tavo {
 
 class TCustomIniFile;
+struct TDatabaseRun;
 
 // Kinds of CheckSettingValue.
 enum SettingCheckKind {
@@ -72,29 +73,32 @@ public:
 
     void Init();
 
-    // The keys, on an open ini file (nothing happens for a null ini). The
-    // reader also sets the run's DatabaseDriver. Virtual so that a record of
-    // the older settings generation reads its own way through the same file
-    // operations below.
-    virtual void IniReadVars(TCustomIniFile* Ini);
+    // The keys, on an open ini file (nothing happens for a null ini). When
+    // the run these settings are read for hands its `database`, the driver
+    // read becomes its DatabaseDriver (in capitals). Virtual so that a record
+    // of the older settings generation reads its own way through the same
+    // file operations below.
+    void IniReadVars(TCustomIniFile* Ini) { IniReadVars(Ini, nullptr); }
+    virtual void IniReadVars(TCustomIniFile* Ini, TDatabaseRun* database);
     virtual void IniWriteVars(TCustomIniFile* Ini) const;
 
     // The same on a named file. A missing file is reported to the user and
     // changes nothing; errors of the file itself reach the caller.
-    void IniRead(const QString& Afilename);
+    void IniRead(const QString& Afilename, TDatabaseRun* database = nullptr);
     void IniWrite(const QString& Afilename) const;
 
     // The same on an encrypted settings file. False (with the reason in
     // *error) when the file is missing, the key is wrong or the file is
     // damaged; the record is then unchanged.
-    bool IniEncryptedRead(const QString& Afilename, QString* error = nullptr);
+    bool IniEncryptedRead(const QString& Afilename, QString* error = nullptr,
+                          TDatabaseRun* database = nullptr);
     bool IniEncryptedWrite(const QString& Afilename, QString* error = nullptr) const;
 
     void Tell(QStringList& Astrings) const;
     void Test(QStringList& Astrings) const;
 
 protected:
-    // The keys of IniReadVars without touching the run's state.
+    // The keys of IniReadVars without touching the run's database.
     void readKeys(TCustomIniFile* Ini);
 };
 

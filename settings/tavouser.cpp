@@ -406,11 +406,6 @@ QString TTavoUser::tempHTML(const TPaths& APaths) const
     return APaths.GetTempHtmlRoot() + Username + QStringLiteral(".html");
 }
 
-QString TTavoUser::tempHTML() const
-{
-    return tempHTML(TPaths(ProgramSettings()));
-}
-
 bool TTavoUser::IniEncryptedRead(const QString& Afilename, QString* error)
 {
     if (!settingsFileExists(Afilename)) {

@@ -120,8 +120,6 @@ public:
     bool PublishEnabled() const;
     // The user's temporary HTML page: temporary HTML root + user name + ".html".
     QString tempHTML(const TPaths& APaths) const;
-    // The same over the run's settings.
-    QString tempHTML() const;
 
     // The same as IniRead/IniWrite on an encrypted settings package. False,
     // with the reason in *error, when the file is missing, the key is wrong or

@@ -103,11 +103,6 @@ QString GetWwwTemplate(const TPaths& APaths, const QString& AName, bool AShowNot
     return DownloadWwwTemplate(path) ? path : QString();
 }
 
-QString GetWwwTemplate(const QString& AName, bool AShowNotice)
-{
-    return GetWwwTemplate(TPaths(ProgramSettings()), AName, AShowNotice);
-}
-
 bool LoadWwwTemplate(const TPaths& APaths, QStringList& AStrings, const QString& AName)
 {
     const QString path = GetWwwTemplate(APaths, AName, true);
@@ -204,7 +199,7 @@ bool ReadDecryptedSettings(const QString& AFilename, TProgramSettings& settings,
     // From the first reader on, the run's settings may hold the package's.
     g.Files.SettingsPackageRead = true;
     QString why;
-    const bool ok = g.ThisSystem.Edit()->IniEncryptedRead(AFilename, &why) &&
+    const bool ok = g.ThisSystem.Edit()->IniEncryptedRead(AFilename, &why, &g.Database) &&
                     g.ThisUser.Edit()->IniEncryptedRead(AFilename, &why) &&
                     g.ThisCompany.Edit()->IniEncryptedRead(AFilename, &why);
     if (!ok) {

@@ -52,8 +52,6 @@ bool DownloadToFile(const QString& url, const QString& file, QString* error = nu
 // notice "GetWwwTemplate: File not available:" first, then
 // DownloadWwwTemplate. The path when the file is (now) there, else "".
 QString GetWwwTemplate(const TPaths& APaths, const QString& AName, bool AShowNotice);
-// The same over the run's settings, for the settings dialog's template check.
-QString GetWwwTemplate(const QString& AName, bool AShowNotice);
 // The template's text as lines; false when it is not there.
 bool LoadWwwTemplate(const TPaths& APaths, QStringList& AStrings, const QString& AName);
 // Expert mode only: fetches the template address + the file's name with every

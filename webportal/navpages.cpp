@@ -244,7 +244,7 @@ bool VTnavHomeIndexCreate(const TNavPagesRun& run, const QString& templateName, 
         text = fallbackPage(run.prnr, kNavbarPlaceholder);
     const TVTNode* first = run.tree->firstNode();
     text.replace(kNavbarPlaceholder, BS4Navbar(*run.tree, first ? first->firstChild() : nullptr));
-    ProjectTemplateReplace(text);
+    ProjectTemplateReplace(run.templateTexts, text);
     save(target, text);
     return false;
 }
@@ -287,7 +287,7 @@ bool VTnavHtmlFrontpageHomeCreate(const TNavPagesRun& run, const QString& target
     QString text = loadTemplate(run, QStringLiteral("#IndexHomeNavbar.html"));
     if (text.isEmpty())
         text = fallbackPage(run.prnr, kNavbarPlaceholder + QStringLiteral("\n#SITEMAP#"));
-    ProjectTemplateReplace(text);
+    ProjectTemplateReplace(run.templateTexts, text);
     replaceAnyCase(text, QStringLiteral("#SITEMAP#"), sitemap);
     replaceFirstAnyCase(text, kNavbarPlaceholder, navbar);
     replaceAnyCase(text, QStringLiteral("#CUSTOMERWEBSITE#"), HtmlEscape(run.customerWebsite));
@@ -334,7 +334,7 @@ QString VTNavBS4ToFtp(const TNavPagesRun& run, const QString& folder, const QStr
     // otherwise take them.
     text.replace(QStringLiteral("#TITLE#"), HtmlEscape(run.prnr + u' ' + run.projectDescription));
     text.replace(QStringLiteral("#PRTOEL#"), HtmlEscape(run.projectRemark));
-    ProjectTemplateReplace(text);
+    ProjectTemplateReplace(run.templateTexts, text);
     text.replace(QStringLiteral("#VRIJETEKST#"), freeText);
     VTSelectChecked(tree);
     const TVTNode* selected = VTFocusFirstSelected(tree);

@@ -10,6 +10,7 @@
 // Page templates are found in the web templates folder by name, ignoring
 // case ("#BS4Index.html" and "#BS4index.html" are one file).
 
+#include "database/templatefill.h"
 #include "webportal/portalhtml.h"
 #include "webportal/publishrun.h"
 
@@ -38,6 +39,8 @@ struct TNavPagesRun
     QString companyWebsite;
     QString customerWebsite; // the publication settings' site address
     TPortalSite site;        // the project's site, for the breadcrumb bars
+    // The run's texts the project placeholders of the pages take.
+    TProjectTemplateTexts templateTexts;
     TUploadList* upload = nullptr;
     // The status line, timed messages, the question before a page is
     // removed; the publishing log of a whole project's run.

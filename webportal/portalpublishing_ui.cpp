@@ -994,6 +994,7 @@ TNavPagesRun TPortalPublishing::navRun()
     run.companyDescription = m_parts.settings.ThisCompany.Get().CompanyDescription;
     run.companyWebsite = m_parts.settings.ThisCompany.Get().CompanyWebsite;
     run.customerWebsite = m_parts.settings.ThisPubl.Publwebsite;
+    run.templateTexts = ProjectTemplateTexts(m_parts.settings);
     run.site = m_parts.Site();
     // The run fills the list later, inside the edit its command holds.
     run.upload = m_parts.publisher.EditUploadList().get();

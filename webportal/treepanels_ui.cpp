@@ -2078,7 +2078,7 @@ bool TTreePanels::GetDataFromTavo()
             if (!alt && !file.isEmpty() &&
                 (fieldText(m_query, QStringLiteral("p")).contains(QLatin1String("PX"), Qt::CaseInsensitive) ||
                  m_linkPublished))
-                file = CurrentWebDocLink(file, *m_query);
+                file = CurrentWebDocLink(paths(), file, *m_query);
             const QString ext = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
             if (!file.isEmpty() && QStringLiteral(";.jpg;.png;.gif;.ico;.bmp").contains(ext)) {
                 QString thumb = QStringLiteral(
@@ -3151,7 +3151,7 @@ void TTreePanels::ActionVTnav2HtmlExecute()
     }
     syncView(PortalTree::WebIndex);
     QStringList lines = VTtavo2HtmlMemo(tree, false, true, true);
-    ProjectTemplateReplaceStrings(lines);
+    ProjectTemplateReplaceStrings(ProjectTemplateTexts(m_settings), lines);
     showHtml(lines);
 }
 

@@ -33,6 +33,7 @@ void BM_FileDocument(benchmark::State& state)
         f.write(QByteArray(static_cast<int>(state.range(0)), 'x'));
     }
     QSqlDatabase db = QSqlDatabase::database(kConnection);
+    const tavo::TTavoSystem system;
     for (auto _ : state) {
         tavo::TFilingRequest r;
         r.table = QStringLiteral("i_nrs");
@@ -41,7 +42,7 @@ void BM_FileDocument(benchmark::State& state)
         r.prnr = QStringLiteral("1001");
         r.lt = QStringLiteral("i");
         r.betr = QStringLiteral("scan");
-        const tavo::TFilingResult result = tavo::FileDocument(db, r);
+        const tavo::TFilingResult result = tavo::FileDocument(db, r, system);
         if (!result.ok) {
             state.SkipWithError(result.error.toStdString().c_str());
             break;

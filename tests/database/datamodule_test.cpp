@@ -86,7 +86,6 @@ public:
         hooks.logLine = [this](const QString& t) { programLog << t; };
         InstallHooks(hooks);
         DatabaseGlobals() = TDatabaseGlobals();
-        ProgramSettings().Switches.EnvironmentFlags = 0;
         const QString userLog = LocalPath(DefaultUserLogFile());
         QDir().mkpath(QFileInfo(userLog).absolutePath());
         QFile f(userLog);
@@ -107,7 +106,7 @@ public:
 
     std::unique_ptr<TDatamoduleTavo> makeModule()
     {
-        auto dm = std::make_unique<TDatamoduleTavo>(&services);
+        auto dm = std::make_unique<TDatamoduleTavo>(settings, &services);
         dm->SetHandlers(&handlers);
         return dm;
     }
@@ -129,6 +128,8 @@ public:
     }
 
     tavotest::Sandbox sandbox;
+    // The settings of the program that made the module.
+    TProgramSettings settings;
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope;
     FakeServices services;
@@ -214,7 +215,7 @@ TEST(DatamoduleSettings, ParameterListsPerDriver)
         EXPECT_EQ(tell, head + c.tell);
         EXPECT_FALSE(fx.everything(*dm).contains(QStringLiteral("geheim")));
         EXPECT_FALSE(dm->ConnectionString().contains(QStringLiteral("Password")));
-        EXPECT_TRUE(ProgramSettings().Switches.EnvironmentFlags & EnvironmentDatabaseNotConnected);
+        EXPECT_TRUE(fx.settings.Switches.EnvironmentFlags & EnvironmentDatabaseNotConnected);
         ASSERT_FALSE(fx.loginfo.isEmpty());
         EXPECT_FALSE(fx.loginfo.join('\n').contains(QStringLiteral("Succesvol")));
         EXPECT_TRUE(fx.loginfo.last().endsWith(QStringLiteral("\r\nConnection:") + dm->ConnectionString()));
@@ -259,7 +260,7 @@ TEST(DatamoduleSettings, UnknownDriverIsAFailureNotALogin)
     auto dm = fx.makeModule();
     EXPECT_FALSE(dm->ConnectionRead());
     EXPECT_EQ(DatabaseGlobals().SqlDialect, QStringLiteral("MYSQL"));
-    EXPECT_EQ(ProgramSettings().Database.DatabaseDriver, QStringLiteral("ORACLE"));
+    EXPECT_EQ(fx.settings.Database.DatabaseDriver, QStringLiteral("ORACLE"));
     EXPECT_EQ(fx.loginfo, QStringList{QStringLiteral("Onbekende databasedriver: ORACLE\r\nConnection:")});
     EXPECT_EQ(DatabaseGlobals().ConnectAttemptCount, 0);
     // The plain password of an older file is read but reported, never shown.
@@ -398,7 +399,7 @@ TEST_F(DatamoduleDbTest, ConnectsWithEncodedPasswordAndNeverLogsIt)
                           server.host + ";Port=" + server.port + ";Database=" + databaseName() +
                           ";User_Name=" + server.user + ";CharacterSet=utf8"});
     EXPECT_EQ(dm->ParamValue(QStringLiteral("Password")), server.password);
-    EXPECT_FALSE(ProgramSettings().Switches.EnvironmentFlags & EnvironmentDatabaseNotConnected);
+    EXPECT_FALSE(fx->settings.Switches.EnvironmentFlags & EnvironmentDatabaseNotConnected);
 
     // Connected already: nothing to do.
     EXPECT_FALSE(dm->ConnectionRead());

@@ -4,6 +4,8 @@
 #include "platform/dataset.h"
 #include "registertest.h"
 #include "settings/documentfiles.h"
+#include "settings/pathgetters.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavorows.h"
 #include "settings/tavosystem.h"
 
@@ -105,7 +107,7 @@ TEST_F(DocumentNumbers, FullWidthGivesAnErrorAndNoNumber)
     addDoc("w_nrs", "9999");
     EXPECT_THROW(GetNextDocnr(db(), "Uitgegaan", kSystem), EDocumentNumberError);
     QString nummer = "unchanged", error;
-    EXPECT_FALSE(InsertDocumentWithNextNumber(db(), "w_nrs", {{"prnr", "1010"}}, &nummer, &error));
+    EXPECT_FALSE(InsertDocumentWithNextNumber(db(), "w_nrs", {{"prnr", "1010"}}, &nummer, &error, kSystem));
     EXPECT_EQ(nummer, "unchanged");
     EXPECT_TRUE(error.contains("9999")) << error.toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM w_nrs").toInt(), 1);
@@ -120,7 +122,7 @@ TEST_F(DocumentNumbers, NoConnectionAndNoRegister)
     EXPECT_THROW(GetNextDocnr(closed, "Uitgegaan", kSystem), EDocumentNumberError);
     EXPECT_THROW(GetNextDocnr(QSqlDatabase(), "Ingekomen", kSystem), EDocumentNumberError);
     QString error;
-    EXPECT_FALSE(InsertDocumentWithNextNumber(closed, "w_nrs", {}, nullptr, &error));
+    EXPECT_FALSE(InsertDocumentWithNextNumber(closed, "w_nrs", {}, nullptr, &error, kSystem));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_THROW(LastDocumentNumberStr(closed, "", "w_nrs; DROP TABLE w_nrs"), EDocumentNumberError);
     EXPECT_THROW(LastDocumentNumberStr(closed, "", "teknrs"), EDocumentNumberError);
@@ -137,14 +139,14 @@ TEST_F(DocumentNumbers, InsertTakesTheNextNumberAndStoresTheValues)
     addDoc("w_nrs", "0041");
     QString nummer, error;
     ASSERT_TRUE(InsertDocumentWithNextNumber(
-        db(), "w_nrs", {{"prnr", "1234"}, {"lt", "b"}, {"betr", "Offerte"}, {"nummer", "9"}}, &nummer,
-        &error))
+        db(), "w_nrs", {{"prnr", "1234"}, {"lt", "b"}, {"betr", "Offerte"}, {"nummer", "9"}}, &nummer, &error,
+        kSystem))
         << error.toStdString();
     EXPECT_EQ(nummer, "0042");
     EXPECT_EQ(scalar("SELECT betr FROM w_nrs WHERE nummer = '0042' AND prnr = '1234'").toString(), "Offerte");
     // A column name is never pasted into SQL unless it is a register column.
-    EXPECT_FALSE(
-        InsertDocumentWithNextNumber(db(), "w_nrs", {{"betr) VALUES ('x'); --", "x"}}, &nummer, &error));
+    EXPECT_FALSE(InsertDocumentWithNextNumber(db(), "w_nrs", {{"betr) VALUES ('x'); --", "x"}}, &nummer,
+                                              &error, kSystem));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM w_nrs").toInt(), 2);
 }
 
@@ -195,7 +197,7 @@ TEST_P(ConcurrentNumbering, TwoConnectionsNeverShareANumber)
                 for (int i = 0; i < perWorkstation; ++i) {
                     QString nummer, error;
                     if (!InsertDocumentWithNextNumber(c, "w_nrs", {{"prnr", QString::number(which)}}, &nummer,
-                                                      &error, 4, 100)) {
+                                                      &error, kSystem, 100)) {
                         errors[which] = error;
                         break;
                     }
@@ -307,19 +309,21 @@ TEST_F(DocumentNumbers, CurrentRecordGuidOnlyOnDocumentAndDrawingStreams)
 
 TEST_F(DocumentNumbers, WebLinkOfAPublishedCopy)
 {
-    ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.example.nl/projecten/";
+    TProgramSettings settings;
+    settings.ThisSystem.Edit()->HttpWWWroot = "https://www.example.nl/projecten/";
+    const TPaths paths(settings);
     addDoc("w_nrs", "0012", "1234");
     Dataset ds(db());
     ASSERT_TRUE(ds.Open("SELECT * FROM w_nrs"));
-    const QString link = CurrentWebDocLink("K:\\Tekst\\1234\\1234b0012__Offerte.PDF", ds);
+    const QString link = CurrentWebDocLink(paths, "K:\\Tekst\\1234\\1234b0012__Offerte.PDF", ds);
     const QString guid = GuidStrBare(scalar("SELECT docid FROM w_nrs").toString());
     ASSERT_EQ(guid.size(), 36);
     EXPECT_EQ(link, "https://www.example.nl/projecten/1234/docs/" + guid + ".pdf");
-    EXPECT_EQ(CurrentWebDocLink("/home/x/Offerte.PDF", ds), link);
+    EXPECT_EQ(CurrentWebDocLink(paths, "/home/x/Offerte.PDF", ds), link);
 
     Dataset none(db());
     ASSERT_TRUE(none.Open("SELECT nummer FROM w_nrs"));
-    EXPECT_EQ(CurrentWebDocLink("Offerte.pdf", none), "");
+    EXPECT_EQ(CurrentWebDocLink(paths, "Offerte.pdf", none), "");
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Failed converting prnr:,Filename:"});
 }
 

@@ -252,7 +252,7 @@ protected:
         tavo::ProgramSettings().ThisUser.Edit()->MyInitials = QStringLiteral("JV");
         tavo::ProgramSettings().ThisSystem.Edit()->Def_prnrbr = 4;
 
-        dm = std::make_unique<tavo::TDatamoduleTavo>(&services);
+        dm = std::make_unique<tavo::TDatamoduleTavo>(tavo::ProgramSettings(), &services);
         ASSERT_TRUE(dm->ConnectionRead());
         page = std::make_unique<tavo::TGridPage>();
         page->resize(900, 320);

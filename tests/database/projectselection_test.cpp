@@ -1,5 +1,6 @@
 #include "projectselection_fixture.h"
 
+#include "settings/pathgetters.h"
 #include "support/keys.h"
 
 #include <QComboBox>
@@ -180,8 +181,9 @@ TEST_F(ProjectSelection, TheTimerRunsOnceHalfASecondAfterTheLastChange)
     // A typed project without a folder on the storage location is reported.
     box->setEditText("4040 Museum");
     selection->TimerPrnrChangeTimer();
-    EXPECT_EQ(services.status, "Directory (4040 Museum) Onbekend in <" + GetRootIndex() + ">");
-    EXPECT_TRUE(GetRootIndex().endsWith("\\"));
+    EXPECT_EQ(services.status,
+              "Directory (4040 Museum) Onbekend in <" + TPaths(ProgramSettings()).GetRootIndex() + ">");
+    EXPECT_TRUE(TPaths(ProgramSettings()).GetRootIndex().endsWith("\\"));
 }
 
 TEST_F(ProjectSelection, MyProjectsAndMyWebProjectsFilterOnTheirOwnSets)

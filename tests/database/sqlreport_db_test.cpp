@@ -168,8 +168,8 @@ TEST_F(ReportsDb, ValueThatIsNoNumberStopsTheFill)
 class TestSurroundings : public TSqlReportSurroundings
 {
 public:
-    TestSurroundings(const TUserSettings& user, const QString& pageFile)
-        : TSqlReportSurroundings(user), m_pageFile(pageFile)
+    TestSurroundings(const TProgramSettings& settings, const QString& pageFile)
+        : TSqlReportSurroundings(settings), m_pageFile(pageFile)
     {
     }
     bool Download(const QString& url, const QString& file, QString* error) override
@@ -224,8 +224,8 @@ protected:
         crossGrid->resize(700, 200);
         window.crossGrid = crossGrid.get();
         reports = std::make_unique<TReportsUi>(services.Parts(), *streamQuery, *page, window);
-        surroundings = std::make_unique<TestSurroundings>(ProgramSettings().ThisUser,
-                                                          sandbox.root() + "/tavotable.html");
+        surroundings =
+            std::make_unique<TestSurroundings>(ProgramSettings(), sandbox.root() + "/tavotable.html");
         reports->Reports().SetSurroundings(surroundings.get());
         ProjectVars().promschr = "School 'de Linde' #YEAR#";
     }

@@ -63,13 +63,14 @@ TEST_F(TemplateFillTest, ReportTemplatesTakeTheValuesAsTheyAre)
 
 TEST_F(TemplateFillTest, PortalPagesGetEscapedValues)
 {
-    ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Villa";
-    ProgramSettings().ThisPubl.PublSubTitle = "\"Fase\" 2";
-    ProgramSettings().ThisPubl.Publwebsite = "https://bouw.nl/?a=1&b=\"2\"";
+    TProgramSettings settings;
+    settings.ThisUser.Edit()->MyLastProject = "1010 Villa";
+    settings.ThisPubl.PublSubTitle = "\"Fase\" 2";
+    settings.ThisPubl.Publwebsite = "https://bouw.nl/?a=1&b=\"2\"";
     SetProjectCssPath("css/project.css");
     QStringList page = {"<title>#TITLE#</title><link href=\"#CSSPROJECT#\">",
                         "<h1>#PRDESCR#</h1><a href=\"#CUSTOMERWEBSITE#\">#SUBTITLE#</a> #PRNR#"};
-    ProjectTemplateReplaceStrings(page);
+    ProjectTemplateReplaceStrings(ProjectTemplateTexts(settings), page);
     EXPECT_EQ(
         page,
         QStringList({"<title>1010 Villa</title><link href=\"css/project.css\">",

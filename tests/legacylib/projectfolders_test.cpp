@@ -260,10 +260,14 @@ TEST_F(LegacyFoldersTest, AskCreateDirMakesTheFolderOnlyOnOk)
 
 TEST_F(LegacyFoldersTest, ProjectFileInTheProjectsFolder)
 {
-    EXPECT_EQ(legacy::GetProjectFileInDir("K:\\Tekst", "1234", "a.txt"), "K:\\Tekst\\1234 Villa Dijk\\a.txt");
-    EXPECT_EQ(legacy::GetProjectFileInDir("K:\\Tekst", "777", "a.txt"), "");
-    tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 Villa";
-    EXPECT_EQ(legacy::GetProjectFileInDir("K:\\Tekst", "", "a.txt"), "K:\\Tekst\\1234 Villa Dijk\\a.txt");
+    tavo::TProgramSettings settings;
+    const tavo::TPaths paths(settings);
+    EXPECT_EQ(legacy::GetProjectFileInDir(paths, "K:\\Tekst", "1234", "a.txt"),
+              "K:\\Tekst\\1234 Villa Dijk\\a.txt");
+    EXPECT_EQ(legacy::GetProjectFileInDir(paths, "K:\\Tekst", "777", "a.txt"), "");
+    settings.ThisUser.Edit()->MyLastProject = "1234 Villa";
+    EXPECT_EQ(legacy::GetProjectFileInDir(paths, "K:\\Tekst", "", "a.txt"),
+              "K:\\Tekst\\1234 Villa Dijk\\a.txt");
 }
 
 } // namespace

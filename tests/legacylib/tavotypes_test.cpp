@@ -117,14 +117,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, LegacySystemHistory,
 TEST_F(LegacyTest, SystemReadLeavesTheRunsDatabaseDriverAlone)
 {
     writeDriveFile(kIniRelative, "[Database]\nDriver=mssql\n");
-    tavo::ProgramSettings().Database.DatabaseDriver = "MYSQL";
+    tavo::TDatabaseRun database;
+    database.DatabaseDriver = "MYSQL";
     legacy::TTavoSystem older;
-    older.IniRead(kIni);
+    older.IniRead(kIni, &database);
     EXPECT_EQ(older.DBDriver, "mssql");
-    EXPECT_EQ(tavo::ProgramSettings().Database.DatabaseDriver, "MYSQL");
+    EXPECT_EQ(database.DatabaseDriver, "MYSQL");
     tavo::TTavoSystem newer;
-    newer.IniRead(kIni);
-    EXPECT_EQ(tavo::ProgramSettings().Database.DatabaseDriver, "MSSQL");
+    newer.IniRead(kIni, &database);
+    EXPECT_EQ(database.DatabaseDriver, "MSSQL");
 }
 
 // The listings: the older one has no work root and no chart folders and

@@ -206,7 +206,7 @@ TEST_F(ActivationTest, TheIndexMarkedForRereadingIsTold)
 // Returning before the first showing changes nothing but the caption.
 TEST_F(ActivationTest, NothingHappensBeforeTheFirstShowing)
 {
-    module = std::make_unique<TDatamoduleTavo>();
+    module = std::make_unique<TDatamoduleTavo>(tavo::ProgramSettings());
     module->WaitforconnectionSeconds = 1;
     TFormPIndex form(module.get(), tavo::ProgramSettings());
     form.FormCreate();

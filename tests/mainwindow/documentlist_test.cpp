@@ -36,6 +36,7 @@
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/tavorows.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
@@ -1231,7 +1232,7 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
         page.close();
         form->BrowserPage().UrlBox()->setEditText(http + "voorbeeld-import.html");
         form->findChild<QAction*>("ActionTavoportImportPreview")->trigger();
-        const QString temp = ProgramSettings().ThisUser.Get().tempHTML();
+        const QString temp = ProgramSettings().ThisUser.Get().tempHTML(TPaths(ProgramSettings()));
         EXPECT_TRUE(list->Files().contains(temp))
             << list->Files().join('|').toStdString() << " url " << form->BrowserPage().Url().toStdString()
             << " temp " << temp.toStdString();

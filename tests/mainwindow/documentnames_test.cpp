@@ -35,7 +35,15 @@ public:
     TUserSettings user;
     TMyclouds clouds;
     TCurrentProject project{user, clouds};
-    WindowState() { user.Edit()->MyLastProject = QStringLiteral("12345"); }
+    // Five-digit project numbers, four-digit document numbers.
+    TSystemSettings system;
+    WindowState()
+    {
+        user.Edit()->MyLastProject = QStringLiteral("12345");
+        auto edit = system.Edit();
+        edit->Def_prnrbr = 5;
+        edit->Def_nrbr = 4;
+    }
     QMap<QString, QString> folders;
     QMap<QString, QString> publFolders;
     QMap<int, QString> panel;
@@ -60,7 +68,6 @@ protected:
         RegisterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ProgramSettings().ThisSystem.Edit()->Def_prnrbr = 5;
         state.database = db();
         folder = makeFolder("Tekst/12345 Kantoor");
         state.folders["12345"] = folder;
@@ -93,7 +100,7 @@ protected:
 
     tavotest::Sandbox sandbox;
     WindowState state;
-    TDocumentNames names{state, state.project};
+    TDocumentNames names{state, state.project, state.system};
     QString folder;
 };
 
@@ -224,8 +231,8 @@ TEST_F(DocumentNames, ThisDocumentIsTheOneJustRegistered)
     EXPECT_EQ(names.LastDocumentNumberStr("teknrs", "i_nrs"), "");
 
     QString nummer, error;
-    ASSERT_TRUE(
-        InsertDocumentWithNextNumber(db(), "i_nrs", {{"prnr", "12345"}, {"lt", "i"}}, &nummer, &error))
+    ASSERT_TRUE(InsertDocumentWithNextNumber(db(), "i_nrs", {{"prnr", "12345"}, {"lt", "i"}}, &nummer, &error,
+                                             state.system.Get()))
         << error.toStdString();
     EXPECT_EQ(nummer, "0001");
     EXPECT_EQ(names.LastDocumentNumberStr("teknrs", "i_nrs"), "0001");

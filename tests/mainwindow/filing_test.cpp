@@ -32,6 +32,13 @@ namespace {
 const QString kProject = QStringLiteral("1001 Woonhuis De Linde");
 const QString kFolder = "K:\\Ingekomen\\" + kProject;
 
+// The system settings the register numbers with: four digits.
+const TTavoSystem kSystem = [] {
+    TTavoSystem system;
+    system.Def_nrbr = 4;
+    return system;
+}();
+
 class FilingTest : public tavotest::DatabaseTest
 {
 protected:
@@ -42,7 +49,6 @@ protected:
         if (HasFatalFailure())
             return;
         tavotest::FreshProgramSettings();
-        ProgramSettings().ThisSystem.Edit()->Def_nrbr = 4;
         QSqlDatabase d = db();
         QString error;
         ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
@@ -79,7 +85,7 @@ protected:
 TEST_F(FilingTest, AFileBecomesARecordWithItsCopyUnderTheRegisterName)
 {
     const QString source = sandbox.writeFile("Tavoport/Offerte.pdf", "%PDF-1.4 offerte");
-    TFilingResult first = FileDocument(db(), request(source, "Offerte.pdf"));
+    TFilingResult first = FileDocument(db(), request(source, "Offerte.pdf"), kSystem);
     ASSERT_TRUE(first.ok) << first.error.toStdString();
     EXPECT_EQ(first.nummer, "0001");
     EXPECT_EQ(first.target, kFolder + "\\1001i0001__Offerte.pdf");
@@ -89,7 +95,7 @@ TEST_F(FilingTest, AFileBecomesARecordWithItsCopyUnderTheRegisterName)
     EXPECT_EQ(rows(), QStringList{"0001|i|1001|Gemeente|Offerte.pdf|Vergunning|X||" + first.docid});
 
     // The same name again: a second record and a second file.
-    const TFilingResult second = FileDocument(db(), request(source, "Offerte.pdf"));
+    const TFilingResult second = FileDocument(db(), request(source, "Offerte.pdf"), kSystem);
     ASSERT_TRUE(second.ok) << second.error.toStdString();
     EXPECT_EQ(second.nummer, "0002");
     EXPECT_EQ(folderFiles(), (QStringList{"1001i0001__Offerte.pdf", "1001i0002__Offerte.pdf"}));
@@ -98,7 +104,7 @@ TEST_F(FilingTest, AFileBecomesARecordWithItsCopyUnderTheRegisterName)
     // "Import Hashed": the file's MD5 as GUID and the status "W".
     TFilingRequest hashed = request(source, "Offerte.pdf");
     hashed.hashed = true;
-    const TFilingResult third = FileDocument(db(), hashed);
+    const TFilingResult third = FileDocument(db(), hashed, kSystem);
     ASSERT_TRUE(third.ok) << third.error.toStdString();
     EXPECT_EQ(third.docid, FileMd5Guid(source));
     EXPECT_EQ(rows().last(), "0003|i|1001|Gemeente|Offerte.pdf|Vergunning|X|W|" + third.docid);
@@ -109,18 +115,18 @@ TEST_F(FilingTest, AFailedStepLeavesNoRecordWithoutFileNorFileWithoutRecord)
 {
     const QString source = sandbox.writeFile("Tavoport/brief.docx", "brief");
 
-    TFilingResult r = FileDocument(db(), request(sandbox.root() + "/Tavoport/weg.docx", "weg"));
+    TFilingResult r = FileDocument(db(), request(sandbox.root() + "/Tavoport/weg.docx", "weg"), kSystem);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failedStep, kFilingStepSource);
 
     TFilingRequest noFolder = request(source, "brief");
     noFolder.folder = "K:\\Ingekomen\\9999 Bestaat niet";
-    r = FileDocument(db(), noFolder);
+    r = FileDocument(db(), noFolder, kSystem);
     EXPECT_EQ(r.failedStep, kFilingStepFolder);
 
     // The name the next number gives is taken already: never replaced.
     sandbox.writeFile("Tavodrive/Ingekomen/" + kProject + "/1001i0001__brief.docx", "van een ander");
-    r = FileDocument(db(), request(source, "brief.docx"));
+    r = FileDocument(db(), request(source, "brief.docx"), kSystem);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failedStep, kFilingStepName) << r.error.toStdString();
     EXPECT_TRUE(r.error.startsWith("Archiveren mislukt bij naam geven:")) << r.error.toStdString();
@@ -133,7 +139,7 @@ TEST_F(FilingTest, AFailedStepLeavesNoRecordWithoutFileNorFileWithoutRecord)
     // A register that refuses the row: no file stays behind.
     TFilingRequest badColumn = request(source, "brief2");
     badColumn.values.insert("bestaatniet", "x");
-    r = FileDocument(db(), badColumn);
+    r = FileDocument(db(), badColumn, kSystem);
     EXPECT_EQ(r.failedStep, kFilingStepRegister);
     EXPECT_EQ(folderFiles(), QStringList{"1001i0001__brief.docx"});
 
@@ -141,7 +147,7 @@ TEST_F(FilingTest, AFailedStepLeavesNoRecordWithoutFileNorFileWithoutRecord)
     if (::geteuid() != 0) {
         const QString local = LocalPath(kFolder);
         QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        r = FileDocument(db(), request(source, "brief3"));
+        r = FileDocument(db(), request(source, "brief3"), kSystem);
         QFile::setPermissions(local,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(r.failedStep, kFilingStepCopy);
@@ -186,7 +192,6 @@ TEST(FilingWorker, FilesTwentyDocuments)
     if (database.isEmpty())
         GTEST_SKIP() << "started by FilingTest.TwoProcessesFilingAtOnceNeverShareANumber";
     const QString id = qEnvironmentVariable("TAVO_FILING_WORKER_ID");
-    ProgramSettings().ThisSystem.Edit()->Def_nrbr = 4;
     const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
     QSqlDatabase db = s.open("worker" + id, database);
     ASSERT_TRUE(db.isOpen());
@@ -204,7 +209,7 @@ TEST(FilingWorker, FilesTwentyDocuments)
         r.prnr = "1001";
         r.lt = "i";
         r.betr = QStringLiteral("w%1-%2").arg(id).arg(i);
-        const TFilingResult result = FileDocument(db, r);
+        const TFilingResult result = FileDocument(db, r, kSystem);
         ASSERT_TRUE(result.ok) << result.error.toStdString();
     }
 }

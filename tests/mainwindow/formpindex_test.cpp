@@ -1228,7 +1228,7 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
             return DownloadUrlToFile(url, file, qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE"), error);
         }
         int count = 0;
-    } surroundings(form->Settings().ThisUser);
+    } surroundings(form->Settings());
     reports->Reports().SetSurroundings(&surroundings);
     const int& downloads = surroundings.count;
     const QStringList rows = gridColumn("nummer");
@@ -1375,7 +1375,7 @@ TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
     report->trigger();
     ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Database");
     auto pageText = [] {
-        QFile page(LocalPath(ProgramSettings().ThisUser.Get().tempHTML()));
+        QFile page(LocalPath(ProgramSettings().ThisUser.Get().tempHTML(TPaths(ProgramSettings()))));
         EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
         return QString::fromUtf8(page.readAll());
     };

@@ -113,7 +113,7 @@ protected:
     // how it finds the start-up's auxiliary forms.
     std::unique_ptr<TFormPIndex> openWindow(std::function<QWidget*(const QMetaObject&)> auxiliary = {})
     {
-        module = std::make_unique<TDatamoduleTavo>();
+        module = std::make_unique<TDatamoduleTavo>(tavo::ProgramSettings());
         module->WaitforconnectionSeconds = 1;
         auto form = std::make_unique<TFormPIndex>(module.get(), tavo::ProgramSettings());
         if (auxiliary)

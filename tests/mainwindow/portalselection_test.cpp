@@ -201,7 +201,7 @@ TEST_F(PortalSelectionTest, FilesToHtmlPreviewsAndPublishAsThemeSavesTheWebIndex
     ASSERT_NE(files, nullptr);
     files->trigger();
     QApplication::processEvents();
-    const QString preview = read(GetMyTempDir() + "preview.html");
+    const QString preview = read(TPaths(ProgramSettings()).GetMyTempDir() + "preview.html");
     ASSERT_FALSE(preview.isEmpty()) << ui.MessageTexts().join('|').toStdString();
     const qsizetype letter = preview.indexOf("Ontvangstbevestiging aanvraag omgevingsvergunning");
     const qsizetype sums = preview.indexOf("Berekening fundering");
@@ -282,7 +282,7 @@ TEST_F(PortalSelectionTest, PublishAndMailPutsTheLinkListOnTheClipboardAndInAMai
     ui.Clear();
     mail->trigger();
     QApplication::processEvents();
-    const QString page = read(GetTempHtmlRoot() + "temp.html");
+    const QString page = read(TPaths(ProgramSettings()).GetTempHtmlRoot() + "temp.html");
     ASSERT_TRUE(page.contains("Ontvangstbevestiging aanvraag omgevingsvergunning"))
         << ui.MessageTexts().join('|').toStdString();
     EXPECT_FALSE(page.contains("<tfoot>"));
@@ -348,7 +348,7 @@ TEST_F(PortalSelectionTest, ContactPaneMailButtonPublishesAndMailsTheLinks)
     ASSERT_TRUE(contactGrid->DataSet() && contactGrid->DataSet()->RecordCount() > 0);
     contactGrid->DataSet()->First();
     contactGrid->SetCurrentRowSelected(true);
-    QFile::remove(GetTempHtmlRoot() + "temp.html");
+    QFile::remove(TPaths(ProgramSettings()).GetTempHtmlRoot() + "temp.html");
     for (const auto& run : {std::function<void()>([&] { button->click(); }),
                             std::function<void()>([&] { third->trigger(); })}) {
         ui.Clear();
@@ -358,7 +358,7 @@ TEST_F(PortalSelectionTest, ContactPaneMailButtonPublishesAndMailsTheLinks)
         ASSERT_EQ(sent.size(), before + 1) << ui.MessageTexts().join('|').toStdString();
         EXPECT_FALSE(sent.last().to.isEmpty());
         EXPECT_TRUE(ui.MessageTexts().join('|').contains("er wordt nu een Mail gegenereerd"));
-        const QString page = read(GetTempHtmlRoot() + "temp.html");
+        const QString page = read(TPaths(ProgramSettings()).GetTempHtmlRoot() + "temp.html");
         EXPECT_TRUE(page.contains("Ontvangstbevestiging aanvraag omgevingsvergunning"));
         EXPECT_EQ(QApplication::clipboard()->text().remove('\r'), QString(page).remove('\r').trimmed());
     }
@@ -502,7 +502,8 @@ TEST_F(PortalSelectionTest, WebIndexPublishingAndThePreviewOfTheSelection)
     ASSERT_TRUE(ds.Locate("nummer", "000001"));
     form->findChild<TDBGrid*>("DBGrid1")->SetCurrentRowSelected(true);
     publishing->ActionPublishPreview->trigger();
-    EXPECT_TRUE(read(GetMyTempDir() + "preview.html").contains("Voorlopig ontwerp woonhuis"));
+    EXPECT_TRUE(read(TPaths(ProgramSettings()).GetMyTempDir() + "preview.html")
+                    .contains("Voorlopig ontwerp woonhuis"));
     EXPECT_TRUE(form->BrowserPage().UrlBox()->currentText().endsWith("preview.html"))
         << form->BrowserPage().UrlBox()->currentText().toStdString();
     form->close();
@@ -517,7 +518,7 @@ TEST_F(PortalSelectionTest, EditHomeStartsFromTheDefaultLogoAndQueuesTheHomeFile
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
     ASSERT_NE(publishing, nullptr);
-    const QString templates = LocalPath(GetRootTemplatesWww());
+    const QString templates = LocalPath(TPaths(ProgramSettings()).GetRootTemplatesWww());
     ASSERT_TRUE(QDir().mkpath(templates));
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::darkGreen);

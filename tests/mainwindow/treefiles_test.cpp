@@ -216,8 +216,8 @@ TEST_F(TreeFilesTest, WebIndexOpensFromTemplatesAndSavesMenuAndPasswords)
     templ.addChild(top, TNodeData("Tekeningen", "", "tekeningen", ""));
     for (TVTNode* n = templ.firstNode(); n; n = TLinkTree::nextNode(n))
         n->checkState = checkstate::Checked;
-    ASSERT_TRUE(QDir().mkpath(LocalPath(GetRootTemplatesWww())));
-    const QString templFile = JoinPath(GetRootTemplatesWww(), "standaard.dat");
+    ASSERT_TRUE(QDir().mkpath(LocalPath(TPaths(ProgramSettings()).GetRootTemplatesWww())));
+    const QString templFile = JoinPath(TPaths(ProgramSettings()).GetRootTemplatesWww(), "standaard.dat");
     ASSERT_TRUE(VTSaveToFile(templ, templFile));
 
     // The default web menu sits beside the template's command in the popup.
@@ -238,7 +238,7 @@ TEST_F(TreeFilesTest, WebIndexOpensFromTemplatesAndSavesMenuAndPasswords)
     ui.AnswerOpenFile(templFile);
     run("VTnavFileOpen", PortalTree::WebIndex);
     ASSERT_FALSE(ui.Prompts().isEmpty());
-    EXPECT_EQ(ui.Prompts().last().value, GetRootTemplatesWww());
+    EXPECT_EQ(ui.Prompts().last().value, TPaths(ProgramSettings()).GetRootTemplatesWww());
     EXPECT_EQ(titles(webIndex().tree), (QStringList{"Sjabloon", "-Home", "-Tekeningen"}));
     EXPECT_EQ(webIndex().FileName, templFile);
     EXPECT_FALSE(webIndex().HasChanged);

@@ -217,7 +217,7 @@ TEST_F(TreeLinksTest, BrowserPageBecomesAnItemALinkAndAForwardingDocument)
     ASSERT_TRUE(browse("Linkpagina"));
     browser.LastPageTitle = "Linkpagina";
     const QString file = links()->ActionAddDoorlinkHtmlExecute();
-    ASSERT_EQ(file, GetMyTempDir() + "Link to Linkpagina.html");
+    ASSERT_EQ(file, TPaths(ProgramSettings()).GetMyTempDir() + "Link to Linkpagina.html");
     QFile page(LocalPath(file));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());

@@ -56,7 +56,7 @@ TEST_F(UserSettingsTest, AllSettingsGoIntoOneFileOfTheUsersOwnAndTheListingMasks
     auto form = openWindow();
     ProgramSettings().ThisUser.Edit()->MySmsPassword = "geheim-sms-123";
     form->findChild<QAction*>("BtnAllIniWrite")->trigger();
-    const QString file = LocalPath(GetMyTempDir() + "tavo.ini");
+    const QString file = LocalPath(TPaths(ProgramSettings()).GetMyTempDir() + "tavo.ini");
     ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                           QFileDevice::WriteGroup | QFileDevice::WriteOther),

@@ -176,13 +176,13 @@ TEST_F(PathGettersTest, TextGettersAddTheirDelimiterOnce)
          &TPaths::GetTempHtmlRoot, "K:\\Temp\\"},
         {"my temp dir", [&] { own.ThisUser.Edit()->MyTempDir = "%Tavodrive%\\Temp\\jan"; },
          &TPaths::GetMyTempDir, "K:\\Temp\\jan\\"},
-        // The user's page is under the run's html root (the record reads it).
+        // The user's page is under the html root of the paths handed.
         {"user temp html page",
          [&] {
-             run.ThisSystem.Edit()->TempHtmlRoot = "%Tavodrive%\\Temp";
-             run.ThisUser.Edit()->Username = "jan";
+             own.ThisSystem.Edit()->TempHtmlRoot = "%Tavodrive%\\Temp";
+             own.ThisUser.Edit()->Username = "jan";
          },
-         [&](const TPaths&) { return run.ThisUser.Get().tempHTML(); }, "K:\\Temp\\jan.html"},
+         [&](const TPaths& p) { return own.ThisUser.Get().tempHTML(p); }, "K:\\Temp\\jan.html"},
         {"user appdata", [] {}, [](const TPaths&) { return GetUserAppdataDir(); },
          "k:\\Appdata\\users\\testuser\\"},
         {"contact manager", [&] { own.Files.ProgramsFolder = "K:\\Apps\\tavo\\"; },

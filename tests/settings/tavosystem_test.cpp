@@ -1,3 +1,4 @@
+#include "settings/runsettings.h"
 #include "settings/settingsfiles.h"
 #include "settings/tavosystem.h"
 #include "settingstest.h"
@@ -15,12 +16,15 @@ const QString kNetw = QStringLiteral("K:\\Appdata\\netwtavo.ini");
 class TavoSystemTest : public tavotest::SettingsTest
 {
 protected:
+    // Read as the run's system settings: the run's driver is `database`'s.
     TTavoSystem readNetw(const QByteArray& content, TTavoSystem start = {})
     {
         writeDriveFile("Appdata/netwtavo.ini", content);
-        start.IniRead(kNetw);
+        start.IniRead(kNetw, &database);
         return start;
     }
+
+    TDatabaseRun database;
 
     // A record whose roots all exist on the Tavodrive and whose texts are set.
     TTavoSystem completeRecord()
@@ -76,7 +80,7 @@ TEST_P(TavoSystemDriverTest, DatabaseSectionIsNamedByTheDriver)
     const TTavoSystem s = readNetw(c.file, start);
     EXPECT_EQ(s.DBDriver, c.driver);
     EXPECT_EQ(s.DBServer, c.server);
-    EXPECT_EQ(ProgramSettings().Database.DatabaseDriver, c.databaseDriver);
+    EXPECT_EQ(database.DatabaseDriver, c.databaseDriver);
     // The connection keys have an empty default: a file without them clears them.
     if (c.server.isEmpty()) {
         EXPECT_EQ(s.DBLink, "");

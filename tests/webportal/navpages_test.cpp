@@ -59,6 +59,8 @@ protected:
         run.projectRemark = "Nieuwbouw";
         run.companyDescription = "Demobureau";
         run.companyWebsite = "https://www.demobureau.example";
+        run.templateTexts.title = "1234 School";
+        run.templateTexts.currentPrnr = "1234";
         run.upload = &upload;
         run.report = &report;
         sandbox.writeFile("Tavodrive/Publ/1234 School/.keep", "");
