@@ -659,9 +659,8 @@ void TFormPIndex::createDocumentMarkCommands()
 {
     if (!m_documentList)
         return;
-    m_documentMarks =
-        new TDocumentMarks(*m_documentList, m_datamodule, *m_documentNames, m_portal, m_status, m_settings,
-                           m_project, this);
+    m_documentMarks = new TDocumentMarks(*m_documentList, m_datamodule, *m_documentNames, m_portal, m_status,
+                                         m_settings, m_project, this);
     m_documentMarks->AddCommands();
     connect(m_importList, &TImportList::imageLinkRequested, m_documentMarks,
             &TDocumentMarks::PublishThisCenteredImageLinkHtml);
