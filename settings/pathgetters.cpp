@@ -65,12 +65,6 @@ bool hasInvalidPathChars(const QString& name)
     return false;
 }
 
-// The callers that hold no settings yet read the run's.
-TPaths runPaths()
-{
-    return TPaths(ProgramSettings());
-}
-
 } // namespace
 
 const TTavoSystem& TPaths::system() const
@@ -414,39 +408,9 @@ void TPaths::CheckDirectories(QStringList& AMemo) const
                         : QStringLiteral("Check directories===="));
 }
 
-QString GetCurrentPrnr()
-{
-    return runPaths().GetCurrentPrnr();
-}
-
-QString GetRootSearch()
-{
-    return runPaths().GetRootSearch();
-}
-
-QString GetRootScans()
-{
-    return runPaths().GetRootScans();
-}
-
 QString GetAppsRoot()
 {
-    return runPaths().GetAppsRoot();
-}
-
-QString GetChartPublicDir()
-{
-    return runPaths().GetChartPublicDir();
-}
-
-QString GetChartManagementDir()
-{
-    return runPaths().GetChartManagementDir();
-}
-
-QString GetHttpWWWRoot()
-{
-    return runPaths().GetHttpWWWRoot();
+    return TPaths(ProgramSettings()).GetAppsRoot();
 }
 
 } // namespace tavo

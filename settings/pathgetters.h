@@ -155,14 +155,9 @@ QString GetPublisherExe();
 QString PathJoin(const QString& AFolder, const QString& AName);
 
 // ---- the run's settings (ProgramSettings()) ----
-// For the callers that are not handed their settings yet; each is
-// TPaths(ProgramSettings()).<the same name>.
-QString GetCurrentPrnr();
-QString GetRootSearch();
-QString GetRootScans();
+// The version window, which every program opens over its own main window,
+// asks the run's apps folder when the update server cannot be reached:
+// TPaths(ProgramSettings()).GetAppsRoot().
 QString GetAppsRoot();
-QString GetChartPublicDir();
-QString GetChartManagementDir();
-QString GetHttpWWWRoot();
 
 } // namespace tavo

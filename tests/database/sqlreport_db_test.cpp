@@ -582,7 +582,7 @@ TEST_F(ReportRunDb, ChartLinesReachTheChartWithTheirFolders)
                                  line(ReportCommand::ChartSaveToProject, "omzet 1010", 0,
                                       TPaths(ProgramSettings()).GetChartProjectDir()),
                                  line(ReportCommand::ChartSaveToPublic, ReportFileFirstName("../buiten"), 0,
-                                      GetChartPublicDir())}));
+                                      TPaths(ProgramSettings()).GetChartPublicDir())}));
     EXPECT_FALSE(ReportFileFirstName("../buiten").contains('/'));
 }
 

@@ -64,7 +64,10 @@ public:
     TLinkTreeDocument& webIndex() { return panels().WebIndex(); }
     QToolBox* navBar() { return form->findChild<QToolBox*>("AdvNavBar1"); }
     // A file of the project's text folder, as the program names it.
-    QString projectFile(const QString& name) { return JoinPath(GetRootSearch(), name); }
+    QString projectFile(const QString& name)
+    {
+        return JoinPath(TPaths(ProgramSettings()).GetRootSearch(), name);
+    }
     bool exists(const QString& file) { return QFileInfo::exists(LocalPath(file)); }
 
     // Runs a command the way its popup item runs it.
@@ -109,7 +112,7 @@ TEST_F(TreeFilesTest, SaveCollectionAsWritesByExtensionWithBackups)
     ASSERT_FALSE(ui.Prompts().isEmpty());
     EXPECT_EQ(ui.Prompts().last().kind, ScriptedUserInteraction::Kind::SaveFile);
     EXPECT_EQ(QDir::cleanPath(LocalPath(ui.Prompts().last().value)),
-              QDir::cleanPath(LocalPath(GetRootSearch())));
+              QDir::cleanPath(LocalPath(TPaths(ProgramSettings()).GetRootSearch())));
     ASSERT_TRUE(exists(xml));
     EXPECT_EQ(collection().FileName, xml);
     EXPECT_FALSE(collection().HasChanged);
@@ -157,7 +160,7 @@ TEST_F(TreeFilesTest, OpenCollectionReadsByExtensionAndAsksFirst)
     run("VTnewsFileOpen2", PortalTree::Collection);
     ASSERT_FALSE(ui.Prompts().isEmpty());
     EXPECT_EQ(ui.Prompts().last().kind, ScriptedUserInteraction::Kind::OpenFile);
-    EXPECT_EQ(ui.Prompts().last().value, GetRootSearch());
+    EXPECT_EQ(ui.Prompts().last().value, TPaths(ProgramSettings()).GetRootSearch());
     EXPECT_EQ(titles(collection().tree), original + original);
     EXPECT_EQ(collection().FileName, xml);
     EXPECT_FALSE(collection().HasChanged);
@@ -255,7 +258,7 @@ TEST_F(TreeFilesTest, WebIndexOpensFromTemplatesAndSavesMenuAndPasswords)
     run("VTnavFileSave", PortalTree::WebIndex);
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
     ASSERT_GE(ui.Prompts().size(), 2);
-    EXPECT_EQ(ui.Prompts().first().value, GetRootSearch());
+    EXPECT_EQ(ui.Prompts().first().value, TPaths(ProgramSettings()).GetRootSearch());
     EXPECT_EQ(ui.Prompts().at(1).text, menuTxt + " bestaat: overschrijven ?");
     EXPECT_EQ(readFile(LocalPath(menuTxt)).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts),
               (QStringList{"Home", "Tekeningen"}));

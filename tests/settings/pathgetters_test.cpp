@@ -214,7 +214,7 @@ TEST_F(PathGettersTest, TextGettersAddTheirDelimiterOnce)
         EXPECT_EQ(c.get(paths()), c.expected);
     }
     // The run's records were never read nor written.
-    EXPECT_EQ(GetHttpWWWRoot(), "/");
+    EXPECT_EQ(TPaths(ProgramSettings()).GetHttpWWWRoot(), "/");
     EXPECT_EQ(run.ThisSystem.Get().FtpRoot, "");
 }
 
