@@ -19,7 +19,6 @@ using tavo::CreateGuidStrBare;
 using tavo::DatasetRecordGuid;
 using tavo::FindDateInText;
 using tavo::FindSubdirByPrefix;
-using tavo::GetCurrentPrnr;
 using tavo::GetProjectDirectory;
 using tavo::GetProjectDirFromFormula;
 using tavo::GuidFilenameForRecord;

@@ -215,7 +215,7 @@ TEST_F(LegacyFoldersTest, ProjectFolderByPrefixOrFormula)
     EXPECT_EQ(legacy::SubdirIfExists("K:\\Tekst\\1234 Villa Dijk", "Foto"), "K:\\Tekst\\1234 Villa Dijk\\");
 
     tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "12.34 Villa";
-    EXPECT_EQ(legacy::GetCurrentPrnr(), "12_34");
+    EXPECT_EQ(tavo::TPaths(tavo::ProgramSettings()).GetCurrentPrnr(), "12_34");
 
     tavo::ProgramSettings().Switches.ExpertMode = true;
     EXPECT_EQ(legacy::GetProjectDirectory("K:\\Tekst", "999"), "");
