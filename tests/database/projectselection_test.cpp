@@ -31,7 +31,7 @@ TEST_F(ProjectSelection, TypingUntilOneProjectIsLeftOpensItAndFetchesItsStream)
     tavotest::keyClicks(box->lineEdit(), "0");
     EXPECT_EQ(box->currentText(), "1010 Bibliotheek");
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, "1010 Bibliotheek");
-    EXPECT_EQ(GetCurrentPrnr(), "1010");
+    EXPECT_EQ(TPaths(ProgramSettings()).GetCurrentPrnr(), "1010");
     ASSERT_TRUE(dm->QueryTavo.Active()) << dm->QueryTavo.LastError().toStdString();
     EXPECT_EQ(column("prnr"), QStringList({"1010", "1010", "1010"}));
     EXPECT_EQ(column("nummer"), QStringList({"0001", "0002", "0003"}));

@@ -416,7 +416,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     tavotest::keyClicks(edit, "2");
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject2);
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, kProject2);
-    EXPECT_EQ(GetCurrentPrnr(), "1002");
+    EXPECT_EQ(TPaths(ProgramSettings()).GetCurrentPrnr(), "1002");
     EXPECT_EQ(numbers, QStringList{"1002"});
     EXPECT_EQ(form->CurrentProject().Prnr(), "1002");
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");

@@ -382,8 +382,8 @@ TEST_F(StartupChainTest, AgendaOpensItsFavouriteAndCopyWeblinkCopiesTheDocuments
     browser.ReadLinks();
     agenda->trigger();
     EXPECT_TRUE(browser.IsVisible());
-    EXPECT_EQ(urls->currentText(), "http://127.0.0.1:9/agenda/" + GetCurrentPrnr());
-    EXPECT_FALSE(GetCurrentPrnr().isEmpty());
+    EXPECT_EQ(urls->currentText(), "http://127.0.0.1:9/agenda/" + TPaths(ProgramSettings()).GetCurrentPrnr());
+    EXPECT_FALSE(TPaths(ProgramSettings()).GetCurrentPrnr().isEmpty());
 
     form->findChild<QAction*>("ActionIngekomen")->trigger();
     QApplication::processEvents();

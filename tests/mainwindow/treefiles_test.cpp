@@ -317,7 +317,7 @@ TEST_F(TreeFilesTest, ShowNodesToRootFindsTheLocalSourceOfAPublishedDocument)
     panels().View(PortalTree::Collection)->setCurrentIndex(tree.indexOf(node));
     stamboom->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(GetCurrentPrnr(), "1002");
+    EXPECT_EQ(TPaths(ProgramSettings()).GetCurrentPrnr(), "1002");
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
     EXPECT_EQ(module->QueryTavo.FieldText("nummer"), "000001");
     EXPECT_TRUE(form->StatusText().startsWith("Geen Lokaal bronbestand gevonden voor: ") ||

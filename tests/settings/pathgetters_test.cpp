@@ -90,7 +90,7 @@ TEST_F(PathGettersTest, StreamFoldersOfTheCurrentProjectOnTheCloudInUse)
 
     // The run's settings know no project and no cloud: what reads them finds
     // no folder.
-    EXPECT_EQ(GetRootSearch(), "");
+    EXPECT_EQ(TPaths(ProgramSettings()).GetRootSearch(), "");
 
     // A disabled cloud, or a cloud index out of range, finds nothing.
     own.MyClouds.CurrentCloudIndex = 7;
