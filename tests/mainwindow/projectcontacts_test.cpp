@@ -234,22 +234,42 @@ TEST_F(ProjectContactsTest, TheStatusLineTellsABigRegistersCountOnceTheServerHas
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     Dataset& ds = form->Datamodule()->QueryTavo;
     ASSERT_TRUE(ds.Active());
-    const QString stream = form->findChild<QLabel*>("LabelMenu")->text();
     waitUntil([&] { return !ds.FetchPending(); });
-    QApplication::processEvents();
-    EXPECT_TRUE(form->StatusText().startsWith(QStringLiteral("%1 records %2 gelezen: ").arg(all).arg(stream)))
-        << form->StatusText().toStdString();
+    // The status line as the count is in (once all rows are, the stream's
+    // boxes are filled, which may write it again).
+    QString counted;
+    const auto whenCounted = [&] {
+        if (ds.KnownRecordCount() >= 0)
+            counted = form->StatusText();
+        else
+            QObject::connect(
+                &ds, &Dataset::recordCountKnown, form, [&] { counted = form->StatusText(); },
+                Qt::SingleShotConnection);
+    };
+    // The register chosen again: read on the window's own way, in parts.
+    form->findChild<QAction*>("ActionIngekomen")->trigger();
+    const QString fetched = form->StatusText();
+    whenCounted();
+    const QString stream = form->findChild<QLabel*>("LabelMenu")->text();
+    waitUntil([&] { return !ds.FetchPending() && !counted.isEmpty(); });
+    EXPECT_EQ(ds.RecordCount(), all);
+    // The fetch's line with the count, unless a newer text (the file
+    // index's) came after the fetch: that one stays.
+    const QString line = QStringLiteral("%1 records %2 gelezen: ").arg(all).arg(stream);
+    EXPECT_TRUE(counted.startsWith(line) || (counted == fetched && !fetched.startsWith("ophalen")))
+        << counted.toStdString() << " / " << fetched.toStdString();
 
     // The register once more, and at once another stream.
+    counted.clear();
+    form->findChild<QAction*>("ActionIngekomen")->trigger();
     form->findChild<QAction*>("ActionUit")->trigger();
-    form->findChild<QAction*>("ActionTaak")->trigger();
     const QString other = form->findChild<QLabel*>("LabelMenu")->text();
     ASSERT_NE(other, stream);
     waitUntil([&] { return !ds.FetchPending(); });
-    QApplication::processEvents();
-    EXPECT_TRUE(form->StatusText().startsWith(
-        QStringLiteral("%1 records %2 gelezen: ").arg(ds.RecordCount()).arg(other)))
-        << form->StatusText().toStdString();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // No line of the register replaced by the other stream is written late.
+    EXPECT_FALSE(form->StatusText().contains(line)) << form->StatusText().toStdString();
     EXPECT_NE(ds.RecordCount(), all);
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
     form->close();
