@@ -6,6 +6,7 @@
 #include "database/projectservices.h"
 #include "database/recordfileservices.h"
 #include "database/statusservices.h"
+#include "database/statustext.h"
 #include "database/streamgrid.h"
 #include "database/streams.h"
 #include "database/streamservices.h"
@@ -121,15 +122,42 @@ void TDatasetCallbacks::QueryTavoAfterOpenCallback(Dataset& dataset)
         }
     m_project.BindMemo(memoField, !memoField.isEmpty());
 
-    const int count = dataset.RecordCount();
-    m_status.Userinfo(QString::number(count) + QStringLiteral(" items"));
-    if (ExpertMode()) {
-        LogLine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss,zzz")) +
-                QStringLiteral(": Start TavoAfterOpen (") + stream() + QStringLiteral(") :") +
-                StopwatchSecs() + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" items)"));
+    const bool expert = ExpertMode();
+    // The log line tells of this moment, also when its count comes later.
+    const QString logLine = QTime::currentTime().toString(QStringLiteral("HH:mm:ss,zzz")) +
+                            QStringLiteral(": Start TavoAfterOpen (") + stream() + QStringLiteral(") :") +
+                            StopwatchSecs() + QStringLiteral(" (");
+    const quint64 open = ++m_opens;
+    const int count = dataset.KnownRecordCount();
+    if (count >= 0) {
+        m_status.Userinfo(ItemsStatusText(count));
+        if (expert)
+            LogLine(logLine + ItemsStatusText(count) + QLatin1Char(')'));
+    }
+    if (expert) {
         m_status.Userinfo(QStringLiteral("SQL QueryTavoAfterOpen:") + dataset.SQL());
         m_status.SetMemo1(dataset.SQL().split(QLatin1Char('\n')));
     }
+    if (count >= 0)
+        return;
+    // The rest of a big register is still being counted: the window shows
+    // its first rows meanwhile, and the count follows. In expert mode the
+    // SQL stays on the status line, as it would have after the count. A
+    // text something else wrote in between is newer than the count and
+    // stays.
+    const QString left = m_status.UserinfoText();
+    connect(
+        &dataset, &Dataset::recordCountKnown, this,
+        [this, &dataset, open, expert, logLine, left] {
+            if (open != m_opens)
+                return;
+            const int known = dataset.KnownRecordCount();
+            if (!expert && m_status.UserinfoText() == left)
+                m_status.Userinfo(ItemsStatusText(known));
+            if (expert)
+                LogLine(logLine + ItemsStatusText(known) + QLatin1Char(')'));
+        },
+        Qt::SingleShotConnection);
 }
 
 void TDatasetCallbacks::QueryTavoInit()

@@ -141,6 +141,9 @@ private:
     const TProgramSettings& m_settings;
     const TUserSettings& m_user;
     bool m_postRefusedByRules = false;
+    // Opens of the main query so far: a count that comes in after a later
+    // open is not shown for the earlier one.
+    quint64 m_opens = 0;
 };
 
 } // namespace tavo

@@ -112,7 +112,8 @@ QString TMainGrid::value(int row, const QString& field) const
 {
     Dataset* ds = dataset();
     const Field* f = ds ? ds->FindField(field) : nullptr;
-    if (!f || row < 0 || row >= ds->RecordCount())
+    // A row read already needs no count (which may still be on its way).
+    if (!f || row < 0 || (row >= ds->ReadRecordCount() && row >= ds->RecordCount()))
         return {};
     return f->TextOf(ds->ValueAt(row, f->Index()));
 }

@@ -12,6 +12,11 @@ QString UserProblem(const QString& userText, const QString& detail)
     return userText;
 }
 
+QString ItemsStatusText(int count)
+{
+    return QString::number(count) + QStringLiteral(" items");
+}
+
 QString StatusFilterText(const QString& letters, bool showOnly)
 {
     if (letters.isEmpty())

@@ -16,6 +16,9 @@ QString UserProblem(const QString& userText, const QString& detail);
 // "Statusfilter: zonder X, Y, Z"; "" for no letters.
 QString StatusFilterText(const QString& letters, bool showOnly);
 
+// The count of an opened register as the status line shows it: "12 items".
+QString ItemsStatusText(int count);
+
 // A status text with a suffix appended. Appending again to the text it
 // produced last replaces that suffix, so that a repeated step (a search, a
 // fetch) does not make the status line longer each time.

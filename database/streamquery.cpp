@@ -399,11 +399,23 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
                 });
                 m_services.window.PageControlMainSet();
             }
-            const int rows = m_query.Active() ? m_query.RecordCount() : 0;
-            m_services.status.WaitEnd(QStringLiteral("%1 records %2 gelezen: %3 (indexed %4 files)")
-                                          .arg(rows)
-                                          .arg(m_services.window.StreamLabel(), StopwatchSecs())
-                                          .arg(m_services.files.TreeviewFilesCount()));
+            const QString read = QStringLiteral(" records %1 gelezen: %2 (indexed %3 files)")
+                                     .arg(m_services.window.StreamLabel(), StopwatchSecs(),
+                                          QString::number(m_services.files.TreeviewFilesCount()));
+            const int rows = m_query.Active() ? m_query.KnownRecordCount() : 0;
+            if (rows >= 0) {
+                m_services.status.WaitEnd(QString::number(rows) + read);
+                return;
+            }
+            // Told once the register is counted, unless something else has
+            // written the status line meanwhile (the open's own count
+            // line is this fetch's too).
+            const QString left = m_services.status.UserinfoText();
+            whenCountKnown([this, read, left](int count) {
+                const QString now = m_services.status.UserinfoText();
+                if (now == left || now == ItemsStatusText(count))
+                    m_services.status.Userinfo(QString::number(count) + read);
+            });
         });
 
         m_services.window.SetStreamLabel(vraag);
@@ -559,7 +571,10 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
             if (vraag == QLatin1String(kStreamCorrespondentie) && kCorrespondentieReadOnly)
                 for (int i = 0; i < m_query.FieldCount(); ++i)
                     m_query.Fields(i)->SetReadOnly(true);
-            m_rowCount = m_query.RecordCount();
+            // -1 until the server has counted a big register's rows.
+            m_rowCount = m_query.KnownRecordCount();
+            if (m_rowCount < 0)
+                whenCountKnown([this](int count) { m_rowCount = count; });
             m_grid.SetGridEnabled(true);
         } else {
             MessageDlg(QStringLiteral("DatabaseError\r\n") + m_query.LastError() +
@@ -570,6 +585,8 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
         }
     }
     StopwatchStart();
+    if (m_rowCount < 0)
+        return;
     m_services.status.Userinfo(m_fetchSuffix.Append(m_services.status.UserinfoText(),
                                                     QStringLiteral(" => ") + QString::number(m_rowCount) +
                                                         QStringLiteral(" items in ") + StopwatchSecs() +
@@ -587,6 +604,28 @@ void TStreamQuery::whenRowsRead(std::function<void()> step)
         [this, fetch = m_fetchCount, step = std::move(step)] {
             if (fetch == m_fetchCount && m_query.Active())
                 step();
+        },
+        Qt::SingleShotConnection);
+}
+
+int TStreamQuery::LastRowCount() const
+{
+    // Asked before the server has counted the rows: waits for the count.
+    return m_rowCount >= 0 ? m_rowCount : m_query.RecordCount();
+}
+
+void TStreamQuery::whenCountKnown(std::function<void(int)> step)
+{
+    const int known = m_query.KnownRecordCount();
+    if (known >= 0) {
+        step(known);
+        return;
+    }
+    QObject::connect(
+        &m_query, &Dataset::recordCountKnown, &m_query,
+        [this, fetch = m_fetchCount, step = std::move(step)] {
+            if (fetch == m_fetchCount && m_query.Active())
+                step(m_query.KnownRecordCount());
         },
         Qt::SingleShotConnection);
 }

@@ -172,7 +172,7 @@ public:
     QString SqlDialect() const { return m_connection.SqlDialect(); }
     // The SQL and the condition of the last built stream query.
     const TStreamSql& LastSql() const { return m_last; }
-    int LastRowCount() const { return m_rowCount; }
+    int LastRowCount() const;
     // The pick-list step for one column name.
     void SetPickList(const QString& fieldName);
 
@@ -210,6 +210,9 @@ private:
     // does not show are still being read, once they are (unless the stream
     // was fetched again meanwhile).
     void whenRowsRead(std::function<void()> step);
+    // `step` with the fetched rows' count, once the server has counted them
+    // (at once when it has); not for a fetch that a later one replaced.
+    void whenCountKnown(std::function<void(int)> step);
 
     std::unique_ptr<StreamConnection> m_ownConnection;
     Dataset& m_query;

@@ -1171,6 +1171,17 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
             pending->rawText[size_t(i)] =
                 rawKindOf(m_fields[size_t(i)]->m_metaType, m_fields[size_t(i)]->m_type, q);
     m_pending = std::move(pending);
+    if (m_pending->parts && total < 0)
+        // Told on the read's thread; the dataset hears of it in its own.
+        m_pending->parts->WhenTotalSettled([this, read = m_readCount] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, read] {
+                    if (read == m_readCount && Active())
+                        emit recordCountKnown();
+                },
+                Qt::QueuedConnection);
+        });
     if (!readPending(m_fetchInChunks ? kFirstChunk : -1)) {
         m_store.clear();
         m_ids.clear();
@@ -1543,6 +1554,15 @@ int Dataset::RecordCount() const
         return int(m_view.size()) + (m_pending->expected - m_pending->read);
     ensureRows(std::numeric_limits<int>::max());
     return static_cast<int>(m_view.size());
+}
+
+int Dataset::KnownRecordCount() const
+{
+    // Only where RecordCount() would wait for the count alone.
+    if (m_pending && !m_filtered && m_state == DatasetState::Browse && m_pending->parts &&
+        m_pending->expected < 0 && !m_pending->parts->TotalSettled())
+        return -1;
+    return RecordCount();
 }
 
 void Dataset::setupFields(const QSqlRecord& record)

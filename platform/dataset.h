@@ -307,6 +307,11 @@ public:
     bool Bof() const { return m_bof; }
     bool IsEmpty() const { return m_view.empty() && m_state != DatasetState::Insert; }
     int RecordCount() const;
+    // RecordCount() without waiting for the count of a read in parts: -1
+    // while that count is still on its way (recordCountKnown() follows).
+    int KnownRecordCount() const;
+    // The rows of the view read so far, without reading any.
+    int ReadRecordCount() const { return static_cast<int>(m_view.size()); }
     int RecNo() const; // 1-based; 0 when there is no current row
     void SetRecNo(int recNo);
     // `keyFields` is one name or several separated by ";".
@@ -393,6 +398,11 @@ signals:
     // dataset is in browse state again after an edit or insert). Never for
     // an earlier open than the current one.
     void rowsRead();
+    // The count of the current open's read in parts is in: KnownRecordCount()
+    // answers (sent from the event loop; never for an earlier open than the
+    // current one, nor once it is closed; it may come also when the count
+    // was in before the open returned).
+    void recordCountKnown();
 
 private:
     // A row is a slot of the store; its bookmark id never changes.

@@ -9,7 +9,24 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
     connect(dataset, &Dataset::dataSetChanged, this, [this] {
         beginResetModel();
         rebuildColumns();
+        m_shownRows = -1;
         endResetModel();
+    });
+    connect(dataset, &Dataset::recordCountKnown, this, [this] {
+        if (m_shownRows < 0 || !m_dataset)
+            return;
+        const int count = m_dataset->KnownRecordCount();
+        if (count > m_shownRows) {
+            beginInsertRows(QModelIndex(), m_shownRows, count - 1);
+            m_shownRows = -1;
+            endInsertRows();
+        } else if (count != m_shownRows) {
+            beginResetModel();
+            m_shownRows = -1;
+            endResetModel();
+        } else {
+            m_shownRows = -1;
+        }
     });
     connect(dataset, &Dataset::recordChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount() && columnCount() > 0)
@@ -47,7 +64,15 @@ int DatasetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_dataset || !m_dataset->Active())
         return 0;
-    return m_dataset->RecordCount();
+    if (m_shownRows >= 0)
+        return m_shownRows;
+    // The view does not wait for the count of a read in parts: it has the
+    // rows read so far, and the others once the count is in.
+    const int count = m_dataset->KnownRecordCount();
+    if (count >= 0)
+        return count;
+    m_shownRows = m_dataset->ReadRecordCount();
+    return m_shownRows;
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const

@@ -40,6 +40,10 @@ private:
 
     QPointer<Dataset> m_dataset;
     std::vector<int> m_columns; // field index per visible column
+    // While the server still counts a big register's rows: the rows the
+    // view was given, those read by then (the rest follow with the count);
+    // -1: the dataset's count.
+    mutable int m_shownRows = -1;
     QString m_lastError;
 };
 

@@ -339,13 +339,16 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
     // What the read ends with: the server's error, if any (none once the
     // read was stopped); `refused` when the server refused a statement itself.
     const auto end = [this](const QSqlError& error) {
-        const std::lock_guard<std::mutex> locked(m_lock);
-        if (!m_stop) {
-            m_error = error;
-            m_refused = error.isValid() && RefusedByServer(error);
+        {
+            const std::lock_guard<std::mutex> locked(m_lock);
+            if (!m_stop) {
+                m_error = error;
+                m_refused = error.isValid() && RefusedByServer(error);
+            }
+            m_done = true;
+            m_changed.notify_all();
         }
-        m_done = true;
-        m_changed.notify_all();
+        tellTotal();
     };
     const auto failure = [](const QSqlQuery& q) {
         return q.lastError().isValid() ? q.lastError()
@@ -413,6 +416,7 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
                     }
                 }
                 m_changed.notify_all();
+                tellTotal();
                 readAll();
                 if (rows.lastError().isValid())
                     return end(rows.lastError());
@@ -446,6 +450,7 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
                 }
             }
             handOver();
+            tellTotal();
             if (read < first || m_stop)
                 return end(QSqlError());
             // The count, after the first rows: the window shows them
@@ -460,6 +465,7 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
                 m_totalIn = true;
                 m_changed.notify_all();
             }
+            tellTotal();
             if (m_total > first && !m_stop) {
                 if (!ExecQuery(rows,
                                orderedSql +
@@ -492,6 +498,33 @@ int SnapshotRead::KnownTotal()
 {
     const std::lock_guard<std::mutex> locked(m_lock);
     return m_totalIn ? m_total : -1;
+}
+
+bool SnapshotRead::TotalSettled()
+{
+    const std::lock_guard<std::mutex> locked(m_lock);
+    return m_totalIn || m_done;
+}
+
+void SnapshotRead::WhenTotalSettled(std::function<void()> told)
+{
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        m_totalTold = std::move(told);
+    }
+    tellTotal();
+}
+
+void SnapshotRead::tellTotal()
+{
+    std::function<void()> told;
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        if (m_totalIn || m_done)
+            told = std::exchange(m_totalTold, nullptr);
+    }
+    if (told)
+        told();
 }
 
 bool SnapshotRead::Ready()

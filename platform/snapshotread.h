@@ -24,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -105,6 +106,12 @@ public:
     int Total();
     // The count when it is in, else -1.
     int KnownTotal();
+    // Whether Total() would answer without waiting: the count is in, or
+    // the read has ended without one.
+    bool TotalSettled();
+    // `told` runs once when Total() no longer waits: on the read's thread,
+    // or here and now when it does not wait already.
+    void WhenTotalSettled(std::function<void()> told);
     // Whether a row can be taken without waiting, or the read has ended.
     bool Ready();
     // The next row's values, waiting for it when it is still to come;
@@ -135,6 +142,9 @@ private:
     bool m_done = false;
     bool m_totalIn = false;
     int m_total = -1;
+    std::function<void()> m_totalTold;
+    // Runs m_totalTold once the count is settled (outside the lock).
+    void tellTotal();
     // The server's number of the worker's session while its link is open.
     quint64 m_session = 0;
     // The dataset's own link, over which a stop is asked.

@@ -17,9 +17,13 @@
 #include "support/privatedb.h"
 #include "support/statementlog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -111,6 +115,33 @@ QString contactsReadOnceOnALinkOfTheirOwn(const tavotest::ServerStatementLog& lo
     return QString();
 }
 
+// Project 1001 with 3,000 more documents, a register too big to read at
+// once: its rows as the server counts them.
+int addBigRegister(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec("SET SESSION max_recursive_iterations = 100000"));
+    EXPECT_TRUE(q.exec(
+        "INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr) WITH RECURSIVE seq AS (SELECT 1 AS n "
+        "UNION ALL SELECT n + 1 FROM seq WHERE n < 3000) SELECT LPAD(n + 500, 6, '0'), 'b', '1001', '4', "
+        "'Gemeente', '2024-03-01', CONCAT('Brief ', n) FROM seq"))
+        << q.lastError().text().toStdString();
+    return q.exec("SELECT COUNT(*) FROM i_nrs WHERE prnr = '1001' AND (s IS NULL OR s = '' OR s NOT IN "
+                  "('X', 'Y', 'Z'))") &&
+                   q.next()
+               ? q.value(0).toInt()
+               : -1;
+}
+
+// The events of the program until `done`, for at most a minute.
+void waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 } // namespace
 
 TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
@@ -163,18 +194,7 @@ TEST_F(ProjectContactsTest, AProjectsContactsAreReadOnceWhenItOpens)
 // are asked once, and the grid holds all of the project's rows.
 TEST_F(ProjectContactsTest, TheLastProjectsBigRegisterIsAskedOnceBeforeTheWindowShows)
 {
-    exec("SET SESSION max_recursive_iterations = 100000");
-    exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr) WITH RECURSIVE seq AS (SELECT 1 AS n "
-         "UNION ALL SELECT n + 1 FROM seq WHERE n < 3000) SELECT LPAD(n + 500, 6, '0'), 'b', '1001', '4', "
-         "'Gemeente', '2024-03-01', CONCAT('Brief ', n) FROM seq");
-    const int all = [&] {
-        QSqlQuery q(db());
-        return q.exec("SELECT COUNT(*) FROM i_nrs WHERE prnr = '1001' AND (s IS NULL OR s = '' OR s NOT IN "
-                      "('X', 'Y', 'Z'))") &&
-                       q.next()
-                   ? q.value(0).toInt()
-                   : -1;
-    }();
+    const int all = addBigRegister(db());
     tavotest::ServerStatementLog log(server.server(), databaseName());
     ASSERT_EQ(log.start(), QString());
 
@@ -198,6 +218,59 @@ TEST_F(ProjectContactsTest, TheLastProjectsBigRegisterIsAskedOnceBeforeTheWindow
                   return statement.startsWith("SELECT prnr, promschr from projstat", Qt::CaseInsensitive);
               }))
         << ran.join('\n').toStdString();
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+    form->close();
+}
+
+// The status line of a register too big to read at once tells its count
+// once the server has counted it: the window shows the first rows before
+// that. A fetch that another replaced before its count came tells nothing:
+// the line is the last fetch's.
+TEST_F(ProjectContactsTest, TheStatusLineTellsABigRegistersCountOnceTheServerHasCountedIt)
+{
+    const int all = addBigRegister(db());
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    waitUntil([&] { return !ds.FetchPending(); });
+    // The status line as the count is in (once all rows are, the stream's
+    // boxes are filled, which may write it again).
+    QString counted;
+    const auto whenCounted = [&] {
+        if (ds.KnownRecordCount() >= 0)
+            counted = form->StatusText();
+        else
+            QObject::connect(
+                &ds, &Dataset::recordCountKnown, form, [&] { counted = form->StatusText(); },
+                Qt::SingleShotConnection);
+    };
+    // The register chosen again: read on the window's own way, in parts.
+    form->findChild<QAction*>("ActionIngekomen")->trigger();
+    const QString fetched = form->StatusText();
+    whenCounted();
+    const QString stream = form->findChild<QLabel*>("LabelMenu")->text();
+    waitUntil([&] { return !ds.FetchPending() && !counted.isEmpty(); });
+    EXPECT_EQ(ds.RecordCount(), all);
+    // The fetch's line with the count, unless a newer text (the file
+    // index's) came after the fetch: that one stays.
+    const QString line = QStringLiteral("%1 records %2 gelezen: ").arg(all).arg(stream);
+    EXPECT_TRUE(counted.startsWith(line) || (counted == fetched && !fetched.startsWith("ophalen")))
+        << counted.toStdString() << " / " << fetched.toStdString();
+
+    // The register once more, and at once another stream.
+    counted.clear();
+    form->findChild<QAction*>("ActionIngekomen")->trigger();
+    form->findChild<QAction*>("ActionUit")->trigger();
+    const QString other = form->findChild<QLabel*>("LabelMenu")->text();
+    ASSERT_NE(other, stream);
+    waitUntil([&] { return !ds.FetchPending(); });
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // No line of the register replaced by the other stream is written late.
+    EXPECT_FALSE(form->StatusText().contains(line)) << form->StatusText().toStdString();
+    EXPECT_NE(ds.RecordCount(), all);
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
     form->close();
 }

@@ -1,4 +1,5 @@
 #include "platform/dataset.h"
+#include "platform/datasetmodel.h"
 #include "platform/snapshotread.h"
 #include "platform/sqlconnection.h"
 
@@ -413,6 +414,85 @@ TEST_F(IndexedOrderTest, TheRestsLinkGoesAfterItsLastRow)
 // What the table holds for an order from an index is asked once per server
 // and table; the plan once per query that reads in parts, and not for an
 // open that reads whole.
+// What the count of the rows is without waiting for the server: at once for
+// a whole read, some time after the first rows for a read in parts, with a
+// notice when it is in; never a notice for a read closed or replaced before
+// its count came.
+TEST_F(IndexedOrderTest, TheCountIsKnownWithoutWaitingOnceTheServerHasCountedTheRows)
+{
+    // Each row takes the server a while to test: the count of all comes
+    // well after the first rows.
+    const QString slow = "SELECT * FROM reg WHERE prnr = :prnr AND SLEEP(0.0005) = 0";
+    const QString quick = "SELECT * FROM reg WHERE prnr = :prnr";
+    struct Case
+    {
+        const char* name;
+        bool chunked;
+        QString sql;
+        int atOpen; // what the count is as the open returns; -2: either
+    };
+    const std::vector<Case> cases = {
+        {"a whole read", false, slow, 2572},
+        {"a read in parts whose count takes a while", true, slow, -1},
+        {"a read in parts whose count is quick", true, quick, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dataset ds(db());
+        int heard = 0;
+        QObject::connect(&ds, &Dataset::recordCountKnown, [&] { ++heard; });
+        // A view of the rows: the rows read so far until the count is in,
+        // then all, told as rows added after those.
+        tavo::DatasetModel view(&ds);
+        std::vector<std::pair<int, int>> added;
+        QObject::connect(&view, &QAbstractItemModel::rowsInserted,
+                         [&](const QModelIndex&, int first, int last) { added.emplace_back(first, last); });
+        ASSERT_TRUE(open(ds, c.chunked, "naam;lt", c.sql)) << ds.LastError().toStdString();
+        const int atOpen = ds.KnownRecordCount();
+        const int shown = view.rowCount();
+        if (c.atOpen != -2)
+            EXPECT_EQ(atOpen, c.atOpen);
+        if (c.chunked)
+            EXPECT_TRUE(ds.FetchPending());
+        if (atOpen < 0) {
+            EXPECT_GE(shown, 500);
+            EXPECT_LT(shown, 2572);
+            waitUntil([&] { return heard > 0; });
+            EXPECT_EQ(heard, 1);
+            EXPECT_EQ(added, (std::vector<std::pair<int, int>>{{shown, 2571}}));
+        } else {
+            EXPECT_EQ(shown, 2572);
+            EXPECT_TRUE(added.empty());
+        }
+        EXPECT_EQ(view.rowCount(), 2572);
+        EXPECT_EQ(ds.KnownRecordCount(), 2572);
+        EXPECT_EQ(ds.RecordCount(), 2572);
+        waitUntil([&] { return !ds.FetchPending(); });
+        EXPECT_LE(heard, 1);
+    }
+
+    // Closed, then opened again, before the count came: only the last
+    // open's count is told, once.
+    Dataset ds(db());
+    std::vector<int> heard;
+    QObject::connect(&ds, &Dataset::recordCountKnown, [&] { heard.push_back(ds.KnownRecordCount()); });
+    ASSERT_TRUE(open(ds, true, "naam;lt", slow));
+    ASSERT_EQ(ds.KnownRecordCount(), -1);
+    ds.Close();
+    EXPECT_EQ(ds.KnownRecordCount(), 0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(heard.empty());
+    ASSERT_TRUE(open(ds, true, "naam;lt", slow));
+    ASSERT_EQ(ds.KnownRecordCount(), -1);
+    ASSERT_TRUE(open(ds, true, "naam;lt", slow, {{"prnr", "1002"}}));
+    waitUntil([&] { return !ds.FetchPending(); });
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ds.RecordCount(), 428);
+    EXPECT_TRUE(heard.empty());
+}
+
 using IndexedOrderQuestions = tavotest::OnPrivateDbServer<IndexedOrderTest>;
 
 TEST_F(IndexedOrderQuestions, TheTableIsAskedOnceAndThePlanPerQueryThatUsesIt)
