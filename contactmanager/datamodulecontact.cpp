@@ -1,6 +1,8 @@
 #include "contactmanager/datamodulecontact.h"
 
+#include "contactmanager/contactsearch.h"
 #include "platform/localpath.h"
+#include "platform/snapshotread.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 
@@ -55,6 +57,15 @@ bool TDataModuleContact::Reconnect()
     if (!Connection1.Connected())
         Connection1.ConnectionRead();
     return Connection1.Connected();
+}
+
+std::unique_ptr<EarlyRead> TDataModuleContact::BeginSearch(const TContactSearchInput& input)
+{
+    if (!Connected())
+        return nullptr;
+    QVariantMap params;
+    const QString sql = ContactSearchSql(input, &params);
+    return QueryMain.BeginEarlyRead(sql, params, QueryMain.FetchOrder(), true);
 }
 
 void TDataModuleContact::StartupCheckDatabase()

@@ -12,9 +12,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace tavo {
 
+class EarlyRead;
+struct TContactSearchInput;
 struct TDatabaseRun;
 class TProgramSettings;
 
@@ -50,6 +53,11 @@ public:
     bool Connected() const { return Connection1.Connected(); }
     // "Database not connected" in the environment flags when it is down.
     void StartupCheckDatabase();
+    // The rows of the search `input` asked of the server now, on a link of
+    // their own: the grid's next open of exactly that search takes them
+    // (EarlyRead); null when not connected. A read nobody takes is stopped
+    // when the returned object goes.
+    std::unique_ptr<EarlyRead> BeginSearch(const TContactSearchInput& input);
     // "MS Access" for an ODBC link (the run's driver), else "".
     QString DBInfostr(const TDatabaseRun& database) const;
 

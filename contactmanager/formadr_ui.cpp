@@ -156,7 +156,7 @@ void TFormAdr::createActions()
     ActionOptionsAutoWildcard = new QAction(QStringLiteral("Automatische Wildcard"), this);
     ActionOptionsAutoWildcard->setObjectName(QStringLiteral("ActionOptionsAutoWildcard"));
     ActionOptionsAutoWildcard->setCheckable(true);
-    ActionOptionsAutoWildcard->setChecked(true);
+    ActionOptionsAutoWildcard->setChecked(TContactSearchInput{}.autoWildcard);
     connect(ActionOptionsAutoWildcard, &QAction::triggered, this, [this] { ReSearch(); });
 }
 
@@ -428,7 +428,10 @@ QWidget* TFormAdr::buildSearchPanel()
     row->addWidget(VekComboboxListProjects);
     CheckBoxProject = new QCheckBox(QStringLiteral("Alleen geselecteerd project"), panel);
     CheckBoxProject->setObjectName(QStringLiteral("CheckBoxProject"));
-    CheckBoxProject->setChecked(true);
+    // The boxes start as a search with nothing typed in: the start begins
+    // that search before the window is built.
+    const TContactSearchInput designed;
+    CheckBoxProject->setChecked(designed.onlyProject);
     row->addWidget(CheckBoxProject);
     ComboBoxZoekwoord = new QLineEdit(panel);
     ComboBoxZoekwoord->setObjectName(QStringLiteral("ComboBoxZoekwoord"));
@@ -438,6 +441,7 @@ QWidget* TFormAdr::buildSearchPanel()
     CheckBoxX = new QCheckBox(QStringLiteral("X"), panel);
     CheckBoxX->setObjectName(QStringLiteral("CheckBoxX"));
     CheckBoxX->setToolTip(QStringLiteral("Alleen gemarkeerde contacten"));
+    CheckBoxX->setChecked(designed.markedOnly);
     row->addWidget(CheckBoxX);
     LabelNaam1 = new QLabel(QStringLiteral("Bedrijf"), panel);
     LabelNaam1->setObjectName(QStringLiteral("LabelNaam1"));

@@ -1,5 +1,6 @@
 #include "contactmanager/tavocontactstartup_ui.h"
 
+#include "contactmanager/contactsearch.h"
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/formadr_ui.h"
 
@@ -10,6 +11,7 @@
 #include "mainwindow/appshell/programstyle_ui.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "platform/snapshotread.h"
 #include "platform/userinteraction.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo.h"
@@ -73,6 +75,14 @@ TContactStartOutcome TTavoContactStartup::Run()
     splash.ShowBottomText(SplashProgramLine(GetThisversion(), m_dm->DBInfostr(m_settings.Database)));
     const auto keepLines = qScopeGuard([this, &splash] { m_splashLines = splash.BottomLines(); });
     m_dm->Reconnect();
+    // The first search's rows are asked of the server now: over an office's
+    // contacts the server takes about as long for them as the window takes
+    // to build. The window starts with the boxes of a search with nothing
+    // typed in but the project of the command line.
+    TContactSearchInput firstSearch;
+    firstSearch.project = m_arguments.value(0);
+    firstSearch.databaseDriver = m_settings.Database.DatabaseDriver;
+    const std::unique_ptr<EarlyRead> firstRows = m_dm->BeginSearch(firstSearch);
     m_window = std::make_unique<TFormAdr>(m_dm.get(), m_settings);
     m_dm->StartupCheckDatabase();
     if (m_settings.Switches.EnvironmentFlags != 0) {

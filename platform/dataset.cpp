@@ -872,6 +872,8 @@ bool readNumberText(const char* bytes, qsizetype length, double* out)
 constexpr int kFirstChunk = 500;
 // Time a chunk read while the program waits may take.
 constexpr int kChunkMs = 8;
+// How long the rest of an open's rows waits for the window to paint.
+constexpr int kFirstPaintMs = 16;
 
 // A query that orders, limits, groups or joins results of its own: one
 // that nothing may be added to.
@@ -1032,7 +1034,7 @@ QString Dataset::wholeTableOrder(const QString& sql)
 }
 
 std::unique_ptr<EarlyRead> Dataset::BeginEarlyRead(const QString& sql, const QVariantMap& params,
-                                                   const QString& fetchOrder)
+                                                   const QString& fetchOrder, bool whole)
 {
     QSqlDatabase db = database();
     if (!db.isValid() || !db.isOpen() || m_batchOpen || InServerTransaction(db))
@@ -1040,11 +1042,11 @@ std::unique_ptr<EarlyRead> Dataset::BeginEarlyRead(const QString& sql, const QVa
     // The order is worked out as the open will (and kept for it).
     const QString spec = std::exchange(m_fetchOrder, fetchOrder);
     QString indexed;
-    fetchOrderClause(sql, params, &indexed);
+    const QString order = fetchOrderClause(sql, params, &indexed);
     const QString ownOrder = indexed.isEmpty() ? wholeTableOrder(sql) : QString();
     m_fetchOrder = spec;
     if (indexed.isEmpty() && ownOrder.isEmpty())
-        return nullptr;
+        return whole && isMySqlDriver(db) ? std::make_unique<EarlyRead>(db, sql + order, params) : nullptr;
     return std::make_unique<EarlyRead>(db, sql, ownOrder.isEmpty() ? sql + indexed : ownOrder, params,
                                        kFirstChunk);
 }
@@ -1219,8 +1221,16 @@ bool Dataset::readPending(int limit, bool atHandOnly)
         const Slot slot = m_store.appendRow();
         m_ids.push_back(m_nextId++);
         m_rows.push_back(slot);
-        for (int i = 0; i < n; ++i)
-            m_store.set(slot, i, values[size_t(i)]);
+        for (int i = 0; i < n; ++i) {
+            const QVariant& value = values[size_t(i)];
+            if (value.typeId() == QMetaType::QByteArray &&
+                m_fields[size_t(i)]->m_metaType.id() == QMetaType::QString) {
+                const auto* bytes = static_cast<const QByteArray*>(value.constData());
+                m_store.setUtf8(slot, i, bytes->constData(), bytes->size());
+            } else {
+                m_store.set(slot, i, value);
+            }
+        }
         ++count;
         ++p.read;
     }
@@ -1534,7 +1544,13 @@ void Dataset::readChunkLater(bool afterOpen)
         if (!m_pending)
             return;
         if (std::exchange(m_pending->firstTurn, false)) {
-            readChunkLater();
+            // The platform paints a shown window on a timer of its own (a
+            // few ms): the rest waits a frame, not only this turn.
+            m_chunkScheduled = true;
+            QTimer::singleShot(kFirstPaintMs, this, [this] {
+                m_chunkScheduled = false;
+                readChunkLater();
+            });
             return;
         }
         QElapsedTimer clock;

@@ -263,13 +263,15 @@ public:
     // SELECT without an ORDER BY or LIMIT of its own; otherwise, or on
     // another sort, the rows are read whole before sorting.
     void SetFetchOrder(const QString& spec) { m_fetchOrder = spec; }
+    const QString& FetchOrder() const { return m_fetchOrder; }
     // The read an open of `sql` with `params`, sorted by `fetchOrder`,
     // would start on a link of its own, begun now, before the dataset is
     // set up for it: that open takes it when it runs exactly that read
     // (EarlyRead), any other reads its own. Null when such an open would
-    // read on this link (nothing to begin early).
+    // read on this link (nothing to begin early), unless `whole`: then such
+    // an open's whole read is begun on a link of its own, for it to take.
     std::unique_ptr<EarlyRead> BeginEarlyRead(const QString& sql, const QVariantMap& params,
-                                              const QString& fetchOrder);
+                                              const QString& fetchOrder, bool whole = false);
     // Filtering on the server, for registers that grow large: an open while
     // filtered, or a filter set while rows are still to be read, has the
     // server send only the rows that can pass, where the filter can be said

@@ -382,12 +382,31 @@ void SnapshotRead::run(const Link& params, const QString& sql, const QString& or
             };
             int read = 0;
             const auto readAll = [&] {
-                const int columns = rows.record().count();
+                const QSqlRecord record = rows.record();
+                const int columns = record.count();
+                // Texts go over as the server's UTF-8 bytes where the client
+                // library can be reached (the dataset stores them as such):
+                // no UTF-16 copy made here only to be packed again there.
+                MysqlRows raw(rows);
+                std::vector<QMetaType> bytesOf(static_cast<size_t>(columns));
+                for (int i = 0; i < columns && raw.valid(); ++i)
+                    if (record.field(i).metaType().id() == QMetaType::QString)
+                        bytesOf[size_t(i)] = record.field(i).metaType();
                 while (!m_stop && rows.next()) {
                     std::vector<QVariant> row;
                     row.reserve(size_t(columns));
-                    for (int i = 0; i < columns; ++i)
-                        row.push_back(rows.value(i));
+                    if (raw.valid())
+                        raw.readRow();
+                    for (int i = 0; i < columns; ++i) {
+                        if (!bytesOf[size_t(i)].isValid()) {
+                            row.push_back(rows.value(i));
+                            continue;
+                        }
+                        qsizetype length = 0;
+                        const char* bytes = raw.value(i, &length);
+                        row.push_back(bytes ? QVariant(QByteArray(bytes, length))
+                                            : QVariant(bytesOf[size_t(i)]));
+                    }
                     batch.push_back(std::move(row));
                     ++read;
                     if (batch.size() >= 256 && m_firstIn)

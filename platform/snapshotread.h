@@ -116,6 +116,7 @@ public:
     bool Ready();
     // The next row's values, waiting for it when it is still to come;
     // false once the rows are all taken (or the read broke off: Error()).
+    // A text column's value may come as its UTF-8 bytes (a QByteArray).
     bool Take(std::vector<QVariant>* values);
     QSqlError Error();
 

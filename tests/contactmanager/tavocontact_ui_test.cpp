@@ -27,8 +27,10 @@
 #include "settings/settingsobjects.h"
 #include "settings/webtemplates.h"
 #include "support/filewrites.h"
+#include "support/privatedb.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
+#include "support/statementlog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,6 +138,42 @@ TEST_F(TavocontactTest, CommandLineCases)
         start(c.args);
         EXPECT_EQ(startup->DataModule()->QueryMain.RecordCount(), c.rows);
         EXPECT_EQ(field("naam1"), c.current);
+        startup.reset();
+    }
+}
+
+// On a server of the test's own, whose statement log the test reads.
+using TavocontactOnItsOwnServer = tavotest::OnPrivateDbServer<TavocontactTest>;
+
+// The first search is asked of the server while the window is built, on a
+// link of its own, and the window's first search takes its rows: the server
+// runs it once, and the grid holds what it finds.
+TEST_F(TavocontactOnItsOwnServer, TheFirstSearchIsAskedOnceWhileTheWindowIsBuilt)
+{
+    struct Case
+    {
+        QStringList args;
+        const char* search; // how the search's statement starts
+        int rows;
+        const char* current;
+    };
+    const Case cases[] = {
+        {{"1001"}, "SELECT * FROM adres  WHERE LOWER(projekt) LIKE  '%1001%'", 4, "Aannemer Linde"},
+        // All contacts, by name: the first rows from the table's name index.
+        {{}, "SELECT * FROM adres FORCE INDEX FOR ORDER BY", 7, "Aannemer Linde"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        tavotest::ServerStatementLog log(server.server(), databaseName());
+        ASSERT_EQ(log.start(), QString());
+        start(c.args);
+        EXPECT_EQ(startup->DataModule()->QueryMain.RecordCount(), c.rows);
+        EXPECT_EQ(field("naam1"), c.current);
+        const auto searches = log.statementsBySession(c.search);
+        ASSERT_EQ(searches.size(), 1) << log.statements("").join('\n').toStdString();
+        const auto projects = log.statementsBySession("select prnr,promschr from projstat");
+        ASSERT_FALSE(projects.isEmpty());
+        EXPECT_NE(projects[0].first, searches[0].first) << "read on the window's link";
         startup.reset();
     }
 }

@@ -130,10 +130,25 @@ TEST_F(IndexedOrderTest, TheRowsAndTheirOrderAreThoseOfAWholeRead)
         const char* sort;
         std::function<QString(Dataset&)> ask;
         bool inParts = true; // the first rows from the index, the rest on a link of its own
+        // The query with the project in its text: run unprepared, its texts
+        // come over as the server's bytes.
+        bool valueInText = false;
     };
     const auto all = [](Dataset& ds) { return rows(ds); };
     const std::vector<Case> cases = {
         {"rows by name and letter", "naam;lt", all},
+        {"rows by name and letter, the project in the query's text: names NULL and empty told apart",
+         "naam;lt",
+         [](Dataset& ds) {
+             QStringList unnamed;
+             ds.ReadRows(false, [&](const tavo::RowValues& row) {
+                 if (row.Value(*ds.FieldByName("naam")).isNull())
+                     unnamed << row.Text(*ds.FieldByName("id"));
+             });
+             std::sort(unnamed.begin(), unnamed.end());
+             return rows(ds) + "#NULL:" + unnamed.join(QLatin1Char(','));
+         },
+         true, true},
         // (The index holds the letter before the key: no index for this order.)
         {"rows by name only", "naam",
          [](Dataset& ds) {
@@ -215,7 +230,9 @@ TEST_F(IndexedOrderTest, TheRowsAndTheirOrderAreThoseOfAWholeRead)
         for (const bool chunked : {false, true}) {
             const int base = linksSettled(idle);
             Dataset ds(db());
-            ASSERT_TRUE(open(ds, chunked, c.sort)) << ds.LastError().toStdString();
+            ASSERT_TRUE(c.valueInText ? open(ds, chunked, c.sort, "SELECT * FROM reg WHERE prnr = '1001'", {})
+                                      : open(ds, chunked, c.sort))
+                << ds.LastError().toStdString();
             if (chunked) {
                 EXPECT_TRUE(ds.FetchPending());
                 EXPECT_EQ(c.inParts ? linksWhileReading(base) : links(), base);
