@@ -97,8 +97,13 @@ void BM_Crosstable_Build(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_GroupBy_IntoGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Crosstable_OpenAndBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GroupBy_IntoGrid)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Crosstable_OpenAndBuild)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The server's GROUP BY of 100,000 rows takes 140-270 ms from one run to the
+// next here: five runs each, the floor before and after the cross table.
+BENCHMARK(BM_GroupBy_IntoGrid)->Arg(100000)->Apply(tavotest::FiveRuns);
+BENCHMARK(BM_Crosstable_OpenAndBuild)->Arg(100000)->Apply(tavotest::FiveRuns);
+BENCHMARK(BM_GroupBy_IntoGrid)->Arg(100000)->Apply(tavotest::FiveRuns);
 BENCHMARK(BM_Crosstable_Build)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
