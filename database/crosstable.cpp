@@ -178,6 +178,10 @@ struct TextsMet
     QStringList met;
     QHash<QString, int> ids;
 
+    // The Latin-1 texts met, by their bytes: a report's rows repeat a few
+    // texts, and most need no QString of their own to be found.
+    QHash<QByteArray, int> latinIds;
+
     // The text's place in `met`, added when new.
     int idOf(const QString& text)
     {
@@ -187,6 +191,19 @@ struct TextsMet
         const int id = int(met.size());
         ids.insert(text, id);
         met << text;
+        return id;
+    }
+    // The same for the text of `field` in `row`.
+    int idOf(const RowValues& row, const Field& field)
+    {
+        QLatin1StringView latin;
+        if (!row.Latin1Text(field, &latin))
+            return idOf(row.Text(field));
+        const auto known = latinIds.constFind(QByteArray::fromRawData(latin.data(), latin.size()));
+        if (known != latinIds.constEnd())
+            return *known;
+        const int id = idOf(QString(latin));
+        latinIds.insert(QByteArray(latin.data(), latin.size()), id);
         return id;
     }
 };
@@ -215,7 +232,7 @@ struct CrossRows
         TextsMet rows;
         // Read without moving the cursor: no scroll event per row.
         dataset.ReadRows(false, [&](const RowValues& values) {
-            Entry e{cols.idOf(values.Text(col)), rows.idOf(values.Text(row)), 0, -1};
+            Entry e{cols.idOf(values, col), rows.idOf(values, row), 0, -1};
             QString text;
             if (!rowAmount(values, value, e.amount, text)) {
                 e.bad = int(out.badTexts.size());
@@ -261,7 +278,7 @@ QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
     // Read without moving the cursor: no scroll event per row. A text met
     // before as it stands is not folded again.
     TextsMet texts;
-    dataset.ReadRows(false, [&](const RowValues& row) { texts.idOf(row.Text(*field)); });
+    dataset.ReadRows(false, [&](const RowValues& row) { texts.idOf(row, *field); });
     return labelsOf(texts.met);
 }
 

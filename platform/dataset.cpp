@@ -2388,6 +2388,11 @@ QString RowValues::Text(const Field& field) const
     return field.TextOf(Value(field));
 }
 
+bool RowValues::Latin1Text(const Field& field, QLatin1StringView* text) const
+{
+    return field.m_type != FieldType::BCD && m_dataset->m_store.latin1Text(m_slot, field.m_index, text);
+}
+
 bool Dataset::BookmarkValid(const QByteArray& bookmark) const
 {
     quint64 id;

@@ -35,6 +35,10 @@ class RowValues
 public:
     QVariant Value(const Field& field) const;
     QString Text(const Field& field) const;
+    // Text() as Latin-1 bytes held by the dataset, where it holds them so:
+    // a walk that compares many texts need not make each a QString. False
+    // otherwise (Text() then gives it).
+    bool Latin1Text(const Field& field, QLatin1StringView* text) const;
     double Float(const Field& field) const;
 
 private:

@@ -157,7 +157,8 @@ struct RowStore::Column
         return true;
     }
 
-    QString textAt(quint32 place) const
+    // The text's bytes and length at `place`; `latin`: stored as Latin-1.
+    const char* payloadAt(quint32 place, qsizetype* n, bool* latin) const
     {
         const Block& b = blocks[place >> kOffsetBits];
         const uchar* p = reinterpret_cast<const uchar*>(b.data.get()) + (place & (kOffsetLimit - 1));
@@ -169,9 +170,18 @@ struct RowStore::Column
             head |= quint64(c & 0x7f) << shift;
             shift += 7;
         } while (c & 0x80);
-        const qsizetype n = qsizetype(head >> 1);
-        if (!(head & 1))
-            return QString::fromLatin1(reinterpret_cast<const char*>(p), n);
+        *n = qsizetype(head >> 1);
+        *latin = !(head & 1);
+        return reinterpret_cast<const char*>(p);
+    }
+
+    QString textAt(quint32 place) const
+    {
+        qsizetype n = 0;
+        bool latin = false;
+        const char* p = payloadAt(place, &n, &latin);
+        if (latin)
+            return QString::fromLatin1(p, n);
         QString s(n, Qt::Uninitialized);
         std::memcpy(s.data(), p, size_t(n) * 2);
         return s;
@@ -390,6 +400,20 @@ bool RowStore::text(quint32 row, int column, QString* out) const
     if (c.kind != Kind::Text || c.places[row] < kFirstPlace)
         return false;
     *out = c.textAt(c.places[row]);
+    return true;
+}
+
+bool RowStore::latin1Text(quint32 row, int column, QLatin1StringView* out) const
+{
+    const Column& c = *m_columns[size_t(column)];
+    if (c.kind != Kind::Text || c.places[row] < kFirstPlace)
+        return false;
+    qsizetype n = 0;
+    bool latin = false;
+    const char* p = c.payloadAt(c.places[row], &n, &latin);
+    if (!latin)
+        return false;
+    *out = QLatin1StringView(p, n);
     return true;
 }
 

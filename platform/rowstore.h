@@ -48,6 +48,9 @@ public:
     // The text of a non-null text value; false when the column does not hold
     // texts in packed form or the value is null.
     bool text(quint32 row, int column, QString* out) const;
+    // The same text as its Latin-1 bytes, where it is held so (every text
+    // of Latin-1 characters alone is); false otherwise.
+    bool latin1Text(quint32 row, int column, QLatin1StringView* out) const;
 
     // Bytes held for values (the blocks and arrays, not the QVariants' heap data).
     size_t bytes() const;

@@ -113,6 +113,42 @@ TEST_F(ReportsDb, CrossTableSumsAndAveragesMatchAGroupByOfTheSameRows)
     EXPECT_EQ(grid.cell(2, StringGridFindInColumn(grid, 0, 1, 3, "2020")), "7,7");
 }
 
+// Months of accented and other characters are each one column, whichever
+// way their texts are held; a month with no text has no column.
+TEST_F(ReportsDb, CrossTableLabelsOfEveryCharacterAreFoundAgain)
+{
+    exec(QString::fromUtf8("INSERT INTO omzet (prnr, maand, bedrag) VALUES ('4040','m\xC3\xA4rz',1),"
+                           "('4040','\xE2\x82\xAC"
+                           "mnd',2),('4040','m\xC3\xA4rz',3),('4040','\xE2\x82\xAC"
+                           "mnd',4),"
+                           "('4040',NULL,5),('5050','m\xC3\xA4rz',6),('4040','mai',10)"));
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("select prnr, maand, bedrag from omzet where prnr >= '4040' order by id"))
+        << ds.LastError().toStdString();
+    const QString maerz = QString::fromUtf8("m\xC3\xA4rz");
+    const QString euro = QString::fromUtf8("\xE2\x82\xAC"
+                                           "mnd");
+    QStringList distinct = CrosstableDistinctValues(ds, "maand");
+    distinct.sort();
+    QStringList expected{"", "mai", maerz, euro};
+    expected.sort();
+    EXPECT_EQ(distinct, expected);
+
+    StringGridData grid;
+    CrosstableDefault(ds, grid, false);
+    const auto cell = [&](const QString& month, const QString& prnr) {
+        for (int c = 1; c < grid.colCount(); ++c)
+            if (grid.cell(c, 0) == month)
+                return grid.cell(c, StringGridFindInColumn(grid, 0, 1, grid.rowCount() - 1, prnr));
+        return QStringLiteral("no column");
+    };
+    EXPECT_EQ(cell(maerz, "4040"), "4");
+    EXPECT_EQ(cell(euro, "4040"), "6");
+    EXPECT_EQ(cell(maerz, "5050"), "6");
+    EXPECT_EQ(cell("mai", "4040"), "10");
+    EXPECT_EQ(cell("", "4040"), "no column");
+}
+
 // A cell always showed its sum as text and added the next row to what that
 // text reads: a thousand amounts of 0,1 make "100", where adding the bare
 // numbers would drift to 99,9999999999986.

@@ -147,6 +147,36 @@ TEST_F(DatasetTest, OpensFieldsAndWalksRows)
     EXPECT_EQ(ds.RecordCount(), 0);
 }
 
+// A walk's Latin-1 view of a text is exactly the text the row gives, for
+// every text of Latin-1 characters; any other value has none.
+TEST_F(DatasetTest, ALatin1ViewOfATextIsTheTextItself)
+{
+    exec(QString::fromUtf8("INSERT INTO docs (nummer, naam, bedrag, memo) VALUES ('10', 'B\xC3\xA4"
+                           "cker', 1, "
+                           "'caf\xC3\xA9'), ('11', '', 2, NULL), ('12', '\xE2\x82\xAC uro', 3, 'x'), "
+                           "('13', NULL, 4, '\xF0\x9F\x98\x80')"));
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT nummer, naam, bedrag, memo FROM docs WHERE nummer IN ('10', '11', '12', "
+                        "'13') ORDER BY nummer"))
+        << ds.LastError().toStdString();
+    QStringList seen;
+    ds.ReadRows(false, [&](const tavo::RowValues& row) {
+        for (const char* name : {"naam", "bedrag", "memo"}) {
+            const tavo::Field& field = *ds.FieldByName(name);
+            QLatin1StringView latin;
+            const bool has = row.Latin1Text(field, &latin);
+            if (has)
+                EXPECT_EQ(QString(latin), row.Text(field)) << name;
+            seen << (has ? QString(latin) : QStringLiteral("-"));
+        }
+    });
+    // Numbers, NULLs and texts beyond Latin-1 have no view.
+    EXPECT_EQ(seen, (QStringList{QString::fromUtf8("B\xC3\xA4"
+                                                   "cker"),
+                                 "-", QString::fromUtf8("caf\xC3\xA9"), "", "-", "-", "-", "-", "x", "-", "-",
+                                 "-"}));
+}
+
 TEST_F(DatasetTest, BadQueriesAndConnectionsReportMessages)
 {
     Dataset ds(db());
