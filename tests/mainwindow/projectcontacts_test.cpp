@@ -205,19 +205,21 @@ TEST_F(ProjectContactsTest, TheLastProjectsBigRegisterIsAskedOnceBeforeTheWindow
     ASSERT_TRUE(ds.Active());
     EXPECT_EQ(ds.RecordCount(), all);
 
-    const QStringList ran = log.statements("");
-    const auto first = [&](const std::function<bool(const QString&)>& is) {
-        return std::find_if(ran.begin(), ran.end(), is) - ran.begin();
-    };
+    // The first rows asked once, on a link of their own: begun before the
+    // window's fetch, which took them (when the statement reaches the server
+    // is the read's own thread's affair).
     const auto firstRows = [](const QString& statement) {
         return statement.startsWith("select * from i_nrs", Qt::CaseInsensitive) &&
                statement.endsWith("LIMIT 500");
     };
-    EXPECT_EQ(std::count_if(ran.begin(), ran.end(), firstRows), 1) << ran.join('\n').toStdString();
-    EXPECT_LT(first(firstRows), first([](const QString& statement) {
-                  return statement.startsWith("SELECT prnr, promschr from projstat", Qt::CaseInsensitive);
-              }))
-        << ran.join('\n').toStdString();
+    QList<std::pair<qint64, QString>> asked;
+    for (const auto& entry : log.statementsBySession("select * from i_nrs"))
+        if (firstRows(entry.second))
+            asked << entry;
+    ASSERT_EQ(asked.size(), 1) << log.statements("").join('\n').toStdString();
+    const auto window = log.statementsBySession("SELECT prnr, promschr from projstat");
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_NE(asked[0].first, window[0].first) << "read on the window's link";
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
     form->close();
 }

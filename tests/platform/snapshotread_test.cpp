@@ -91,6 +91,21 @@ protected:
         return links();
     }
 
+    // The links now, once those just closed are gone on the server too (it
+    // lets go of a closed link a moment later): two counts a while apart agree.
+    int linksSteady()
+    {
+        int now = links();
+        for (int i = 0; i < 100; ++i) {
+            QThread::msleep(50);
+            const int again = links();
+            if (again == now)
+                break;
+            now = again;
+        }
+        return now;
+    }
+
     // The links while a read in parts may still read: its own goes after
     // its last row.
     int linksWhileReading(int base)
@@ -377,7 +392,7 @@ TEST_F(IndexedOrderTest, ARegisterLetGoOfStopsTheReadOfItsRestAtOnce)
 {
     const QString slow = "SELECT * FROM reg WHERE prnr = :prnr AND (naam IS NULL OR naam = '' OR "
                          "SLEEP(0.005) = 0)";
-    const int base = linksSettled(links());
+    const int base = linksSteady();
     for (const bool destroyed : {false, true}) {
         SCOPED_TRACE(destroyed ? "the dataset destroyed" : "the dataset closed");
         qint64 took = 0;
@@ -415,7 +430,7 @@ TEST_F(IndexedOrderTest, TheRestsLinkGoesAfterItsLastRow)
 {
     Dataset whole(db());
     ASSERT_TRUE(open(whole, false, "naam;lt"));
-    const int base = linksSettled(links());
+    const int base = linksSteady();
     Dataset ds(db());
     ASSERT_TRUE(open(ds, true, "naam;lt"));
     // No event loop: nothing takes the rows meanwhile.
@@ -617,7 +632,7 @@ TEST_F(EarlyReadTest, AnOpenTakesOnlyTheReadBegunForExactlyItsQuery)
     }
 
     // An early read that no open took is stopped, its link let go of.
-    const int base = linksSettled(links());
+    const int base = linksSteady();
     {
         tavo::EarlyRead early(db(), "SELECT * FROM reg WHERE SLEEP(0.01) = 0", {});
         waitUntil([&] { return !log.statements("SELECT * FROM reg WHERE SLEEP").isEmpty(); });
