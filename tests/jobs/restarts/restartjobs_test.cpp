@@ -225,9 +225,14 @@ protected:
                 QThread::msleep(1500); // the start's last steps: its layout applied, idle
                 return true;
             }
-            QThread::msleep(200);
+            // Waiting on the process, not only sleeping: a start that ends by
+            // itself is seen at once, with its exit code and output.
+            process.waitForFinished(200);
         }
-        seen << QStringLiteral("state %1, exit %2").arg(process.state()).arg(process.exitCode());
+        seen << QStringLiteral("state %1, exit %2, status %3")
+                    .arg(process.state())
+                    .arg(process.exitCode())
+                    .arg(process.exitStatus());
         return false;
     }
     std::string shown() const { return seen.join("; ").toStdString(); }
