@@ -246,14 +246,15 @@ QString TProjectSelection::fetchedStream(const QString& label)
 
 void TProjectSelection::runStreamAction(const QString& prnr)
 {
-    const QString label = m_services.StreamLabel();
-    if (label == QLatin1String(kStreamContacten))
+    // The same choice the start's early read makes (fetchedStream).
+    const QString stream = fetchedStream(m_services.StreamLabel());
+    if (stream.isEmpty())
         m_streams.ActionAdres(skNone, prnr);
-    else if (label == QLatin1String(kStreamActies))
+    else if (stream == QLatin1String(kStreamActies))
         m_streams.ActionTaak(skNone, prnr);
-    else if (label == QLatin1String(kStreamIngekomen))
+    else if (stream == QLatin1String(kStreamIngekomen))
         m_streams.ActionIngekomen(skNone, prnr);
-    else if (label == QLatin1String(kStreamTekeningen))
+    else if (stream == QLatin1String(kStreamTekeningen))
         m_streams.ActionTekeningen(skNone, prnr);
     else {
         try {
